@@ -1,0 +1,120 @@
+#include "cli/clicommands.h"
+
+#include "data/databasecreator.h"
+#include "data/datasetgenerator.h"
+
+#include <QDate>
+#include <QDir>
+#include <QHash>
+#include <QUuid>
+
+namespace {
+
+const char* const kUsage =
+    "usage:\n"
+    "  zentaro-cli create-db --year YYYY [--folder DIR] [--server HOST[:PORT]] [--service-password PW]\n"
+    "  zentaro-cli demo --size demo|large [--year YYYY] [--folder DIR] [--server HOST[:PORT]] [--seed N]\n"
+    "The database password comes from ZENTARO_DB_PASSWORD (default masterkey).\n";
+
+// "--name value" pairs after the command; false on a stray word or a missing value.
+bool parseOptions(const QStringList& args, QHash<QString, QString>* options, QString* bad)
+{
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (!a.startsWith(QLatin1String("--")) || i + 1 >= args.size()) {
+            *bad = a;
+            return false;
+        }
+        options->insert(a.mid(2), args.at(++i));
+    }
+    return true;
+}
+
+QString databasePassword()
+{
+    const QString env = qEnvironmentVariable("ZENTARO_DB_PASSWORD");
+    return env.isEmpty() ? QStringLiteral("masterkey") : env;
+}
+
+}  // namespace
+
+int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const QString command = arguments.value(0);
+    QHash<QString, QString> options;
+    QString bad;
+    if (command.isEmpty() || !parseOptions(arguments, &options, &bad)) {
+        if (!bad.isEmpty())
+            err << "unexpected argument: " << bad << "\n";
+        err << kUsage;
+        return 2;
+    }
+    const QString year = options.value(QStringLiteral("year"), QString::number(QDate::currentDate().year()));
+
+    if (command == QLatin1String("create-db")) {
+        if (!options.contains(QStringLiteral("year"))) {
+            err << "create-db needs --year YYYY\n";
+            return 2;
+        }
+        DatabaseCreator::Options o;
+        o.year = year;
+        o.folder = options.value(QStringLiteral("folder"));
+        o.server = options.value(QStringLiteral("server"));
+        o.password = databasePassword();
+        o.servicePassword = options.value(QStringLiteral("service-password"));
+        ConnectionSpec created;
+        if (DbError e = DatabaseCreator::create(o, &created)) {
+            err << e.text() << "\n";
+            return 1;
+        }
+        out << "created " << created.target() << "\n";
+        return 0;
+    }
+
+    if (command == QLatin1String("demo")) {
+        DatasetGenerator::Options o;
+        const QString size = options.value(QStringLiteral("size"), QStringLiteral("demo"));
+        if (size == QLatin1String("demo"))
+            o.size = DatasetGenerator::Size::Demo;
+        else if (size == QLatin1String("large"))
+            o.size = DatasetGenerator::Size::Large;
+        else {
+            err << "size must be demo or large: " << size << "\n";
+            return 2;
+        }
+        bool ok = false;
+        o.year = year.toInt(&ok);
+        if (!ok || year.size() != 4) {
+            err << "year must be four digits: " << year << "\n";
+            return 2;
+        }
+        if (options.contains(QStringLiteral("seed")))
+            o.seed = options.value(QStringLiteral("seed")).toUInt();
+        ConnectionSpec spec;
+        spec.password = databasePassword();
+        if (options.contains(QStringLiteral("server")) && !spec.setServer(options.value(QStringLiteral("server")))) {
+            err << "bad server address: " << options.value(QStringLiteral("server")) << "\n";
+            return 2;
+        }
+        const QString folder = options.value(QStringLiteral("folder"), QDir::current().filePath(QStringLiteral("DATA")));
+        spec.path = QDir(folder).filePath(DatabaseCreator::fileName(year));
+        const QString connection = QStringLiteral("zentaro-demo-") + QUuid::createUuid().toString(QUuid::Id128);
+        DbError error;
+        DatasetGenerator::Summary summary;
+        {
+            QSqlDatabase db = openConnection(spec, connection, &error);
+            if (!error)
+                error = DatasetGenerator::generate(db, o, &summary);
+        }
+        closeConnection(connection);
+        if (error) {
+            err << error.text() << "\n";
+            return 1;
+        }
+        out << "generated " << summary.text() << " into " << spec.target() << "\n";
+        return 0;
+    }
+
+    err << "unknown command: " << command << "\n" << kUsage;
+    return 2;
+}

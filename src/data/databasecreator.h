@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/db/connectionspec.h"
+
+#include <QString>
+
+// Creates a new, empty database of the current version: the full schema, the seed reference data
+// and the service user. Used by zentaro-cli, the run script, the tests and the year-end
+// carry-forward. Never overwrites an existing database.
+class DatabaseCreator {
+public:
+    struct Options {
+        QString year;           // four digits
+        QString folder;         // local folder, or the folder on the server
+        QString server;         // empty: embedded; "HOST" or "HOST:PORT"
+        QString password;       // database password (settings); ignored by the embedded engine
+        QString servicePassword;  // empty: the service user cannot log in until one is set
+    };
+
+    // File name of a working year's database: TSNR<year>.GDB
+    static QString fileName(const QString& year);
+
+    // On success returns the spec of the new database; on failure a one-line error.
+    static DbError create(const Options& options, ConnectionSpec* created = nullptr);
+
+    // Runs the schema script and the seed on an open, empty connection.
+    static DbError buildSchema(QSqlDatabase db, const QString& servicePassword);
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+
+// A database failure as services hand it to windows: what went wrong, the Firebird code and the
+// statement that failed. Only windows turn it into a message box.
+struct DbError {
+    QString message;
+    QString statement;
+    int code = 0;
+
+    bool isError() const { return !message.isEmpty(); }
+    explicit operator bool() const { return isError(); }
+
+    // One line: message, then code and statement when known.
+    QString text() const;
+
+    static DbError fromQuery(const QSqlQuery& query);
+    static DbError fromSqlError(const QSqlError& error, const QString& statement = {});
+    static DbError plain(const QString& message) { return DbError{message, {}, 0}; }
+};

@@ -1,0 +1,85 @@
+#include "platform/db/fbadmin.h"
+
+#include <ibase.h>
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace {
+
+QString statusText(const ISC_STATUS* status)
+{
+    QStringList parts;
+    const ISC_STATUS* cursor = status;
+    char buffer[512];
+    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0)
+        parts << QString::fromLocal8Bit(buffer).trimmed();
+    return parts.join(QStringLiteral("; "));
+}
+
+DbError failure(const ISC_STATUS* status)
+{
+    DbError e;
+    e.message = statusText(status);
+    e.code = isc_sqlcode(status);
+    if (e.message.isEmpty())
+        e.message = QStringLiteral("Firebird error");
+    return e;
+}
+
+// Text inside a quoted SQL literal: quotes doubled, so a path cannot end the literal.
+QByteArray quoted(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QByteArray("'") + t.toUtf8() + QByteArray("'");
+}
+
+QByteArray attachParameters(const ConnectionSpec& spec)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    auto add = [&dpb](char tag, const QByteArray& value) {
+        dpb.append(tag);
+        dpb.append(char(value.size()));
+        dpb.append(value);
+    };
+    add(char(isc_dpb_user_name), spec.user.toUtf8());
+    add(char(isc_dpb_password), spec.password.toUtf8());
+    return dpb;
+}
+
+}  // namespace
+
+namespace FbAdmin {
+
+DbError createDatabase(const ConnectionSpec& spec)
+{
+    if (spec.target().contains(QChar(0)))
+        return DbError::plain(QStringLiteral("invalid database path"));
+    const QByteArray sql = "CREATE DATABASE " + quoted(spec.target()) + " USER " + quoted(spec.user) +
+                           " PASSWORD " + quoted(spec.password) +
+                           " PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1254";
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr))
+        return failure(status);
+    isc_detach_database(status, &db);
+    return {};
+}
+
+DbError dropDatabase(const ConnectionSpec& spec)
+{
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    const QByteArray target = spec.target().toUtf8();
+    const QByteArray dpb = attachParameters(spec);
+    if (isc_attach_database(status, 0, target.constData(), &db, short(dpb.size()), dpb.constData()))
+        return failure(status);
+    if (isc_drop_database(status, &db))
+        return failure(status);
+    return {};
+}
+
+}  // namespace FbAdmin

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/db/connectionspec.h"
+
+// Creating and dropping database files through the Firebird client library, which the SQL
+// driver cannot do. The page size and character set are those of every ZENTARO database.
+namespace FbAdmin {
+// CREATE DATABASE at spec.target() with character set WIN1254. Fails when the file exists.
+DbError createDatabase(const ConnectionSpec& spec);
+// Drops the database (used to clean up after a failed creation).
+DbError dropDatabase(const ConnectionSpec& spec);
+}  // namespace FbAdmin
