@@ -1,0 +1,39 @@
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+QWidget* parentOr(QWidget* parent)
+{
+    return parent ? parent : QApplication::activeWindow();
+}
+}  // namespace
+
+void WidgetMessages::show(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, parentOr(m_parent));
+    box.exec();
+}
+
+Messages::Answer WidgetMessages::ask(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
+                    parentOr(m_parent));
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Evet"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Hayır"));
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+QString WidgetMessages::saveFileName(const QString& caption, const QString& suggested, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parentOr(m_parent), caption, suggested, filter);
+}
+
+QString WidgetMessages::openFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parentOr(m_parent), caption, folder, filter);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QList>
+
+class QWidget;
+
+// Every message box, Yes/No question and file prompt goes through this service, so that the
+// desktop shows real boxes and tests script the answers and read the texts.
+class Messages {
+public:
+    enum class Answer { Yes, No };
+    virtual ~Messages() = default;
+
+    // A plain message box with the exact text.
+    virtual void show(const QString& text) = 0;
+    // Yes/No question, No preselected.
+    virtual Answer ask(const QString& text) = 0;
+    // A file name to save to; empty when the user cancels.
+    virtual QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) = 0;
+    // A file name to open; empty when the user cancels.
+    virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+};
+
+// Real dialogs, parented to the active window.
+class WidgetMessages : public Messages {
+public:
+    explicit WidgetMessages(QWidget* parent = nullptr) : m_parent(parent) {}
+    void show(const QString& text) override;
+    Answer ask(const QString& text) override;
+    QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) override;
+    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
+
+private:
+    QWidget* m_parent;
+};
+
+// Scripted answers for tests: records every text shown or asked; questions take answers from the
+// queue (No when it is empty); file prompts return the queued names (empty when none).
+class ScriptedMessages : public Messages {
+public:
+    void show(const QString& text) override { shown << text; }
+    Answer ask(const QString& text) override
+    {
+        asked << text;
+        return answers.isEmpty() ? Answer::No : answers.takeFirst();
+    }
+    QString saveFileName(const QString& caption, const QString&, const QString&) override
+    {
+        prompts << caption;
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+    }
+    QString openFileName(const QString& caption, const QString&, const QString&) override
+    {
+        prompts << caption;
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+    }
+    QString last() const { return shown.isEmpty() ? QString() : shown.last(); }
+    void clear()
+    {
+        shown.clear();
+        asked.clear();
+        prompts.clear();
+    }
+
+    QStringList shown;
+    QStringList asked;
+    QStringList prompts;
+    QList<Answer> answers;
+    QStringList fileNames;
+};
