@@ -1,14 +1,78 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/singleinstance.h"
+#include "app/tfrmmenu.h"
+#include "app/zentaroapplication.h"
+#include "platform/ui/messages.h"
+
+#include <QAction>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QStyleFactory>
+#include <QTimer>
+
+namespace {
+
+// Borderless, clipped to the ellipse of its area, with the title and the version line.
+std::unique_ptr<QSplashScreen> makeSplash()
+{
+    QPixmap picture(420, 260);
+    picture.fill(QColor(0x00, 0x79, 0x80));
+    {
+        QPainter p(&picture);
+        p.setPen(Qt::white);
+        QFont f = p.font();
+        f.setPointSize(24);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(picture.rect().adjusted(0, 0, 0, -60), Qt::AlignCenter, QStringLiteral("ZENTARO"));
+        f.setPointSize(11);
+        f.setBold(false);
+        p.setFont(f);
+        p.drawText(picture.rect().adjusted(0, 60, 0, 0), Qt::AlignCenter,
+                   QStringLiteral("Taşınır Kayıt ve Yönetim Sistemi\nVer:%1.%2")
+                       .arg(MainWindowLogic::versionText(), MainWindowLogic::updateText()));
+    }
+    auto splash = std::make_unique<QSplashScreen>(picture);
+    splash->setMask(QRegion(picture.rect(), QRegion::Ellipse));
+    return splash;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    ZentaroApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("ZEMU"));
     QApplication::setApplicationName(QStringLiteral("ZENTARO"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("ZENTARO"));
-    window.resize(1024, 700);
-    window.show();
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(style);
+
+    WidgetMessages messages;
+    app.setMessages(&messages);
+
+    SingleInstance instance;
+    if (instance.alreadyRunning()) {
+        messages.show(SingleInstance::message());
+        return 1;
+    }
+
+    auto splash = makeSplash();
+    splash->show();
+    app.processEvents();
+
+    TFRMMENU menu(messages);
+    splash->finish(&menu);
+    splash.reset();
+    menu.show();
+
+    // Used by the end-to-end test: leave through the menu command once the window is up.
+    if (qEnvironmentVariableIsSet("ZENTARO_END_AFTER_START")) {
+        QTimer::singleShot(500, &menu, [&menu] {
+            if (QAction* end = menu.action(QStringLiteral("&Program Sonu")))
+                end->trigger();
+        });
+    }
     return app.exec();
 }

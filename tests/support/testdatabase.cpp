@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSqlError>
 #include <QStandardPaths>
@@ -77,6 +78,21 @@ QString TestDatabase::templatePath(QString* error, bool rebuild)
     return finalPath;
 }
 
+bool TestDatabase::copyTemplateTo(const QString& path, QString* error)
+{
+    const QString source = templatePath(error);
+    if (source.isEmpty())
+        return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!QFile::copy(source, path)) {
+        if (error)
+            *error = QStringLiteral("cannot copy the template to %1").arg(path);
+        return false;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
 TestDatabase::TestDatabase(const QString& year)
 {
     const QString source = templatePath(&m_error);
@@ -109,6 +125,11 @@ QSqlDatabase TestDatabase::db()
     if (e)
         qWarning("cannot open test database: %s", qPrintable(e.text()));
     return d;
+}
+
+void TestDatabase::close()
+{
+    closeConnection(m_connection);
 }
 
 QSqlDatabase TestDatabase::openExtra(const QString& suffix)

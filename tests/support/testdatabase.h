@@ -24,8 +24,13 @@ public:
 
     // The connection of this database under a name unique to it (opened on first use).
     QSqlDatabase db();
+    // Closes this database's own connection (so that the program under test may open the file).
+    void close();
     // A second, independent connection (another workstation, or the second transaction).
     QSqlDatabase openExtra(const QString& suffix);
+
+    // Copies the template to the given file path (for tests that need a particular place).
+    static bool copyTemplateTo(const QString& path, QString* error = nullptr);
 
     // Builds (or finds) the template and returns its path; empty on failure. CTest rebuilds it
     // once at the start of every run, so seed or schema code changes always reach the tests.

@@ -1,0 +1,128 @@
+#include "app/mainwindowlogic.h"
+
+#include "data/schemaupgrade.h"
+#include "data/tanimreader.h"
+#include "platform/db/query.h"
+#include "platform/ui/messages.h"
+
+#include <QDate>
+#include <QDir>
+#include <QSettings>
+#include <memory>
+
+namespace {
+const char* const kVersion = R"(SELECT VER FROM TANIM)";
+}
+
+MainWindowLogic::MainWindowLogic(Messages& messages) : m_session(m_dm, messages) {}
+
+void MainWindowLogic::IBASEAC()
+{
+    m_session.colours = ColourPair{};
+    m_settings = AppSettings::read(QDir::currentPath(), QDate::currentDate().year());
+    m_settings.writeBack();
+    m_session.user.label = m_settings.USR;
+    m_session.workingYear = m_settings.YIL;
+
+    connectionFailed = false;
+    lastConnectionError.clear();
+    const ConnectionParameters params = ConnectionParameters::build(m_settings, program(), prefix());
+    if (!params.supported) {
+        connectionFailed = true;
+        lastConnectionError = params.unsupportedReason;
+        return;
+    }
+    if (DbError e = m_dm.connect(params.spec)) {
+        connectionFailed = true;
+        lastConnectionError = e.text();
+    }
+    serverLabel = m_settings.SRV.isEmpty() ? QStringLiteral("Localhost") : m_settings.SRV;
+    connectionLabel = params.label;
+}
+
+bool MainWindowLogic::firstActivation()
+{
+    if (activatedOnce)
+        return true;
+    if (connectionFailed) {
+        const int result = openSystemSettings ? openSystemSettings(1) : 0;
+        connectionFailed = false;
+        if (result != 1) {
+            exitPermitted = true;
+            return false;
+        }
+    }
+    m_session.user.unitRestriction = QStringLiteral("0");
+    TANIMOKU();
+    if (m_session.tanim.loginsInForce() && login && !login()) {
+        exitPermitted = true;
+        return false;
+    }
+    if (!VERKONT()) {
+        exitPermitted = true;
+        return false;
+    }
+    m_session.date = DateContext::from(QDate::currentDate());
+    activatedOnce = true;
+    return true;
+}
+
+void MainWindowLogic::TANIMOKU()
+{
+    TanimReader::TANIMOKU(m_session);
+}
+
+bool MainWindowLogic::VERKONT()
+{
+    Messages& messages = m_session.messages();
+    const QString stored = Query::scalar(m_dm.FDConnection1(), QString::fromUtf8(kVersion)).toString();
+    const SchemaUpgrade::Decision d = SchemaUpgrade::decide(SchemaUpgrade::versionNumber(stored));
+    switch (d.action) {
+    case SchemaUpgrade::Action::GoOn:
+        return true;
+    case SchemaUpgrade::Action::Upgrade:
+        messages.show(SchemaUpgrade::run(m_dm, d.step).message);
+        return false;
+    case SchemaUpgrade::Action::TooOld:
+        messages.show(SchemaUpgrade::tooOldMessage());
+        break;
+    case SchemaUpgrade::Action::TooNew:
+        messages.show(SchemaUpgrade::tooNewMessage());
+        break;
+    }
+    if (offerUpdate)
+        offerUpdate();
+    return false;
+}
+
+void MainWindowLogic::IZLKAYIT(const QString& text, const QString& section, AuditLog::Kind kind)
+{
+    AuditLog::IZLKAYIT(m_session, text, section, kind);
+}
+
+bool MainWindowLogic::closeRequested(const QString& windowState)
+{
+    if (!exitPermitted)
+        return false;
+    if (!windowState.isEmpty())
+        m_settings.BFORM = windowState;
+    m_dm.disconnect();
+    m_settings.YIL = m_session.workingYear;
+    m_settings.USR = m_session.user.label;
+    m_settings.writeAtEnd();
+    return true;
+}
+
+void MainWindowLogic::afterGeneralDefinitions(const QString& enteredYear)
+{
+    if (!enteredYear.isEmpty() && enteredYear != m_session.workingYear) {
+        m_session.workingYear = enteredYear;
+        m_settings.YIL = enteredYear;
+        {
+            std::unique_ptr<QSettings> store(AppSettings::openStore());
+            store->setValue(QStringLiteral("YIL"), enteredYear);
+        }
+        IBASEAC();
+    }
+    TANIMOKU();
+}

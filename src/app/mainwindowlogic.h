@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/appsettings.h"
+#include "data/auditlog.h"
+#include "data/session.h"
+#include "platform/db/tdm.h"
+
+#include <functional>
+
+// The main window without its widgets: settings and connection (IBASEAC), the start-up chain of
+// the first activation, the settings row (TANIMOKU), the version check (VERKONT), the audit
+// writer (IZLKAYIT) and the program end. Windows it opens are reached through hooks.
+class MainWindowLogic {
+public:
+    explicit MainWindowLogic(Messages& messages);
+
+    static QString versionText() { return QStringLiteral("25.005"); }
+    static QString updateText() { return QStringLiteral("Günc.2"); }
+    static QString program() { return QStringLiteral("ZENTARO"); }
+    static QString prefix() { return QStringLiteral("TSNR"); }
+
+    // Reads and writes back the settings and connects; a database error only sets the
+    // connection-failed flag.
+    void IBASEAC();
+    // The start-up chain, once. False: the program ends (exit permitted is set).
+    bool firstActivation();
+    void TANIMOKU();
+    // False: the program ends.
+    bool VERKONT();
+    void IZLKAYIT(const QString& text, const QString& section, AuditLog::Kind kind);
+    // "&Program Sonu".
+    void programSonu() { exitPermitted = true; }
+    // Close request of the main window: false refuses. windowState "1"/"2" or empty (minimised).
+    bool closeRequested(const QString& windowState);
+    // After the general definitions window: a changed year reconnects; the row is read again.
+    void afterGeneralDefinitions(const QString& enteredYear);
+
+    TDM& dm() { return m_dm; }
+    Session& session() { return m_session; }
+    AppSettings& settings() { return m_settings; }
+
+    // Hooks set by the window (tests set their own).
+    std::function<int(int mode)> openSystemSettings;  // returns the settings window's result
+    std::function<bool()> login;                      // false: the user left
+    std::function<void()> offerUpdate;                // the program update offer
+
+    bool exitPermitted = false;
+    bool connectionFailed = false;
+    bool activatedOnce = false;
+    QString connectionLabel;
+    QString serverLabel;
+    QString lastConnectionError;
+
+private:
+    TDM m_dm;
+    Session m_session;
+    AppSettings m_settings;
+};

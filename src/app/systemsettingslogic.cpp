@@ -1,0 +1,83 @@
+#include "app/systemsettingslogic.h"
+
+#include "data/session.h"
+#include "platform/db/tdm.h"
+#include "platform/ui/messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <memory>
+
+void SystemSettingsLogic::FormActivate()
+{
+    kindVisible = m_session.user.label == QLatin1String("ZEMU");
+    kindIndex = m_settings.VT == QLatin1String("2") ? 1 : 0;
+    {
+        std::unique_ptr<QSettings> store(AppSettings::openStore());
+        year = store->value(QStringLiteral("YIL")).toString().left(4);
+        server = store->value(QStringLiteral("SRV")).toString();
+        folder = store->value(QStringLiteral("YOL")).toString();
+    }
+    if (!year.isEmpty())
+        m_session.workingYear = year;
+    port = m_settings.PORT;
+    result = 0;
+    DEGERBUL();
+}
+
+void SystemSettingsLogic::DEGERBUL()
+{
+    fileName = QStringLiteral("TSNR") + year + QStringLiteral(".GDB");
+    fullPath = QDir(folder).filePath(fileName);
+    m_settings.SRV = server;
+}
+
+bool SystemSettingsLogic::BitBtn2Click()
+{
+    DEGERBUL();
+    Messages& messages = m_session.messages();
+    if (server.trimmed().isEmpty()) {
+        if (!QFileInfo(folder).isDir()) {
+            messages.show(QStringLiteral("DİKKAT! Veritabanı Yolu Bulunamadı..!"));
+            return false;
+        }
+        if (!QFileInfo::exists(fullPath)) {
+            messages.show(QStringLiteral("DİKKAT! Veritabanı Dosyası Bulunamadı..!"));
+            return false;
+        }
+    }
+    AppSettings candidate = m_settings;
+    candidate.SRV = server;
+    candidate.YOL = folder;
+    candidate.YIL = year;
+    candidate.PORT = port;
+    const ConnectionParameters params = ConnectionParameters::forFile(candidate, fullPath);
+    DbError error = params.supported ? m_session.dm().connect(params.spec) : DbError::plain(params.unsupportedReason);
+    if (error) {
+        messages.show(QStringLiteral("Veritabanı Tanımlarında Hata Var") + error.message);
+        return false;
+    }
+    m_settings = candidate;
+    m_settings.writeSystem();
+    m_session.workingYear = year;
+    connectionLabel = params.label;
+    result = 1;
+    return true;
+}
+
+void SystemSettingsLogic::SpeedButton2Click()
+{
+    const QString chosen = m_session.messages().openFileName(QStringLiteral("Veritabanı Dosyası"), QDir::currentPath(),
+                                                             QStringLiteral("Veritabanı Dosyası (*.GDB)"));
+    if (chosen.isEmpty() || !QFileInfo::exists(chosen))
+        return;
+    folder = QFileInfo(chosen).absolutePath();
+    DEGERBUL();
+}
+
+void SystemSettingsLogic::ComboBox1Change(int index)
+{
+    kindIndex = index;
+    m_settings.VT = QString::number(index + 1);
+}

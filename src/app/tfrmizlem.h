@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/auditviewerlogic.h"
+#include "platform/ui/buttonclosedialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QStandardItemModel;
+class QTableView;
+
+// "KULLANICI  İZLEME": the audit log with its filters; closes through "ESC-Çıkış" only.
+class TFRMIZLEM : public ButtonCloseDialog {
+    Q_OBJECT
+
+public:
+    explicit TFRMIZLEM(Session& session, QWidget* parent = nullptr);
+
+    void run();
+    // Fills the choices and queries once, as on opening.
+    void prepare();
+    void SORGULA();
+    AuditViewerLogic& logic() { return m_logic; }
+    QStandardItemModel* model() const { return m_model; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fromFields();
+
+    Session& m_session;
+    AuditViewerLogic m_logic;
+    QLineEdit* m_date;
+    QCheckBox* m_devam;
+    QComboBox* m_user;
+    QComboBox* m_kind;
+    QComboBox* m_section;
+    QLineEdit* m_text;
+    QComboBox* m_order;
+    QTableView* m_grid;
+    QStandardItemModel* m_model;
+    QPlainTextEdit* m_full;
+    bool m_filling = false;
+};

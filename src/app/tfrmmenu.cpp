@@ -1,0 +1,290 @@
+#include "app/tfrmmenu.h"
+
+#include "app/tfrmizlem.h"
+#include "app/tfrmsystem.h"
+#include "platform/ui/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Menu entries that clear the report-shown flag before opening their window.
+const QStringList kClearReportFlag = {
+    QStringLiteral("Tütetim Malzemeleri Çıkış Raporu"),
+    QStringLiteral("Zimmet İşlemleri"),
+    QStringLiteral("Tüketim Malzemeleri Defteri(Ö.1)"),
+    QStringLiteral("Dayanıklı Taşınırlar Defteri (Ö:2)"),
+    QStringLiteral("Dayanıklı Taşınır Listesi (Ö.8)"),
+    QStringLiteral("Ambar Devir Teslim Tutanağı (Ö.11)"),
+    QStringLiteral("Sayım Tutanağı (Ö.12)"),
+    QStringLiteral("Taşınır Hesap Cetvelleri  (Ö.13,14,15,16)"),
+    QStringLiteral("Taşınır Kesin Hesap İcmal Cetveli (Ö.17)"),
+    QStringLiteral("Taşınır Sicil Listesi"),
+    QStringLiteral("Taşınır Stok Listesi"),
+};
+
+}  // namespace
+
+TFRMMENU::TFRMMENU(Messages& messages, QWidget* parent) : QMainWindow(parent), m_logic(messages)
+{
+    setWindowTitle(QStringLiteral("ZEMU - ZENTARO Taşınır Kayıt ve Yönetim Sistemi"));
+    resize(1024, 700);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    for (const char* name : {"title", "institution", "unit"}) {
+        auto* label = new QLabel(central);
+        label->setAlignment(Qt::AlignCenter);
+        label->setObjectName(QString::fromLatin1(name));
+        QFont f = label->font();
+        f.setPointSize(name == std::string_view("title") ? 22 : 14);
+        f.setBold(true);
+        label->setFont(f);
+        layout->addWidget(label);
+        m_labels.insert(QString::fromLatin1(name), label);
+    }
+    m_labels[QStringLiteral("title")]->setText(QStringLiteral("TAŞINIR KAYIT VE YÖNETİM SİSTEMİ"));
+    layout->addStretch();
+    setCentralWidget(central);
+    setAutoFillBackground(true);
+
+    buildMenu();
+    buildStatusBar();
+
+    m_system = std::make_unique<TFRMSYSTEM>(m_logic.session(), m_logic.settings(), this);
+    m_logic.openSystemSettings = [this](int mode) { return m_system->run(mode); };
+
+    m_logic.IBASEAC();
+    if (m_logic.settings().BFORM == QLatin1String("1"))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (QStyle* style = QStyleFactory::create(m_logic.settings().ASitil))
+        QApplication::setStyle(style);
+    refreshLabels();
+}
+
+TFRMMENU::~TFRMMENU() = default;
+
+QAction* TFRMMENU::addEntry(QMenu* menu, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(caption);
+    a->setEnabled(false);
+    m_actions.insert(caption, a);
+    return a;
+}
+
+void TFRMMENU::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* moves = bar->addMenu(QStringLiteral("Taşınır Hareketleri"));
+    for (const char* c : {"Taşınır İstek İşlemleri", "Taşınır Hareketleri", "Zimmet İşlemleri",
+                          "Envanter/Devir Girişleri"})
+        addEntry(moves, QString::fromUtf8(c));
+
+    QMenu* reports = bar->addMenu(QStringLiteral("Raporlar"));
+    reports->setObjectName(QStringLiteral("Raporlar"));
+    for (const char* c : {"Tütetim Malzemeleri Çıkış Raporu", "Tüketim Malzemeleri Defteri(Ö.1)",
+                          "Dayanıklı Taşınırlar Defteri (Ö:2)", "Dayanıklı Taşınır Listesi (Ö.8)",
+                          "Ambar Devir Teslim Tutanağı (Ö.11)", "Sayım Tutanağı (Ö.12)",
+                          "Taşınır Hesap Cetvelleri  (Ö.13,14,15,16)", "Taşınır Kesin Hesap İcmal Cetveli (Ö.17)"})
+        addEntry(reports, QString::fromUtf8(c));
+    QMenu* extra = reports->addMenu(QStringLiteral("Ek Raporlar"));
+    for (const char* c : {"Taşınır Sicil Listesi", "Taşınır Hareketleri Listesi", "Taşınır Stok Listesi",
+                          "Kayıttan Düşüm Listesi", "Ambarda Bulunan Taşınır Listesi",
+                          "Zimmet Listesi (Hesap Adına Göre)", "Ödenek Listesi"})
+        addEntry(extra, QString::fromUtf8(c));
+
+    QMenu* defs = bar->addMenu(QStringLiteral("Tanımlar"));
+    defs->setObjectName(QStringLiteral("Tanımlar"));
+    for (const char* c : {"Genel Tanımlar", "Harcama Birimi Tanımları", "Ambar Tanımları", "Kurum/ Firma Tanımları",
+                          "Taşınır Kod Listesi", "Taşınır Ölçü Tanımları", "Kullanıcı Tanımları",
+                          "Veritabanı Tanımları", "Şifre Değiş", "Dosya Kontrol", "İşlem İzleme", "Devir İşlemleri",
+                          "Enflasyon Düzeltme Fişi"})
+        addEntry(defs, QString::fromUtf8(c));
+    // Shown for the service user only.
+    m_actions.value(QStringLiteral("Devir İşlemleri"))->setVisible(false);
+    m_actions.value(QStringLiteral("Enflasyon Düzeltme Fişi"))->setVisible(false);
+
+    QAction* end = bar->addAction(QStringLiteral("&Program Sonu"));
+    end->setObjectName(QStringLiteral("&Program Sonu"));
+    m_actions.insert(QStringLiteral("&Program Sonu"), end);
+    connect(end, &QAction::triggered, this, &TFRMMENU::programSonu);
+
+    setOpener(QStringLiteral("Veritabanı Tanımları"), [this] { openSystemSettings(); });
+    setOpener(QStringLiteral("İşlem İzleme"), [this] { openAuditViewer(); });
+
+    // Entries reached by key only.
+    auto hidden = [this](const QString& caption, const QKeySequence& key, std::function<void()> run) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(caption);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        connect(a, &QAction::triggered, this, [run] {
+            if (run)
+                run();
+        });
+        addAction(a);
+        m_actions.insert(caption, a);
+    };
+    hidden(QStringLiteral("SYSTEM"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { openSystemSettings(); });
+    hidden(QStringLiteral("Veritabanı"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { openSystemSettings(); });
+    hidden(QStringLiteral("Sicil Kontrol"), QKeySequence(Qt::CTRL | Qt::Key_K), nullptr);
+    hidden(QStringLiteral("Güncelleme"), QKeySequence(Qt::CTRL | Qt::Key_G), nullptr);
+}
+
+void TFRMMENU::setOpener(const QString& caption, std::function<void()> opener)
+{
+    QAction* a = m_actions.value(caption);
+    if (!a)
+        return;
+    a->disconnect(this);
+    a->setEnabled(bool(opener));
+    if (!opener)
+        return;
+    const bool clearsFlag = kClearReportFlag.contains(caption);
+    connect(a, &QAction::triggered, this, [this, opener, clearsFlag] {
+        if (clearsFlag)
+            session().reportShown = false;
+        opener();
+    });
+}
+
+QAction* TFRMMENU::action(const QString& caption) const
+{
+    return m_actions.value(caption);
+}
+
+void TFRMMENU::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    for (const char* name : {"version", "date", "day", "clock", "year", "user", "description", "server",
+                             "connection"}) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QString::fromLatin1(name));
+        bar->addPermanentWidget(label);
+        m_labels.insert(QString::fromLatin1(name), label);
+    }
+    bar->addPermanentWidget(new QLabel(QStringLiteral("Ekran Stili"), bar));
+    m_style = new QComboBox(bar);
+    m_style->addItems(QStyleFactory::keys());
+    bar->addPermanentWidget(m_style);
+    connect(m_style, &QComboBox::textActivated, this, [this](const QString& name) {
+        if (QStyle* style = QStyleFactory::create(name))
+            QApplication::setStyle(style);
+        m_logic.settings().ASitil = name;
+    });
+    m_clock = new QTimer(this);
+    m_clock->setInterval(60000);
+    connect(m_clock, &QTimer::timeout, this, &TFRMMENU::tick);
+}
+
+void TFRMMENU::tick()
+{
+    m_labels[QStringLiteral("clock")]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).left(5));
+}
+
+void TFRMMENU::refreshLabels()
+{
+    const Session& s = session();
+    m_labels[QStringLiteral("version")]->setText(QStringLiteral("Ver:") + MainWindowLogic::versionText() +
+                                                 QLatin1Char('.') + MainWindowLogic::updateText());
+    m_labels[QStringLiteral("year")]->setText(QStringLiteral("Çalışma Yılı  :") + s.workingYear);
+    m_labels[QStringLiteral("user")]->setText(QStringLiteral("Kullanıcı:") + s.user.label);
+    m_labels[QStringLiteral("description")]->setText(s.user.description);
+    m_labels[QStringLiteral("server")]->setText(m_logic.serverLabel);
+    m_labels[QStringLiteral("connection")]->setText(m_logic.connectionLabel);
+    m_labels[QStringLiteral("institution")]->setText(s.tanim.kurum);
+    m_labels[QStringLiteral("unit")]->setText(s.user.restricted() ? s.user.unitName : QString());
+    const int style = m_style->findText(m_logic.settings().ASitil, Qt::MatchFixedString);
+    if (style >= 0)
+        m_style->setCurrentIndex(style);
+    m_actions.value(QStringLiteral("Devir İşlemleri"))->setVisible(s.user.isServiceUser());
+    m_actions.value(QStringLiteral("Enflasyon Düzeltme Fişi"))->setVisible(s.user.isServiceUser());
+}
+
+void TFRMMENU::paintColour()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ColourPair::toColor(session().colours.first));
+    setPalette(p);
+}
+
+QString TFRMMENU::statusText(const QString& name) const
+{
+    const QLabel* label = m_labels.value(name);
+    return label ? label->text() : QString();
+}
+
+void TFRMMENU::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_logic.activatedOnce)
+        QTimer::singleShot(0, this, &TFRMMENU::activateOnce);
+}
+
+void TFRMMENU::activateOnce()
+{
+    if (m_logic.activatedOnce)
+        return;
+    tick();
+    m_clock->start();
+    const bool goOn = m_logic.firstActivation();
+    if (!goOn) {
+        close();
+        return;
+    }
+    paintColour();
+    const DateContext& d = session().date;
+    m_labels[QStringLiteral("date")]->setText(d.dateLabel());
+    m_labels[QStringLiteral("day")]->setText(d.dayName);
+    refreshLabels();
+}
+
+void TFRMMENU::openSystemSettings()
+{
+    if (m_system->run(2) == 1) {
+        m_logic.IBASEAC();
+        m_logic.TANIMOKU();
+        paintColour();
+        refreshLabels();
+    }
+}
+
+void TFRMMENU::openAuditViewer()
+{
+    if (!session().tanim.auditOn())
+        return;
+    if (!m_auditViewer)
+        m_auditViewer = std::make_unique<TFRMIZLEM>(session(), this);
+    m_auditViewer->run();
+}
+
+void TFRMMENU::programSonu()
+{
+    m_logic.programSonu();
+    close();
+}
+
+void TFRMMENU::closeEvent(QCloseEvent* event)
+{
+    QString state;
+    if (isMaximized())
+        state = QStringLiteral("1");
+    else if (!isMinimized())
+        state = QStringLiteral("2");
+    m_logic.settings().ASitil = m_style->currentText();
+    if (m_logic.closeRequested(state))
+        event->accept();
+    else
+        event->ignore();
+}

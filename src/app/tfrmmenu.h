@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/mainwindowlogic.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QTimer;
+class TFRMSYSTEM;
+class TFRMIZLEM;
+
+// The main window: menu bar to every task window, central panel with the institution's name, and
+// the status bar. Its first activation runs the start-up chain; it closes only through
+// "&Program Sonu".
+class TFRMMENU : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TFRMMENU(Messages& messages, QWidget* parent = nullptr);
+    ~TFRMMENU() override;
+
+    MainWindowLogic& logic() { return m_logic; }
+    Session& session() { return m_logic.session(); }
+
+    // The menu entry with this caption (every entry, hidden ones included).
+    QAction* action(const QString& caption) const;
+    // Makes a menu entry open a window; entries without an opener stay visible but disabled.
+    void setOpener(const QString& caption, std::function<void()> opener);
+
+    // Start-up chain of the first activation (runs once; later calls do nothing).
+    void activateOnce();
+    // Settings window from the menu (mode 2); on save reconnects and reloads the settings row.
+    void openSystemSettings();
+    void openAuditViewer();
+    void programSonu();
+
+    // Texts of the status bar and central panel, for tests and the screen alike.
+    QString statusText(const QString& name) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildStatusBar();
+    QAction* addEntry(QMenu* menu, const QString& caption);
+    void refreshLabels();
+    void paintColour();
+    void tick();
+
+    MainWindowLogic m_logic;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, QLabel*> m_labels;
+    QComboBox* m_style = nullptr;
+    QTimer* m_clock = nullptr;
+    std::unique_ptr<TFRMSYSTEM> m_system;
+    std::unique_ptr<TFRMIZLEM> m_auditViewer;
+};

@@ -1,0 +1,108 @@
+#include "app/tfrmsystem.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+TFRMSYSTEM::TFRMSYSTEM(Session& session, AppSettings& settings, QWidget* parent)
+    : ButtonCloseDialog(parent), m_logic(session, settings)
+{
+    setWindowTitle(QStringLiteral("SİSTEM TANIMLARI"));
+    auto* form = new QFormLayout(this);
+    m_kindCaption = new QLabel(QStringLiteral("Veritabanı"), this);
+    m_kind = new QComboBox(this);
+    m_kind->addItems({QStringLiteral("InterBase"), QStringLiteral("Oracle"), QStringLiteral("MS Sql Server"),
+                      QStringLiteral("MySQL")});
+    form->addRow(m_kindCaption, m_kind);
+    m_server = new QLineEdit(this);
+    form->addRow(QStringLiteral("Ana Makina"), m_server);
+    m_port = new QLineEdit(this);
+    form->addRow(QStringLiteral("Port"), m_port);
+    m_folder = new QLineEdit(this);
+    auto* pick = new QToolButton(this);
+    pick->setText(QStringLiteral("..."));
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_folder);
+    folderRow->addWidget(pick);
+    form->addRow(QStringLiteral("Veritabanı Yolu"), folderRow);
+    m_year = new QLineEdit(this);
+    m_year->setInputMask(QStringLiteral("9999"));
+    form->addRow(QStringLiteral("Çalışma Yılı"), m_year);
+    m_file = new QLineEdit(this);
+    m_file->setReadOnly(true);
+    form->addRow(QStringLiteral("Veritabanı Dosyası"), m_file);
+    m_save = new QPushButton(QStringLiteral("F5-Kayıt"), this);
+    m_cancel = new QPushButton(QStringLiteral("F6-Vazgeç"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_cancel);
+    form->addRow(buttons);
+    bindKey(m_save, QKeySequence(Qt::Key_F5));
+    bindKey(m_cancel, QKeySequence(Qt::Key_F6));
+
+    connect(m_save, &QPushButton::clicked, this, &TFRMSYSTEM::BitBtn2Click);
+    connect(m_cancel, &QPushButton::clicked, this, &TFRMSYSTEM::BitBtn5Click);
+    connect(pick, &QToolButton::clicked, this, [this] {
+        fromFields();
+        m_logic.SpeedButton2Click();
+        toFields();
+    });
+    for (QLineEdit* e : {m_server, m_folder, m_year})
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            fromFields();
+            m_logic.DEGERBUL();
+            m_file->setText(m_logic.fileName);
+        });
+    connect(m_kind, &QComboBox::activated, this, [this](int index) { m_logic.ComboBox1Change(index); });
+}
+
+int TFRMSYSTEM::run(int mode)
+{
+    m_logic.mode = mode;
+    FormActivate();
+    exec();
+    return m_logic.result;
+}
+
+void TFRMSYSTEM::FormActivate()
+{
+    m_logic.FormActivate();
+    m_kindCaption->setVisible(m_logic.kindVisible);
+    m_kind->setVisible(m_logic.kindVisible);
+    m_kind->setCurrentIndex(m_logic.kindIndex);
+    toFields();
+}
+
+void TFRMSYSTEM::fromFields()
+{
+    m_logic.server = m_server->text();
+    m_logic.folder = m_folder->text();
+    m_logic.year = m_year->text();
+    m_logic.port = m_port->text();
+}
+
+void TFRMSYSTEM::toFields()
+{
+    m_server->setText(m_logic.server);
+    m_folder->setText(m_logic.folder);
+    m_year->setText(m_logic.year);
+    m_port->setText(m_logic.port);
+    m_file->setText(m_logic.fileName);
+}
+
+void TFRMSYSTEM::BitBtn2Click()
+{
+    fromFields();
+    if (m_logic.BitBtn2Click())
+        closeWith(1);
+}
+
+void TFRMSYSTEM::BitBtn5Click()
+{
+    m_logic.BitBtn5Click();
+    closeWith(0);
+}

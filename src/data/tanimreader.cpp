@@ -1,0 +1,70 @@
+#include "data/tanimreader.h"
+
+#include "data/session.h"
+#include "platform/db/query.h"
+#include "platform/db/tdm.h"
+
+namespace {
+
+const char* const kTanim = R"(
+    SELECT LOGO, KURUM, RNK, ONIZ, UDUR, KKOD, EKKOD, ILCEKD, ILKOD, AKAKOD, AKBKOD, AMKOD, EMAIL, IZL
+    FROM TANIM)";
+const char* const kScope = R"(SELECT BFISNODUR FROM TANIM)";
+const char* const kAddScope = R"(ALTER TABLE TANIM ADD BFISNODUR VARCHAR(1))";
+const char* const kProvince = R"(SELECT ILADI FROM IL WHERE ILKOD = ?)";
+const char* const kDistrict = R"(SELECT ILCE FROM TANIM T LEFT JOIN ILCE I ON (I.ILCEKOD = T.ILCEKD))";
+const char* const kUnitName = R"(SELECT BIRIM FROM BIRIM WHERE BKOD = ?)";
+
+constexpr int kColumnUnknown = -206;
+
+}  // namespace
+
+namespace TanimReader {
+
+DbError TANIMOKU(Session& s)
+{
+    QSqlDatabase db = s.dm().FDConnection1();
+    Query q(db);
+    if (!q.exec(QString::fromUtf8(kTanim)))
+        return q.error();
+    TanimRow& t = s.tanim;
+    if (q.next()) {
+        t.logo = q.value(0).toByteArray();
+        t.kurum = q.text(1);
+        t.rnk = q.text(2);
+        t.oniz = q.text(3);
+        t.udur = q.text(4);
+        t.kkod = q.text(5).left(4);
+        t.ekkod = q.text(6).left(3);
+        t.ilcekd = q.text(7).left(6);
+        t.ilkod = q.text(8).left(6);
+        t.akakod = q.text(9).left(6);
+        t.akbkod = q.text(10).left(6);
+        t.amkod = q.text(11).left(6);
+        t.email = q.text(12);
+        t.izl = q.text(13);
+    }
+    q.close();
+    s.colours = ColourPair::forScheme(t.rnk);
+
+    DbError e;
+    const QVariant scope = Query::scalar(db, QString::fromUtf8(kScope), {}, &e);
+    if (e) {
+        // An older database: add the column and keep the scope the session had.
+        if (e.code == kColumnUnknown || e.code == -204) {
+            s.dm().commit();
+            Query::run(db, QString::fromUtf8(kAddScope));
+            s.dm().commit();
+        }
+    } else {
+        t.bfisnodur = scope.toString().isEmpty() ? QStringLiteral("B") : scope.toString();
+    }
+
+    t.ilAdi = Query::scalar(db, QString::fromUtf8(kProvince), {t.ilkod}).toString();
+    t.ilceAdi = Query::scalar(db, QString::fromUtf8(kDistrict)).toString();
+    if (s.user.restricted())
+        s.user.unitName = Query::scalar(db, QString::fromUtf8(kUnitName), {s.user.unitRestriction}).toString();
+    return {};
+}
+
+}  // namespace TanimReader

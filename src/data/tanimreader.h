@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+
+class Session;
+
+// TANIMOKU: loads the institution settings row into the session (names, defaults of new slips,
+// switches, colours, emblem, province and district names, the restricted user's unit name).
+// Adds the slip-number scope column to a database that lacks it.
+namespace TanimReader {
+DbError TANIMOKU(Session& session);
+}

@@ -1,0 +1,286 @@
+// The main window: closing only through the menu command, single copy, the settings row and its
+// repair, colours and date texts, the audit writer and the audit log viewer.
+#include "app/auditviewerlogic.h"
+#include "app/singleinstance.h"
+#include "app/tfrmizlem.h"
+#include "app/tfrmmenu.h"
+#include "data/tanimreader.h"
+#include "platform/db/query.h"
+#include "platform/ui/messages.h"
+#include "support/testdatabase.h"
+#include "support/testenvironment.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTest>
+#include <memory>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestEnvironment::init(); }
+    void init();
+
+    void closesOnlyThroughProgramEnd();
+    void secondCopyRefused();
+    void menuEntriesAndHiddenKeys();
+    void settingsRowAndScopeRepair();
+    void colourAndDateTexts_data();
+    void colourAndDateTexts();
+    void auditRows();
+    void auditViewerQuery_data();
+    void auditViewerQuery();
+    void auditViewerWindowLists();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TestMainWindow::init()
+{
+    m_db = std::make_unique<TestDatabase>(QStringLiteral("2026"));
+    QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+    std::unique_ptr<QSettings> store(AppSettings::openStore());
+    store->clear();
+    store->setValue(QStringLiteral("YIL"), QStringLiteral("2026"));
+    store->setValue(QStringLiteral("YOL"), m_db->folder());
+}
+
+void TestMainWindow::closesOnlyThroughProgramEnd()
+{
+    ScriptedMessages messages;
+    TFRMMENU window(messages);
+    window.show();
+    QTRY_VERIFY(window.logic().activatedOnce);
+    QVERIFY(messages.shown.isEmpty());
+
+    window.close();
+    QVERIFY(window.isVisible());
+    window.action(QStringLiteral("&Program Sonu"))->trigger();
+    QVERIFY(!window.isVisible());
+    std::unique_ptr<QSettings> store(AppSettings::openStore());
+    QCOMPARE(store->value(QStringLiteral("BFORM")).toString(), QStringLiteral("2"));
+    QCOMPARE(store->value(QStringLiteral("YIL")).toString(), QStringLiteral("2026"));
+}
+
+void TestMainWindow::secondCopyRefused()
+{
+    SingleInstance first(QStringLiteral("ZENTARO-TEST"));
+    QVERIFY(!first.alreadyRunning());
+    SingleInstance second(QStringLiteral("ZENTARO-TEST"));
+    QVERIFY(second.alreadyRunning());
+    QCOMPARE(SingleInstance::message(),
+             QStringLiteral("Dikkat! ZENTARO Proragramı zaten çalışıyor....\nBirden Fazla Çalıştıramazsınız."));
+}
+
+void TestMainWindow::menuEntriesAndHiddenKeys()
+{
+    ScriptedMessages messages;
+    TFRMMENU window(messages);
+    window.show();
+    QTRY_VERIFY(window.logic().activatedOnce);
+
+    QStringList menus;
+    for (QAction* a : window.menuBar()->actions())
+        menus << a->text();
+    QCOMPARE(menus, (QStringList{"Taşınır Hareketleri", "Raporlar", "Tanımlar", "&Program Sonu"}));
+    // Entries whose window is not there yet are visible but disabled; built ones work.
+    QAction* slips = window.action(QStringLiteral("Taşınır Hareketleri"));
+    QVERIFY(slips && slips->isVisible() && !slips->isEnabled());
+    QVERIFY(window.action(QStringLiteral("Veritabanı Tanımları"))->isEnabled());
+    QVERIFY(window.action(QStringLiteral("İşlem İzleme"))->isEnabled());
+    QVERIFY(window.action(QStringLiteral("Taşınır Kesin Hesap İcmal Cetveli (Ö.17)")));
+    QCOMPARE(window.action(QStringLiteral("SYSTEM"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(window.action(QStringLiteral("Veritabanı"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    // Nobody logged in: the service label shows the year-end entries.
+    QVERIFY(window.action(QStringLiteral("Devir İşlemleri"))->isVisible());
+
+    QCOMPARE(window.statusText(QStringLiteral("year")), QStringLiteral("Çalışma Yılı  :2026"));
+    QCOMPARE(window.statusText(QStringLiteral("user")), QStringLiteral("Kullanıcı:ZEMU"));
+    QCOMPARE(window.statusText(QStringLiteral("version")), QStringLiteral("Ver:25.005.Günc.2"));
+    QCOMPARE(window.statusText(QStringLiteral("clock")).size(), 5);
+
+    // The flag menu entries clear before opening their window.
+    bool opened = false;
+    window.setOpener(QStringLiteral("Taşınır Stok Listesi"), [&opened] { opened = true; });
+    window.session().reportShown = true;
+    window.action(QStringLiteral("Taşınır Stok Listesi"))->trigger();
+    QVERIFY(opened);
+    QVERIFY(!window.session().reportShown);
+    window.logic().programSonu();
+    window.close();
+}
+
+void TestMainWindow::settingsRowAndScopeRepair()
+{
+    QSqlDatabase db = m_db->db();
+    QSqlQuery q(db);
+    QVERIFY_SQL(q, q.exec(QStringLiteral("UPDATE TANIM SET KURUM = 'TEST KURUMU', ILKOD = '06', ILCEKD = '1130', "
+                                         "KKOD = '123456', RNK = 'M'")));
+    QVERIFY_SQL(q, q.exec(QStringLiteral("ALTER TABLE TANIM DROP BFISNODUR")));
+    q.finish();
+    q = QSqlQuery();
+    db = QSqlDatabase();
+    m_db->close();
+
+    ScriptedMessages messages;
+    MainWindowLogic logic(messages);
+    logic.IBASEAC();
+    QVERIFY(!logic.connectionFailed);
+    logic.session().tanim.bfisnodur = QStringLiteral("H");
+    logic.TANIMOKU();
+    const TanimRow& t = logic.session().tanim;
+    QCOMPARE(t.kurum, QStringLiteral("TEST KURUMU"));
+    QCOMPARE(t.kkod, QStringLiteral("1234"));
+    QCOMPARE(t.ilAdi, QStringLiteral("ANKARA"));
+    QCOMPARE(t.bfisnodur, QStringLiteral("H"));  // the column was missing: the scope stays
+    QCOMPARE(logic.session().colours.first, QStringLiteral("$00FF9933"));
+    // The column now exists; empty reads as "B".
+    QVERIFY(Query::scalar(logic.dm().FDConnection1(), QStringLiteral("SELECT COUNT(*) FROM TANIM WHERE BFISNODUR IS NULL"))
+                .toInt() == 1);
+    logic.TANIMOKU();
+    QCOMPARE(logic.session().tanim.bfisnodur, QStringLiteral("B"));
+}
+
+void TestMainWindow::colourAndDateTexts_data()
+{
+    QTest::addColumn<QString>("rnk");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("O") << "O" << "$00C6C8CC" << QColor(0xCC, 0xC8, 0xC6);
+    QTest::newRow("T") << "T" << "$000080FF" << QColor(0xFF, 0x80, 0x00);
+    QTest::newRow("X") << "X" << "$00807900" << QColor(0x00, 0x79, 0x80);
+    QTest::newRow("empty") << "" << "0" << QColor(0, 0, 0);
+}
+
+void TestMainWindow::colourAndDateTexts()
+{
+    QFETCH(QString, rnk);
+    QFETCH(QString, first);
+    QFETCH(QColor, colour);
+    QCOMPARE(ColourPair::forScheme(rnk).first, first);
+    QCOMPARE(ColourPair::toColor(first), colour);
+
+    const DateContext d = DateContext::from(QDate(2026, 8, 12));
+    QCOMPARE(d.dateLabel(), QStringLiteral("12-AĞUSTOS(8)-2026"));
+    QCOMPARE(d.dayName, QStringLiteral("ÇARŞAMBA"));
+}
+
+void TestMainWindow::auditRows()
+{
+    ScriptedMessages messages;
+    MainWindowLogic logic(messages);
+    logic.IBASEAC();
+    logic.TANIMOKU();
+    QSqlDatabase db = logic.dm().FDConnection1();
+    logic.session().user.description = QStringLiteral("Servis");
+
+    const QString text = QString(200, QLatin1Char('x'));
+    logic.IZLKAYIT(text, QStringLiteral("T.İŞLEM"), AuditLog::Kind::New);
+    Query q(db);
+    QVERIFY(q.exec(QStringLiteral("SELECT ACIK, BOLUM, TUR, USR, ADSOY, YIL, KAYNO1, TARIH FROM IZLEM")));
+    QVERIFY(q.next());
+    QCOMPARE(q.text(0), QString(150, QLatin1Char('x')));
+    QCOMPARE(q.text(1), QStringLiteral("T.İŞLEM"));
+    QCOMPARE(q.text(2), QStringLiteral("Y"));
+    QCOMPARE(q.text(3), QStringLiteral("ZEMU"));
+    QCOMPARE(q.text(4), QStringLiteral("Servis"));
+    QCOMPARE(q.value(5).toInt(), QDate::currentDate().year());
+    QCOMPARE(q.value(6).toInt(), 0);
+    QCOMPARE(q.value(7).toDate(), QDate::currentDate());
+    q.close();
+
+    logic.session().tanim.izl = QStringLiteral("H");
+    logic.IZLKAYIT(QStringLiteral("kapalı"), QStringLiteral("USER"), AuditLog::Kind::Delete);
+    QCOMPARE(Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM IZLEM")).toInt(), 1);
+
+    // A failing write never reaches the caller.
+    logic.session().tanim.izl = QStringLiteral("E");
+    db = QSqlDatabase();
+    logic.dm().disconnect();
+    logic.IZLKAYIT(QStringLiteral("tablo yok"), QStringLiteral("USER"), AuditLog::Kind::Change);
+}
+
+void TestMainWindow::auditViewerQuery_data()
+{
+    QTest::addColumn<bool>("dated");
+    QTest::addColumn<bool>("devam");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("ordering");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("values");
+    const QString base = "SELECT TARIH,SAAT,USR,ADSOY,ACIK,BOLUM,TUR,KAYNO1 FROM IZLEM";
+    QTest::newRow("today") << true << false << "TÜMÜ" << "TÜMÜ" << "" << 0 << base + " WHERE TARIH=? ORDER BY TARIH,SAAT" << 1;
+    QTest::newRow("from date, user") << true << true << "ALI" << "TÜMÜ" << "" << 1
+                                     << base + " WHERE TARIH>=? AND USR=? ORDER BY USR,TARIH,SAAT" << 2;
+    QTest::newRow("no date, kind, text") << false << false << "TÜMÜ" << "Silme" << "fiş" << 2
+                                         << base + " WHERE TUR=? AND ACIK LIKE ? ORDER BY KAYNO1" << 2;
+    QTest::newRow("nothing") << false << false << "TÜMÜ" << "TÜMÜ" << "" << 0 << base + " ORDER BY TARIH,SAAT" << 0;
+}
+
+void TestMainWindow::auditViewerQuery()
+{
+    QFETCH(bool, dated);
+    QFETCH(bool, devam);
+    QFETCH(QString, user);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(int, ordering);
+    QFETCH(QString, sql);
+    QFETCH(int, values);
+    ScriptedMessages messages;
+    MainWindowLogic logic(messages);
+    AuditViewerLogic viewer(logic.session());
+    viewer.date = dated ? QDate(2026, 3, 1) : QDate();
+    viewer.devam = devam;
+    viewer.user = user;
+    viewer.kind = kind;
+    viewer.text = text;
+    viewer.ordering = ordering;
+    QVariantList bound;
+    QCOMPARE(viewer.statement(&bound), sql);
+    QCOMPARE(bound.size(), values);
+    if (kind == QLatin1String("Silme"))
+        QCOMPARE(bound.value(0).toString(), QStringLiteral("S"));
+    if (!text.isEmpty())
+        QCOMPARE(bound.last().toString(), QStringLiteral("%fiş%"));
+}
+
+void TestMainWindow::auditViewerWindowLists()
+{
+    ScriptedMessages messages;
+    TFRMMENU window(messages);
+    window.show();
+    QTRY_VERIFY(window.logic().activatedOnce);
+    Session& s = window.session();
+    window.logic().IZLKAYIT(QStringLiteral("No:1 Adı:ALI"), QStringLiteral("USER"), AuditLog::Kind::New);
+    window.logic().IZLKAYIT(QStringLiteral("Fiş silindi"), QStringLiteral("T.İŞLEM"), AuditLog::Kind::Delete);
+    s.dm().commit();
+
+    TFRMIZLEM viewer(s);
+    viewer.prepare();
+    QCOMPARE(viewer.model()->rowCount(), 2);
+    QStringList rows;
+    for (int r = 0; r < 2; ++r)
+        rows << viewer.model()->item(r, 2)->text() + QLatin1Char('|') + viewer.model()->item(r, 3)->text();
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"Silme|T.İŞLEM", "Yeni Kayıt|USER"}));
+    QCOMPARE(viewer.logic().sectionChoices(), (QStringList{"TÜMÜ", "T.İŞLEM", "USER"}));
+
+    // Esc closes; the title-bar close does not.
+    viewer.show();
+    viewer.close();
+    QVERIFY(viewer.isVisible());
+    QTest::keyClick(&viewer, Qt::Key_Escape);
+    QVERIFY(!viewer.isVisible());
+    window.logic().programSonu();
+    window.close();
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
