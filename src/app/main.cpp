@@ -63,6 +63,7 @@ int main(int argc, char* argv[])
     app.processEvents();
 
     TFRMMENU menu(messages);
+    menu.setArguments(app.arguments().mid(1));
     splash->finish(&menu);
     splash.reset();
     menu.show();

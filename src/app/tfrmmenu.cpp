@@ -1,7 +1,12 @@
 #include "app/tfrmmenu.h"
 
+#include "app/loginlogic.h"
+#include "app/menurights.h"
 #include "app/tfrmizlem.h"
+#include "app/tfrmpasdeg.h"
+#include "app/tfrmpsswd.h"
 #include "app/tfrmsystem.h"
+#include "app/tfrmusersstan.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
@@ -9,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyleFactory>
@@ -63,6 +69,7 @@ TFRMMENU::TFRMMENU(Messages& messages, QWidget* parent) : QMainWindow(parent), m
 
     m_system = std::make_unique<TFRMSYSTEM>(m_logic.session(), m_logic.settings(), this);
     m_logic.openSystemSettings = [this](int mode) { return m_system->run(mode); };
+    m_logic.login = [this] { return runLogin(); };
 
     m_logic.IBASEAC();
     if (m_logic.settings().BFORM == QLatin1String("1"))
@@ -122,6 +129,8 @@ void TFRMMENU::buildMenu()
 
     setOpener(QStringLiteral("Veritabanı Tanımları"), [this] { openSystemSettings(); });
     setOpener(QStringLiteral("İşlem İzleme"), [this] { openAuditViewer(); });
+    setOpener(QStringLiteral("Kullanıcı Tanımları"), [this] { openUsers(); });
+    setOpener(QStringLiteral("Şifre Değiş"), [this] { openPasswordChange(); });
 
     // Entries reached by key only.
     auto hidden = [this](const QString& caption, const QKeySequence& key, std::function<void()> run) {
@@ -267,6 +276,61 @@ void TFRMMENU::openAuditViewer()
     if (!m_auditViewer)
         m_auditViewer = std::make_unique<TFRMIZLEM>(session(), this);
     m_auditViewer->run();
+}
+
+TFRMPSSWD* TFRMMENU::loginDialog()
+{
+    if (!m_login)
+        m_login = std::make_unique<TFRMPSSWD>(session(), this);
+    return m_login.get();
+}
+
+bool TFRMMENU::runLogin()
+{
+    LoginLogic login(session());
+    QString typedName;
+    if (!login.commandLine(m_arguments)) {
+        if (loginDialog()->run() != 1)
+            return false;
+        typedName = m_login->nameEdit()->text();
+    }
+    login.finishLogin(typedName);
+    MENUYAP();
+    return true;
+}
+
+void TFRMMENU::MENUYAP()
+{
+    const MenuRights::Result r = MenuRights::MENUYAP(session().rights, session().user.label);
+    for (const QString& caption : r.hiddenEntries)
+        if (QAction* a = m_actions.value(caption))
+            a->setVisible(false);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        if (menu->objectName() == QLatin1String("Raporlar"))
+            menu->menuAction()->setVisible(!r.hideReports);
+        if (menu->objectName() == QLatin1String("Tanımlar"))
+            menu->menuAction()->setVisible(!r.hideDefinitions);
+    }
+    m_actions.value(QStringLiteral("Devir İşlemleri"))->setVisible(r.showServiceEntries);
+    m_actions.value(QStringLiteral("Enflasyon Düzeltme Fişi"))->setVisible(r.showServiceEntries);
+}
+
+void TFRMMENU::openUsers()
+{
+    if (!session().tanim.loginsInForce())
+        return;
+    if (!m_users)
+        m_users = std::make_unique<TFRMUSERSTAN>(session(), this);
+    m_users->run();
+}
+
+void TFRMMENU::openPasswordChange()
+{
+    if (!session().tanim.loginsInForce())
+        return;
+    if (!m_passwordChange)
+        m_passwordChange = std::make_unique<TFRMPASDEG>(session(), this);
+    m_passwordChange->run();
 }
 
 void TFRMMENU::programSonu()

@@ -14,6 +14,9 @@ class QMenu;
 class QTimer;
 class TFRMSYSTEM;
 class TFRMIZLEM;
+class TFRMPASDEG;
+class TFRMPSSWD;
+class TFRMUSERSTAN;
 
 // The main window: menu bar to every task window, central panel with the institution's name, and
 // the status bar. Its first activation runs the start-up chain; it closes only through
@@ -38,7 +41,17 @@ public:
     // Settings window from the menu (mode 2); on save reconnects and reloads the settings row.
     void openSystemSettings();
     void openAuditViewer();
+    void openUsers();
+    void openPasswordChange();
     void programSonu();
+
+    // Login name and password given on the command line.
+    void setArguments(const QStringList& arguments) { m_arguments = arguments; }
+    // The login steps (command line, else the dialog); false: the user left.
+    bool runLogin();
+    // Hides the entries the session user's rights refuse.
+    void MENUYAP();
+    TFRMPSSWD* loginDialog();
 
     // Texts of the status bar and central panel, for tests and the screen alike.
     QString statusText(const QString& name) const;
@@ -62,4 +75,8 @@ private:
     QTimer* m_clock = nullptr;
     std::unique_ptr<TFRMSYSTEM> m_system;
     std::unique_ptr<TFRMIZLEM> m_auditViewer;
+    std::unique_ptr<TFRMPSSWD> m_login;
+    std::unique_ptr<TFRMUSERSTAN> m_users;
+    std::unique_ptr<TFRMPASDEG> m_passwordChange;
+    QStringList m_arguments;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/rightstable.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QDate>
@@ -80,6 +82,7 @@ public:
 
     QString workingYear;   // four digits
     SessionUser user;
+    RightsTable rights;  // loaded only when logins are in force
     TanimRow tanim;
     ColourPair colours;
     DateContext date = DateContext::from(QDate::currentDate());

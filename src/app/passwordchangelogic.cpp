@@ -1,0 +1,43 @@
+#include "app/passwordchangelogic.h"
+
+#include "data/passwordhash.h"
+#include "data/session.h"
+#include "platform/db/query.h"
+#include "platform/db/tdm.h"
+#include "platform/ui/messages.h"
+
+namespace {
+const char* const kStored = R"(SELECT PSSWD FROM USERS WHERE HNO = ?)";
+const char* const kStore = R"(UPDATE USERS SET PSSWD = ? WHERE HNO = ?)";
+}  // namespace
+
+bool PasswordChangeLogic::saveEnabled() const
+{
+    return m_session.rights.canAdd(28) || m_session.rights.canChange(28);
+}
+
+bool PasswordChangeLogic::F5(const QString& oldPassword, const QString& newPassword, const QString& confirmation)
+{
+    Messages& messages = m_session.messages();
+    QSqlDatabase db = m_session.dm().FDConnection1();
+    const QString stored = Query::scalar(db, QString::fromUtf8(kStored), {m_session.user.number}).toString();
+    if (!PasswordHash::verify(stored, oldPassword)) {
+        messages.show(QStringLiteral("ESKİ ŞİFRE HATALI.."));
+        focus = Field::Old;
+        return false;
+    }
+    if (newPassword != confirmation) {
+        messages.show(QStringLiteral("ŞİFRENİZİ KONTROL EDİNİZ.."));
+        focus = Field::New;
+        return false;
+    }
+    DbError e = Query::run(db, QString::fromUtf8(kStore), {PasswordHash::hash(confirmation), m_session.user.number});
+    if (!e)
+        e = m_session.dm().commit();
+    if (e) {
+        messages.show(e.text());
+        return false;
+    }
+    focus = Field::None;
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "data/rightstable.h"
+#include "platform/ui/buttonclosedialog.h"
+
+#include <optional>
+
+class QComboBox;
+
+// "KULLANICI YETKİLERİ": the four flags of one user's section.
+class TFRMHAKLAR : public ButtonCloseDialog {
+    Q_OBJECT
+
+public:
+    explicit TFRMHAKLAR(QWidget* parent = nullptr);
+    // Edits the row; returns it changed, or nullopt when cancelled.
+    std::optional<RightsTable::Row> edit(const RightsTable::Row& row);
+
+private:
+    QComboBox* m_flags[4];
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/loginlogic.h"
+#include "platform/ui/buttonclosedialog.h"
+
+class QLineEdit;
+class QPushButton;
+
+// "KULLANICI GİRİŞİ": the login dialog. Result 1 logged in, 2 exit.
+class TFRMPSSWD : public ButtonCloseDialog {
+    Q_OBJECT
+
+public:
+    TFRMPSSWD(Session& session, QWidget* parent = nullptr);
+
+    int run();
+    void FormActivate();
+    void Tamam();
+    void Cikis();
+    LoginLogic& logic() { return m_logic; }
+    QLineEdit* nameEdit() const { return m_name; }
+    QLineEdit* passwordEdit() const { return m_password; }
+
+private:
+    LoginLogic m_logic;
+    QLineEdit* m_name;
+    QLineEdit* m_password;
+};

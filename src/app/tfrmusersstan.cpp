@@ -1,0 +1,193 @@
+#include "app/tfrmusersstan.h"
+
+#include "app/tfrmhaklar.h"
+#include "app/tfrmsifre.h"
+#include "app/tfrmuser.h"
+#include "data/session.h"
+#include "platform/ui/messages.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+QString flagText(const QString& flag)
+{
+    return flag == QLatin1String("E") ? QStringLiteral("Evet") : flag == QLatin1String("H") ? QStringLiteral("Hayır") : flag;
+}
+
+QTableView* makeGrid(QWidget* parent, QStandardItemModel* model)
+{
+    auto* grid = new QTableView(parent);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+}  // namespace
+
+TFRMUSERSTAN::TFRMUSERSTAN(Session& session, QWidget* parent)
+    : ButtonCloseDialog(parent), m_session(session), m_logic(session)
+{
+    setWindowTitle(QStringLiteral("KULLANICI VE YETKİ TANIMLARI"));
+    resize(760, 600);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("KULLANICI LİSTESİ"), this));
+    m_users = new QStandardItemModel(this);
+    m_users->setHorizontalHeaderLabels({QStringLiteral("Kullanıcı Adı"), QStringLiteral("Açıklama"), QStringLiteral("Birimi")});
+    m_userGrid = makeGrid(this, m_users);
+    layout->addWidget(m_userGrid, 1);
+    layout->addWidget(new QLabel(QStringLiteral("YETKİLER"), this));
+    m_rights = new QStandardItemModel(this);
+    m_rights->setHorizontalHeaderLabels({QStringLiteral("Bölümler"), QStringLiteral("Giriş"), QStringLiteral("Kayıt"),
+                                         QStringLiteral("Değiş"), QStringLiteral("Silme")});
+    m_rightsGrid = makeGrid(this, m_rights);
+    layout->addWidget(m_rightsGrid, 1);
+
+    auto* buttons = new QHBoxLayout;
+    m_new = new QPushButton(QStringLiteral("F2-Yeni Kullanıcı"), this);
+    m_change = new QPushButton(QStringLiteral("F4-Değiştir"), this);
+    m_delete = new QPushButton(QStringLiteral("F10-Kullanıcı Sil"), this);
+    auto* exportButton = new QPushButton(QStringLiteral("Excel"), this);
+    auto* exit = new QPushButton(QStringLiteral("ESC-Çıkış"), this);
+    for (QPushButton* b : {m_new, m_change, m_delete, exportButton, exit})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    bindKey(m_new, QKeySequence(Qt::Key_F2));
+    bindKey(m_change, QKeySequence(Qt::Key_F4));
+    bindKey(m_delete, QKeySequence(Qt::Key_F10));
+    bindKey(exit, QKeySequence(Qt::Key_Escape));
+    connect(m_new, &QPushButton::clicked, this, &TFRMUSERSTAN::F2);
+    connect(m_change, &QPushButton::clicked, this, &TFRMUSERSTAN::F4);
+    connect(m_delete, &QPushButton::clicked, this, &TFRMUSERSTAN::F10);
+    connect(exit, &QPushButton::clicked, this, [this] { closeWith(0); });
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        if (exportList)
+            exportList(*m_users, UserAdminLogic::exportTitle());
+    });
+    connect(m_userGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { fillRights(); });
+    connect(m_rightsGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { editRights(i.row()); });
+
+    m_passwordPrompt = std::make_unique<TFRMSIFRE>(this);
+    m_logic.askOwnPassword = [this] { return m_passwordPrompt->ask(); };
+}
+
+TFRMUSERSTAN::~TFRMUSERSTAN() = default;
+
+void TFRMUSERSTAN::run()
+{
+    FormActivate();
+    exec();
+}
+
+void TFRMUSERSTAN::FormActivate()
+{
+    if (DbError e = m_logic.FormActivate())
+        m_session.messages().show(e.text());
+    m_new->setEnabled(m_logic.newEnabled);
+    m_change->setEnabled(m_logic.changeEnabled);
+    m_delete->setEnabled(m_logic.deleteEnabled);
+    fillUsers();
+}
+
+QPushButton* TFRMUSERSTAN::button(int key) const
+{
+    return key == Qt::Key_F2 ? m_new : key == Qt::Key_F4 ? m_change : m_delete;
+}
+
+void TFRMUSERSTAN::fillUsers(int selectHno)
+{
+    m_users->removeRows(0, m_users->rowCount());
+    int select = 0;
+    for (const UserAdminLogic::User& u : m_logic.users()) {
+        if (u.hno == selectHno)
+            select = m_users->rowCount();
+        m_users->appendRow({new QStandardItem(u.usr), new QStandardItem(u.acik), new QStandardItem(u.birim)});
+    }
+    selectUser(select);
+}
+
+void TFRMUSERSTAN::selectUser(int row)
+{
+    if (row >= 0 && row < m_users->rowCount())
+        m_userGrid->setCurrentIndex(m_users->index(row, 0));
+    fillRights();
+}
+
+const UserAdminLogic::User* TFRMUSERSTAN::selected() const
+{
+    const int row = m_userGrid->currentIndex().row();
+    return row >= 0 && row < m_logic.users().size() ? &m_logic.users().at(row) : nullptr;
+}
+
+void TFRMUSERSTAN::fillRights(int selectKod)
+{
+    m_rights->removeRows(0, m_rights->rowCount());
+    const UserAdminLogic::User* user = selected();
+    if (!user)
+        return;
+    int select = -1;
+    for (const RightsTable::Row& r : m_logic.rightsOf(user->hno)) {
+        if (r.kod == selectKod)
+            select = m_rights->rowCount();
+        auto* name = new QStandardItem(RightsTable::sectionName(r.kod));
+        name->setData(r.kod);
+        m_rights->appendRow({name, new QStandardItem(flagText(r.g)), new QStandardItem(flagText(r.k)),
+                             new QStandardItem(flagText(r.d)), new QStandardItem(flagText(r.s))});
+    }
+    if (select >= 0)
+        m_rightsGrid->setCurrentIndex(m_rights->index(select, 0));
+}
+
+void TFRMUSERSTAN::F2()
+{
+    if (!m_record)
+        m_record = std::make_unique<TFRMUSER>(m_session, this);
+    m_record->run(0);
+    m_logic.loadUsers();
+    fillUsers(m_record->logic().hno);
+}
+
+void TFRMUSERSTAN::F4()
+{
+    const UserAdminLogic::User* user = selected();
+    if (!user || !m_logic.mayChange(*user))
+        return;
+    const int hno = user->hno;
+    if (!m_record)
+        m_record = std::make_unique<TFRMUSER>(m_session, this);
+    m_record->run(1, hno);
+    m_logic.loadUsers();
+    fillUsers(hno);
+}
+
+void TFRMUSERSTAN::F10()
+{
+    const UserAdminLogic::User* user = selected();
+    if (user && m_logic.deleteUser(*user))
+        fillUsers();
+}
+
+void TFRMUSERSTAN::editRights(int rightsRow)
+{
+    const UserAdminLogic::User* user = selected();
+    if (!user || rightsRow < 0 || !m_logic.mayEditRights(*user))
+        return;
+    const int hno = user->hno;
+    const QList<RightsTable::Row> rows = m_logic.rightsOf(hno);
+    if (rightsRow >= rows.size())
+        return;
+    if (!m_rightsWindow)
+        m_rightsWindow = std::make_unique<TFRMHAKLAR>(this);
+    if (const auto changed = m_rightsWindow->edit(rows.at(rightsRow))) {
+        if (DbError e = m_logic.saveRights(hno, *changed))
+            m_session.messages().show(e.text());
+    }
+    fillRights(rows.at(rightsRow).kod);
+}

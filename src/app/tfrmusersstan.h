@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/useradminlogic.h"
+#include "platform/ui/buttonclosedialog.h"
+
+#include <memory>
+
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class TFRMHAKLAR;
+class TFRMSIFRE;
+class TFRMUSER;
+
+// "KULLANICI VE YETKİ TANIMLARI": users above, the selected user's rights below.
+class TFRMUSERSTAN : public ButtonCloseDialog {
+    Q_OBJECT
+
+public:
+    TFRMUSERSTAN(Session& session, QWidget* parent = nullptr);
+    ~TFRMUSERSTAN() override;
+
+    void run();
+    void FormActivate();
+    void F2();
+    void F4();
+    void F10();
+    void editRights(int rightsRow);
+    // Export of the user list; the hook receives the model, the columns and the title.
+    std::function<void(QStandardItemModel&, const QString&)> exportList;
+
+    UserAdminLogic& logic() { return m_logic; }
+    QStandardItemModel* usersModel() const { return m_users; }
+    QStandardItemModel* rightsModel() const { return m_rights; }
+    void selectUser(int row);
+    QPushButton* button(int key) const;  // Qt::Key_F2, F4, F10
+
+private:
+    void fillUsers(int selectHno = -1);
+    void fillRights(int selectKod = -1);
+    const UserAdminLogic::User* selected() const;
+
+    Session& m_session;
+    UserAdminLogic m_logic;
+    QStandardItemModel* m_users;
+    QStandardItemModel* m_rights;
+    QTableView* m_userGrid;
+    QTableView* m_rightsGrid;
+    QPushButton* m_new;
+    QPushButton* m_change;
+    QPushButton* m_delete;
+    std::unique_ptr<TFRMUSER> m_record;
+    std::unique_ptr<TFRMHAKLAR> m_rightsWindow;
+    std::unique_ptr<TFRMSIFRE> m_passwordPrompt;
+};

@@ -1,0 +1,135 @@
+#include "app/useradminlogic.h"
+
+#include "data/auditlog.h"
+#include "data/passwordhash.h"
+#include "data/session.h"
+#include "platform/db/query.h"
+#include "platform/db/tdm.h"
+#include "platform/ui/messages.h"
+
+namespace {
+const char* const kUsers = R"(
+    SELECT U.USR, U.HNO, U.ACIK, U.ACIK1, U.OZEL, B.BIRIM
+    FROM USERS U LEFT JOIN BIRIM B ON (B.BKOD = U.OZEL))";
+const char* const kRights = R"(SELECT KOD, G, K, D, S FROM RIGHTS WHERE HNO = ? ORDER BY KOD)";
+const char* const kOwnPassword = R"(SELECT PSSWD FROM USERS WHERE USR = ?)";
+const char* const kDeleteRights = R"(DELETE FROM RIGHTS WHERE HNO = ?)";
+const char* const kDeleteUser = R"(DELETE FROM USERS WHERE HNO = ?)";
+const char* const kUpdateRights = R"(UPDATE RIGHTS SET G = ?, K = ?, D = ?, S = ? WHERE HNO = ? AND KOD = ?)";
+const QString kServiceUser = QStringLiteral("ZEMU");
+}  // namespace
+
+DbError UserAdminLogic::FormActivate()
+{
+    newEnabled = changeEnabled = deleteEnabled = false;
+    if (m_session.tanim.loginsInForce()) {
+        const RightsTable::Row r = m_session.rights.HAKBUL(26);
+        m_lastK = r.k;
+        newEnabled = r.k == QLatin1String("E");
+        changeEnabled = r.d == QLatin1String("E");
+        deleteEnabled = r.s == QLatin1String("E");
+    }
+    return loadUsers();
+}
+
+DbError UserAdminLogic::loadUsers()
+{
+    m_users.clear();
+    Query q(m_session.dm().FDConnection1());
+    if (!q.exec(QString::fromUtf8(kUsers)))
+        return q.error();
+    while (q.next())
+        m_users << User{q.text(0), q.value(1).toInt(), q.text(2), q.text(3), q.text(4), q.text(5)};
+    return {};
+}
+
+QList<RightsTable::Row> UserAdminLogic::rightsOf(int hno, DbError* error) const
+{
+    QList<RightsTable::Row> rows;
+    Query q(m_session.dm().FDConnection1());
+    if (!q.exec(QString::fromUtf8(kRights), {hno})) {
+        if (error)
+            *error = q.error();
+        return rows;
+    }
+    while (q.next())
+        rows << RightsTable::Row{q.value(0).toInt(), q.text(1), q.text(2), q.text(3), q.text(4)};
+    return rows;
+}
+
+bool UserAdminLogic::checkOwnPassword()
+{
+    const std::optional<QString> typed = askOwnPassword ? askOwnPassword() : std::nullopt;
+    if (!typed)
+        return false;
+    const QString stored =
+        Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kOwnPassword), {m_session.user.label})
+            .toString();
+    if (!PasswordHash::verify(stored, *typed)) {
+        m_session.messages().show(QStringLiteral("Yanlış Şifre Girdiniz..."));
+        return false;
+    }
+    return true;
+}
+
+bool UserAdminLogic::mayChange(const User& user)
+{
+    if (user.usr == kServiceUser && m_session.user.label != kServiceUser) {
+        m_session.messages().show(QStringLiteral("DİKKAT! Bu Kullanıcı üzerinde değişiklik yapamazsınız."));
+        return false;
+    }
+    return checkOwnPassword();
+}
+
+bool UserAdminLogic::deleteUser(const User& user)
+{
+    Messages& messages = m_session.messages();
+    if (!checkOwnPassword())
+        return false;
+    if (user.usr == kServiceUser) {
+        messages.show(QStringLiteral("ZEMU Kullanıcısını Silemezsiniz...."));
+        return false;
+    }
+    if (user.usr == m_session.user.label) {
+        messages.show(QStringLiteral("DİKKAT! Aktif Kullanıcı Silinemez...."));
+        return false;
+    }
+    if (messages.ask(QStringLiteral("BU KULLANICI SİLİNECEKTİR ONAYLIYORMUSUNUZ")) != Messages::Answer::Yes)
+        return false;
+    QSqlDatabase db = m_session.dm().FDConnection1();
+    DbError e = Query::run(db, QString::fromUtf8(kDeleteRights), {user.hno});
+    if (!e)
+        e = Query::run(db, QString::fromUtf8(kDeleteUser), {user.hno});
+    if (e) {
+        messages.show(e.text());
+        return false;
+    }
+    AuditLog::IZLKAYIT(m_session,
+                       QStringLiteral("No:%1 Adı:%2 Açık:%3").arg(user.hno).arg(user.usr, user.acik),
+                       QStringLiteral("USER"), AuditLog::Kind::Delete);
+    m_session.dm().commit();
+    loadUsers();
+    return true;
+}
+
+bool UserAdminLogic::mayEditRights(const User& user)
+{
+    if (m_lastK == QLatin1String("H")) {
+        m_session.messages().show(QStringLiteral("İşlem Yapma Yetkiniz Yoktur.."));
+        return false;
+    }
+    if (user.usr == kServiceUser) {
+        m_session.messages().show(QStringLiteral("ZEMU Kullanıcısının Yetkilerini Değiştiremezsiniz...."));
+        return false;
+    }
+    return true;
+}
+
+DbError UserAdminLogic::saveRights(int hno, const RightsTable::Row& row)
+{
+    DbError e = Query::run(m_session.dm().FDConnection1(), QString::fromUtf8(kUpdateRights),
+                           {row.g, row.k, row.d, row.s, hno, row.kod});
+    if (!e)
+        e = m_session.dm().commit();
+    return e;
+}

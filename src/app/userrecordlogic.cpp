@@ -1,0 +1,143 @@
+#include "app/userrecordlogic.h"
+
+#include "data/auditlog.h"
+#include "data/passwordhash.h"
+#include "data/session.h"
+#include "platform/db/query.h"
+#include "platform/db/tdm.h"
+#include "platform/db/transactionguard.h"
+#include "platform/ui/messages.h"
+
+namespace {
+const char* const kNextNumber = R"(SELECT COALESCE(MAX(HNO), 0) + 1 FROM USERS)";
+const char* const kUser = R"(SELECT USR, PSSWD, ACIK, ACIK1, OZEL FROM USERS WHERE HNO = ?)";
+const char* const kUnits = R"(SELECT BIRIM, BKOD FROM BIRIM)";
+const char* const kUnitByName = R"(SELECT BKOD FROM BIRIM WHERE BIRIM = ?)";
+const char* const kUnitName = R"(SELECT BIRIM FROM BIRIM WHERE BKOD = ?)";
+const char* const kNameUsed = R"(SELECT COUNT(*) SAY FROM USERS WHERE USR = ?)";
+const char* const kNameUsedByOther = R"(SELECT COUNT(*) SAY FROM USERS WHERE USR = ? AND HNO <> ?)";
+const char* const kInsertUser = R"(
+    INSERT INTO USERS (USR, HNO, PSSWD, ACIK, ACIK1, OZEL) VALUES (?, ?, ?, ?, ?, ?))";
+const char* const kUpdateUser = R"(
+    UPDATE USERS SET USR = ?, PSSWD = ?, ACIK = ?, ACIK1 = ?, OZEL = ? WHERE HNO = ?)";
+const char* const kFirstUserRights = R"(SELECT KOD FROM RIGHTS WHERE HNO = 1 ORDER BY KOD)";
+const char* const kInsertRight = R"(INSERT INTO RIGHTS (HNO, KOD, G, K, D, S) VALUES (?, ?, 'E', 'H', 'E', 'H'))";
+const char* const kNoUserAdmin = R"(UPDATE RIGHTS SET G = 'H' WHERE KOD = 26 AND HNO = ?)";
+const QString kAll = QStringLiteral("TÜMÜ");
+}  // namespace
+
+DbError UserRecordLogic::startNew()
+{
+    isNew = true;
+    usr.clear();
+    password.clear();
+    confirmation.clear();
+    acik.clear();
+    acik1.clear();
+    unit = QStringLiteral("0");
+    unitName = kAll;
+    m_storedHash.clear();
+    DbError e;
+    hno = Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kNextNumber), {}, &e).toInt();
+    return e;
+}
+
+DbError UserRecordLogic::startChange(int number)
+{
+    isNew = false;
+    hno = number;
+    Query q(m_session.dm().FDConnection1());
+    if (!q.exec(QString::fromUtf8(kUser), {number}))
+        return q.error();
+    if (!q.next())
+        return DbError::plain(QStringLiteral("user %1 not found").arg(number));
+    usr = q.text(0);
+    m_storedHash = q.text(1);
+    acik = q.text(2);
+    acik1 = q.text(3);
+    unit = q.text(4).isEmpty() ? QStringLiteral("0") : q.text(4);
+    password.clear();
+    confirmation.clear();
+    q.close();
+    unitName = unit == QLatin1String("0")
+                   ? kAll
+                   : Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kUnitName), {unit}).toString();
+    return {};
+}
+
+QStringList UserRecordLogic::unitChoices()
+{
+    QStringList list{kAll};
+    Query q(m_session.dm().FDConnection1());
+    if (q.exec(QString::fromUtf8(kUnits)))
+        while (q.next())
+            list << q.text(0);
+    return list;
+}
+
+void UserRecordLogic::chooseUnit(const QString& name)
+{
+    unitName = name;
+    unit = name == kAll ? QStringLiteral("0")
+                        : Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kUnitByName), {name}).toString();
+}
+
+bool UserRecordLogic::F5()
+{
+    Messages& messages = m_session.messages();
+    QSqlDatabase db = m_session.dm().FDConnection1();
+    focus = Field::None;
+    if (usr.trimmed().isEmpty()) {
+        messages.show(QStringLiteral("KULLANICI ADI HATALI.."));
+        focus = Field::Name;
+        return false;
+    }
+    if (password != confirmation) {
+        messages.show(QStringLiteral("ŞİFRENİZİ KONTROL EDİNİZ.."));
+        focus = Field::Password;
+        return false;
+    }
+    const int used = isNew ? Query::scalar(db, QString::fromUtf8(kNameUsed), {usr}).toInt()
+                           : Query::scalar(db, QString::fromUtf8(kNameUsedByOther), {usr, hno}).toInt();
+    if (used > 0) {
+        messages.show(QStringLiteral("BU KULLANICI ADI KAYITLIDIR.."));
+        focus = Field::Name;
+        return false;
+    }
+    // A change that leaves both password fields empty keeps the stored password.
+    const QString stored = (!isNew && password.isEmpty()) ? m_storedHash : PasswordHash::hash(password);
+
+    DbError e;
+    if (isNew) {
+        e = Query::run(db, QString::fromUtf8(kInsertUser), {usr, hno, stored, acik, acik1, unit});
+        QList<int> codes;
+        Query q(db);
+        if (!e && q.exec(QString::fromUtf8(kFirstUserRights)))
+            while (q.next())
+                codes << q.value(0).toInt();
+        else if (!e)
+            e = q.error();
+        for (int kod : codes)
+            if (!e)
+                e = Query::run(db, QString::fromUtf8(kInsertRight), {hno, kod});
+        if (!e)
+            e = Query::run(db, QString::fromUtf8(kNoUserAdmin), {hno});
+    } else {
+        e = Query::run(db, QString::fromUtf8(kUpdateUser), {usr, stored, acik, acik1, unit, hno});
+    }
+    if (e) {
+        // Nothing of a failed save stays behind.
+        m_session.dm().rollback();
+        messages.show(e.text());
+        return false;
+    }
+    m_storedHash = stored;
+    AuditLog::IZLKAYIT(m_session,
+                       QStringLiteral("No:%1 Adı:%2 Açık:%3 %4 %5").arg(hno).arg(usr, acik, acik1, unit),
+                       QStringLiteral("USER"), isNew ? AuditLog::Kind::New : AuditLog::Kind::Change);
+    if ((e = m_session.dm().commit())) {
+        messages.show(e.text());
+        return false;
+    }
+    return true;
+}
