@@ -67,10 +67,7 @@ TFRMUSERSTAN::TFRMUSERSTAN(Session& session, QWidget* parent)
     connect(m_change, &QPushButton::clicked, this, &TFRMUSERSTAN::F4);
     connect(m_delete, &QPushButton::clicked, this, &TFRMUSERSTAN::F10);
     connect(exit, &QPushButton::clicked, this, [this] { closeWith(0); });
-    connect(exportButton, &QPushButton::clicked, this, [this] {
-        if (exportList)
-            exportList(*m_users, UserAdminLogic::exportTitle());
-    });
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportUsers(); });
     connect(m_userGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { fillRights(); });
     connect(m_rightsGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { editRights(i.row()); });
 
@@ -143,6 +140,17 @@ void TFRMUSERSTAN::fillRights(int selectKod)
     }
     if (select >= 0)
         m_rightsGrid->setCurrentIndex(m_rights->index(select, 0));
+}
+
+GridExport::Result TFRMUSERSTAN::exportUsers()
+{
+    m_export.title1 = UserAdminLogic::exportTitle();
+    m_export.columnKinds = QStringLiteral("HHH");
+    m_export.borders = true;
+    GridExport::Result r = GridExport(m_session.messages(), exportOpener).exportGrid(*m_users, {0, 1, 2}, m_export);
+    if (r.outcome == GridExport::Outcome::Failed)
+        m_session.messages().show(r.error);
+    return r;
 }
 
 void TFRMUSERSTAN::F2()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/useradminlogic.h"
+#include "platform/export/exportdescription.h"
+#include "platform/export/gridexport.h"
 #include "platform/ui/buttonclosedialog.h"
 
 #include <memory>
@@ -26,8 +28,9 @@ public:
     void F4();
     void F10();
     void editRights(int rightsRow);
-    // Export of the user list; the hook receives the model, the columns and the title.
-    std::function<void(QStandardItemModel&, const QString&)> exportList;
+    // The user list to a workbook: "Kullanıcı Adı", "Açıklama", "Birimi".
+    GridExport::Result exportUsers();
+    GridExport::Opener exportOpener;  // empty: the desktop's spreadsheet application
 
     UserAdminLogic& logic() { return m_logic; }
     QStandardItemModel* usersModel() const { return m_users; }
@@ -52,4 +55,5 @@ private:
     std::unique_ptr<TFRMUSER> m_record;
     std::unique_ptr<TFRMHAKLAR> m_rightsWindow;
     std::unique_ptr<TFRMSIFRE> m_passwordPrompt;
+    ExportDescription m_export;  // kept between exports
 };

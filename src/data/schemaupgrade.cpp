@@ -1,6 +1,6 @@
 #include "data/schemaupgrade.h"
 
-#include "data/codesplit.h"
+#include "data/codeplan.h"
 #include "data/schemaversion.h"
 #include "platform/db/query.h"
 #include "platform/db/tdm.h"
@@ -75,7 +75,7 @@ namespace SchemaUpgrade {
 int versionNumber(const QString& text)
 {
     const QString t = text.trimmed().isEmpty() ? QStringLiteral("08.001") : text.trimmed();
-    const QStringList parts = CodeSplit::KODCOZ(t);
+    const QStringList parts = CodePlan::KODCOZ(t);
     return (parts.value(0) + parts.value(1)).toInt();
 }
 

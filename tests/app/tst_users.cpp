@@ -5,6 +5,7 @@
 #include "app/passwordchangelogic.h"
 #include "app/tfrmmenu.h"
 #include "app/tfrmpsswd.h"
+#include "app/tfrmusersstan.h"
 #include "app/useradminlogic.h"
 #include "app/userrecordlogic.h"
 #include "data/passwordhash.h"
@@ -12,8 +13,10 @@
 #include "platform/ui/messages.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
+#include "support/xlsxreader.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +59,7 @@ private slots:
     void passwordChange();
     void loginsOffLeaveEverythingVisible();
     void loginWindowWithUnitBoundUser();
+    void userListExport();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -398,6 +402,29 @@ void TestUsers::loginWindowWithUnitBoundUser()
     QVERIFY(!reportsVisible);
     window.logic().programSonu();
     window.close();
+}
+
+void TestUsers::userListExport()
+{
+    TFRMUSERSTAN window(m_logic->session());
+    window.FormActivate();
+    QString written;
+    window.exportOpener = [&written](const QString& path) {
+        written = path;
+        return true;
+    };
+    QCOMPARE(window.exportUsers().outcome, GridExport::Outcome::Opened);
+    XlsxReader book;
+    QVERIFY2(book.load(written), qPrintable(book.error()));
+    QCOMPARE(book.cell(QStringLiteral("A2")).value, UserAdminLogic::exportTitle());
+    QCOMPARE(book.cell(QStringLiteral("A6")).value, QStringLiteral("Kullanıcı Adı"));
+    QCOMPARE(book.cell(QStringLiteral("C6")).value, QStringLiteral("Birimi"));
+    QStringList names;
+    for (int row = 7; row <= 9; ++row)
+        names << book.cell(QStringLiteral("A%1").arg(row)).value;
+    names.sort();
+    QCOMPARE(names, (QStringList{"ALI", "AYSE", "ZEMU"}));
+    QFile::remove(written);
 }
 
 QTEST_MAIN(TestUsers)
