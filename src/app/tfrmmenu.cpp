@@ -7,6 +7,7 @@
 #include "app/tfrmpsswd.h"
 #include "app/tfrmsystem.h"
 #include "app/tfrmusersstan.h"
+#include "app/windowwiring.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
@@ -70,6 +71,8 @@ TFRMMENU::TFRMMENU(Messages& messages, QWidget* parent) : QMainWindow(parent), m
     m_system = std::make_unique<TFRMSYSTEM>(m_logic.session(), m_logic.settings(), this);
     m_logic.openSystemSettings = [this](int mode) { return m_system->run(mode); };
     m_logic.login = [this] { return runLogin(); };
+    wireSlipWindows(*this);
+    wireReportWindows(*this);
 
     m_logic.IBASEAC();
     if (m_logic.settings().BFORM == QLatin1String("1"))

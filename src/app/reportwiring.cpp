@@ -1,0 +1,4 @@
+#include "app/tfrmmenu.h"
+#include "app/windowwiring.h"
+
+void wireReportWindows(TFRMMENU&) {}
