@@ -6,6 +6,7 @@
 #include "data/databasecreator.h"
 #include "data/datasetgenerator.h"
 #include "platform/db/connectionspec.h"
+#include "platform/db/fbadmin.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,6 +70,8 @@ QString ensureDataset(QTextStream& out, QString* error)
     DbError e = DatabaseCreator::create(o, &spec);
     if (!e) {
         spec.password = databasePassword();
+        // A cache rebuilt at will: no need for synchronous writes.
+        FbAdmin::setForcedWrites(spec, false);
         const QString name = QStringLiteral("zentaro-bench-build");
         {
             QSqlDatabase db = openConnection(spec, name, &e);

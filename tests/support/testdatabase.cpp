@@ -2,6 +2,7 @@
 
 #include "data/databasecreator.h"
 #include "data/dataresources.h"
+#include "platform/db/fbadmin.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -69,6 +70,8 @@ QString TestDatabase::templatePath(QString* error, bool rebuild)
             *error = e.text();
         return {};
     }
+    // Test copies need speed, not durability.
+    FbAdmin::setForcedWrites(created, false);
     if (!QFile::rename(created.path, finalPath)) {
         if (error)
             *error = QStringLiteral("cannot move the template to %1").arg(finalPath);

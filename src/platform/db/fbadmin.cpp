@@ -35,7 +35,7 @@ QByteArray quoted(const QString& text)
     return QByteArray("'") + t.toUtf8() + QByteArray("'");
 }
 
-QByteArray attachParameters(const ConnectionSpec& spec)
+QByteArray attachParameters(const ConnectionSpec& spec, int forcedWrites = -1)
 {
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
@@ -46,6 +46,8 @@ QByteArray attachParameters(const ConnectionSpec& spec)
     };
     add(char(isc_dpb_user_name), spec.user.toUtf8());
     add(char(isc_dpb_password), spec.password.toUtf8());
+    if (forcedWrites >= 0)
+        add(char(isc_dpb_force_write), QByteArray(1, char(forcedWrites)));
     return dpb;
 }
 
@@ -79,6 +81,22 @@ DbError dropDatabase(const ConnectionSpec& spec)
         return failure(status);
     if (isc_drop_database(status, &db))
         return failure(status);
+    return {};
+}
+
+}  // namespace FbAdmin
+
+namespace FbAdmin {
+
+DbError setForcedWrites(const ConnectionSpec& spec, bool on)
+{
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    const QByteArray target = spec.target().toUtf8();
+    const QByteArray dpb = attachParameters(spec, on ? 1 : 0);
+    if (isc_attach_database(status, 0, target.constData(), &db, short(dpb.size()), dpb.constData()))
+        return failure(status);
+    isc_detach_database(status, &db);
     return {};
 }
 

@@ -9,4 +9,7 @@ namespace FbAdmin {
 DbError createDatabase(const ConnectionSpec& spec);
 // Drops the database (used to clean up after a failed creation).
 DbError dropDatabase(const ConnectionSpec& spec);
+// Forced (synchronous) writes on or off. New databases write synchronously; scratch copies
+// (test templates, benchmark caches) may trade that safety for speed.
+DbError setForcedWrites(const ConnectionSpec& spec, bool on);
 }  // namespace FbAdmin
