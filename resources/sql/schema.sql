@@ -501,6 +501,20 @@ CREATE TABLE TEKFIR (
   CONSTRAINT PK_TEKFIR PRIMARY KEY (KAYNO, FKOD)
 );
 
+-- Slip numbers being saved ------------------------------------------------------------------------
+-- A slip number computed from TISLEM is claimed here, in a short transaction of its own, before the
+-- slip's header is stored; a second workstation computing the same number meets the key and takes
+-- the next one. Claims are removed once the slip is committed or cancelled. KAPSAM is the unit code,
+-- "*" for the all-units sequence of entry slips, "*D" for opening-inventory slips (YIL 0).
+CREATE TABLE FISNOREZ (
+  KAPSAM    VARCHAR(8) NOT NULL,
+  YIL       INTEGER NOT NULL,
+  FISNO     INTEGER NOT NULL,
+  KAYNO     INTEGER NOT NULL,
+  CONSTRAINT PK_FISNOREZ PRIMARY KEY (KAPSAM, YIL, FISNO)
+);
+CREATE INDEX IX_FISNOREZ_KAYNO ON FISNOREZ (KAYNO);
+
 -- Indexes of the frequent queries -----------------------------------------------------------------
 CREATE INDEX IX_TASHAR_KAYNO ON TASHAR (KAYNO);
 CREATE INDEX IX_TASHAR_HESKOD ON TASHAR (HESKOD);

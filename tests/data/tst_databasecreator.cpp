@@ -91,6 +91,7 @@ void TestDatabaseCreator::schemaColumns_data()
     QTest::newRow("ACKSAB") << QStringLiteral("SABNO:I ACIK:V100 NOTLAR:B");
     QTest::newRow("TEKLIF") << QStringLiteral("KAYNO:I YM:F");
     QTest::newRow("TEKFIR") << QStringLiteral("KAYNO:I FKOD:I");
+    QTest::newRow("FISNOREZ") << QStringLiteral("KAPSAM:V8 YIL:I FISNO:I KAYNO:I");
 }
 
 void TestDatabaseCreator::schemaColumns()
@@ -132,8 +133,8 @@ void TestDatabaseCreator::generatorsIndexesAndKeys()
     QStringList indexes;
     while (q.next())
         indexes << q.value(0).toString();
-    QCOMPARE(indexes, (QStringList{"TASHAR(HESKOD)", "TASHAR(KAYNO)", "TASHAR(SICIL)", "TISLEM(TARIH)",
-                                   "ZIMHAR(KAYNO)", "ZIMHAR(SICIL)"}));
+    QCOMPARE(indexes, (QStringList{"FISNOREZ(KAYNO)", "TASHAR(HESKOD)", "TASHAR(KAYNO)", "TASHAR(SICIL)",
+                                   "TISLEM(TARIH)", "ZIMHAR(KAYNO)", "ZIMHAR(SICIL)"}));
 
     QVERIFY_SQL(q, q.exec(QStringLiteral(
                        "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS "

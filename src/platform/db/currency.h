@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+// A money amount (or a quantity taken the same way) held as a 64-bit integer count of
+// ten-thousandths: four decimals, exact sums, no binary fractions. The database keeps doubles;
+// every value read from it passes through fromDouble() before it is added or multiplied.
+//
+// Rounding:
+// - to four decimals (a double taken as an amount, a product, a quotient): a half goes to the even
+//   neighbour, as fixed-point amounts always did in this trade's programs;
+// - VAT to two decimals (roundTo2): a half goes away from zero, as printed figures are rounded;
+// - roundHalfEven(decimals) for the rules that ask for the even neighbour at other precisions.
+class Currency {
+public:
+    static constexpr qint64 scale = 10000;
+
+    constexpr Currency() = default;
+
+    static constexpr Currency fromRaw(qint64 raw)
+    {
+        Currency c;
+        c.m_raw = raw;
+        return c;
+    }
+    // The nearest amount of four decimals; a half goes to the even neighbour. Values too large
+    // for the type (about ±922 trillion) saturate.
+    static Currency fromDouble(double value);
+    // A database value: null and non-numbers give 0.
+    static Currency fromVariant(const QVariant& value);
+    static constexpr Currency fromInt(qint64 units) { return fromRaw(units * scale); }
+
+    constexpr qint64 raw() const { return m_raw; }
+    double toDouble() const { return double(m_raw) / double(scale); }
+    QVariant toVariant() const { return toDouble(); }
+    // "1234.5600"-style plain text with four decimals (for logs and tests).
+    QString toString() const;
+
+    // Rounds to the given number of decimals (0–4): half away from zero…
+    Currency roundTo(int decimals) const;
+    Currency roundTo2() const { return roundTo(2); }
+    // …or half to the even neighbour.
+    Currency roundHalfEven(int decimals) const;
+
+    constexpr bool isZero() const { return m_raw == 0; }
+
+    friend constexpr Currency operator+(Currency a, Currency b) { return fromRaw(a.m_raw + b.m_raw); }
+    friend constexpr Currency operator-(Currency a, Currency b) { return fromRaw(a.m_raw - b.m_raw); }
+    friend constexpr Currency operator-(Currency a) { return fromRaw(-a.m_raw); }
+    Currency& operator+=(Currency other)
+    {
+        m_raw += other.m_raw;
+        return *this;
+    }
+    Currency& operator-=(Currency other)
+    {
+        m_raw -= other.m_raw;
+        return *this;
+    }
+    // Product of two amounts, rounded to four decimals (half to even); exact in between.
+    friend Currency operator*(Currency a, Currency b);
+    // Quotient by a whole number, rounded to four decimals (half to even). Division by 0 gives 0.
+    friend Currency operator/(Currency a, qint64 divisor);
+
+    friend constexpr bool operator==(Currency a, Currency b) { return a.m_raw == b.m_raw; }
+    friend constexpr auto operator<=>(Currency a, Currency b) { return a.m_raw <=> b.m_raw; }
+
+private:
+    qint64 m_raw = 0;
+};
+
+Q_DECLARE_METATYPE(Currency)

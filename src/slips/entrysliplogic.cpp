@@ -1,0 +1,462 @@
+#include "slips/entrysliplogic.h"
+
+#include "data/codeplan.h"
+#include "data/session.h"
+#include "platform/db/query.h"
+#include "platform/db/tdm.h"
+#include "platform/report/reportoutput.h"
+#include "platform/ui/messages.h"
+#include "slips/registrynumbers.h"
+#include "slips/tqrtislem.h"
+
+namespace {
+
+const char* const kKinds = R"(
+    SELECT CESKOD, CESIT FROM CESIT WHERE TUR = 'G' ORDER BY CESKOD)";
+
+const char* const kFirms = R"(
+    SELECT FKOD, FIRMA, ADRES, ILADI, ILCE FROM FIRMA K
+    LEFT JOIN IL I ON (I.ILKOD = K.ILKOD)
+    LEFT JOIN ILCE IC ON (IC.ILCEKOD = K.ILCEKOD)
+    ORDER BY FIRMA)";
+
+const char* const kUnits = R"(
+    SELECT BKOD, BIRIM, DADSOY, DGOR FROM BIRIM ORDER BY BIRIM)";
+
+const char* const kWarehouses = R"(
+    SELECT AKOD, AMBAR, AADSOY, AGOR FROM AMBAR ORDER BY AMBAR)";
+
+const char* const kMeasures = R"(
+    SELECT OLCU FROM OLCU ORDER BY OLCU)";
+
+const char* const kPlan = R"(
+    SELECT HKOD, ACIK FROM HPLAN ORDER BY HKOD)";
+
+// Address and province of a firm only when it has both a province and a district.
+const char* const kFirmAddress = R"(
+    SELECT ADRES, ILADI, ILCE FROM FIRMA K
+    JOIN IL I ON (I.ILKOD = K.ILKOD)
+    JOIN ILCE IC ON (IC.ILCEKOD = K.ILCEKOD)
+    WHERE K.FKOD = ?)";
+
+const char* const kAccountingName = R"(
+    SELECT BIRIM FROM BIRIM B WHERE BKOD = ?)";
+
+// What has entered and left at each line's code and unit price, over all units and warehouses.
+const char* const kEnteredAndIssued = R"(
+    SELECT L.HARNO,
+           (SELECT SUM(H.MIKTAR) FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
+            WHERE T.TUR = ? AND H.HESKOD = L.HESKOD AND H.BFIYAT = L.BFIYAT) GIR,
+           (SELECT SUM(H.MIKTAR) FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
+            WHERE T.TUR = ? AND H.HESKOD = L.HESKOD AND H.BFIYAT = L.BFIYAT) CIK
+    FROM TASHAR L WHERE L.KAYNO = ?
+    ORDER BY L.HARNO)";
+
+const char* const kRequestHeader = R"(
+    SELECT BKOD, AKOD, BADSOY, BGOR, TKADSOY, TKGOR, FKOD FROM ISTEK WHERE KAYNO = ?)";
+
+const char* const kRequestLines = R"(
+    SELECT HESKOD, OLCU, KMIKTAR, SFIYAT FROM ISHAR WHERE KAYNO = ? ORDER BY HARNO)";
+
+const char* const kMarkRequest = R"(
+    UPDATE ISTEK SET TKAYNO = ? WHERE KAYNO = ?)";
+
+}  // namespace
+
+const QString EntrySlipLogic::belowIssuedMessage = QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Az Olamaz...");
+const QString EntrySlipLogic::importNotEmptyMessage =
+    QStringLiteral("DİKKAT! Aktarma işleminin yapılabilmesi için fiş içeriği boş olmalıdır.");
+const QString EntrySlipLogic::importDoneMessage = QStringLiteral("Aktarma işlemi sona erdi");
+
+EntrySlipLogic::EntrySlipLogic(Session& session) : m_session(session), m_store(session, SlipKind::Entry) {}
+
+void EntrySlipLogic::show(const DbError& e) const
+{
+    if (e)
+        m_session.messages().show(e.text());
+}
+
+DbError EntrySlipLogic::loadLists()
+{
+    QSqlDatabase db = m_session.dm().FDConnection1();
+    Query q(db);
+    auto fill = [&q](const char* sql, QList<Choice>& list, int columns) -> DbError {
+        list.clear();
+        if (!q.exec(QString::fromUtf8(sql)))
+            return q.error();
+        while (q.next()) {
+            Choice c;
+            c.key = q.value(0);
+            c.name = columns > 1 ? q.text(1) : q.text(0);
+            if (columns > 2) {
+                c.extra1 = q.text(2);
+                c.extra2 = q.text(3);
+            }
+            if (columns > 4)
+                c.extra3 = q.text(4);
+            list << c;
+        }
+        return {};
+    };
+    if (DbError e = fill(kKinds, kinds, 2))
+        return e;
+    if (DbError e = fill(kFirms, firms, 5))
+        return e;
+    if (DbError e = fill(kUnits, units, 4))
+        return e;
+    if (DbError e = fill(kWarehouses, warehouses, 4))
+        return e;
+    if (DbError e = fill(kMeasures, measures, 1))
+        return e;
+    m_names.clear();
+    if (!q.exec(QString::fromUtf8(kPlan)))
+        return q.error();
+    while (q.next())
+        m_names.insert(q.text(0), q.text(1));
+    return {};
+}
+
+DbError EntrySlipLogic::prepare(int mode, int kayno)
+{
+    if (DbError e = loadLists())
+        return e;
+    DbError e = mode == 0 ? m_store.openNew() : m_store.openExisting(kayno);
+    if (e)
+        return e;
+    return m_store.ALTTOPLAM();
+}
+
+bool EntrySlipLogic::unitLocked() const
+{
+    return m_session.user.restricted();
+}
+
+QString EntrySlipLogic::counterpartColumn() const
+{
+    return counterpartIsUnit() ? QStringLiteral("GBKOD") : QStringLiteral("KURKOD");
+}
+
+void EntrySlipLogic::setKind(int ceskod)
+{
+    m_store.header.set(QStringLiteral("CESKOD"), ceskod);
+}
+
+void EntrySlipLogic::setCounterpart(const QVariant& key)
+{
+    m_store.header.set(counterpartColumn(), key);
+}
+
+QString EntrySlipLogic::counterpartName() const
+{
+    const QVariant key = counterpart();
+    for (const Choice& c : counterparts())
+        if (!key.isNull() && c.key.toString() == key.toString())
+            return c.name;
+    return {};
+}
+
+void EntrySlipLogic::setUnit(const QString& bkod)
+{
+    m_store.header.set(QStringLiteral("BKOD"), bkod);
+    if (!m_store.header.text(QStringLiteral("TKADSOY")).isEmpty())
+        return;
+    for (const Choice& c : units) {
+        if (c.key.toString() == bkod) {
+            m_store.header.set(QStringLiteral("TKADSOY"), c.extra1);
+            m_store.header.set(QStringLiteral("TKGOR"), c.extra2);
+        }
+    }
+}
+
+QString EntrySlipLogic::firmAddress() const
+{
+    if (counterpartIsUnit())
+        return {};
+    return Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kFirmAddress),
+                         {m_store.header.value(QStringLiteral("KURKOD")).toInt()})
+        .toString();
+}
+
+QString EntrySlipLogic::firmCity() const
+{
+    if (counterpartIsUnit())
+        return {};
+    Query q(m_session.dm().FDConnection1());
+    if (!q.exec(QString::fromUtf8(kFirmAddress), {m_store.header.value(QStringLiteral("KURKOD")).toInt()}) || !q.next())
+        return {};
+    return q.text(1);
+}
+
+QString EntrySlipLogic::accountingUnitName() const
+{
+    return Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kAccountingName),
+                         {m_store.header.text(QStringLiteral("MKOD"))})
+        .toString();
+}
+
+EntrySlipLogic::CodeResult EntrySlipLogic::typeCode(int row, const QString& code)
+{
+    if (row < 0 || row >= lines().size())
+        return CodeResult::Refused;
+    const CodePlan plan(m_session.dm().FDConnection1());
+    const CodePlan::Check check = plan.checkLineCode(code.trimmed(), CodePlan::DetailLength::Entry);
+    if (check.status == CodePlan::Check::Failed) {
+        show(check.error);
+        return CodeResult::Refused;
+    }
+    if (!check.accepted()) {
+        m_session.messages().show(check.message);
+        return check.status == CodePlan::Check::NotDetail ? CodeResult::NeedsPicker : CodeResult::Refused;
+    }
+    takeCode(row, code.trimmed());
+    return CodeResult::Taken;
+}
+
+void EntrySlipLogic::takeCode(int row, const QString& code)
+{
+    SlipLine& line = lines()[row];
+    line.heskod = code;
+    line.dirty = true;
+    const CodePlan plan(m_session.dm().FDConnection1());
+    DbError e;
+    if (line.olcu.trimmed().isEmpty())
+        line.olcu = plan.defaultMeasure(&e);
+    if (const auto rate = plan.KDVORANBUL(code, &e)) {
+        line.kdvor = *rate;
+        recomputeVat(line);
+    }
+    show(e);
+}
+
+bool EntrySlipLogic::registryEditable(int row) const
+{
+    if (row < 0 || row >= m_store.lines.size())
+        return false;
+    const QString& code = m_store.lines.at(row).heskod;
+    return !code.isEmpty() && !CodePlan::isConsumable150(code);
+}
+
+void EntrySlipLogic::recomputeVat(SlipLine& line)
+{
+    if (const auto vat = SlipArithmetic::lineVat(line.miktar, line.bfiyat, line.iskonto, line.kdvor))
+        line.kdv = vat->toDouble();
+}
+
+void EntrySlipLogic::setNumber(int row, Field field, double value)
+{
+    if (row < 0 || row >= lines().size())
+        return;
+    SlipLine& line = lines()[row];
+    switch (field) {
+    case Field::Quantity: line.miktar = value; break;
+    case Field::Price: line.bfiyat = value; break;
+    case Field::Discount: line.iskonto = value; break;
+    case Field::Rate: line.kdvor = value; break;
+    case Field::Vat: line.kdv = Currency::fromDouble(value).roundTo2().toDouble(); break;
+    }
+    line.dirty = true;
+    if (field != Field::Rate && field != Field::Vat && line.olcu.trimmed().isEmpty())
+        m_session.messages().show(QStringLiteral("Lütfen Ölçü alanına Bilgi Giriniz.."));
+    if (field != Field::Vat)
+        recomputeVat(line);
+    ALTTOPLAM();
+}
+
+void EntrySlipLogic::setMeasure(int row, const QString& olcu)
+{
+    if (row < 0 || row >= lines().size())
+        return;
+    lines()[row].olcu = olcu;
+    lines()[row].dirty = true;
+}
+
+void EntrySlipLogic::setNote(int row, const QString& acik)
+{
+    if (row < 0 || row >= lines().size())
+        return;
+    lines()[row].acik = acik;
+    lines()[row].dirty = true;
+}
+
+bool EntrySlipLogic::typeRegistryNumber(int row, int sicil)
+{
+    if (!registryEditable(row))
+        return false;
+    DbError e;
+    const QString refusal = RegistryNumbers::checkTyped(m_session.dm().FDConnection1(), sicil, m_store.header.kayno(), &e);
+    if (e) {
+        show(e);
+        return false;
+    }
+    if (!refusal.isEmpty()) {
+        m_session.messages().show(refusal);
+        return false;
+    }
+    lines()[row].sicil = sicil;
+    lines()[row].dirty = true;
+    return true;
+}
+
+bool EntrySlipLogic::mayEdit(int row)
+{
+    if (row < 0 || row >= lines().size() || !lines().at(row).stored || !registryEditable(row))
+        return true;
+    DbError e;
+    const QString refusal = RegistryNumbers::checkEdit(m_session.dm().FDConnection1(), lines().at(row).sicil, &e);
+    show(e);
+    if (!refusal.isEmpty()) {
+        m_session.messages().show(refusal);
+        return false;
+    }
+    return !e;
+}
+
+bool EntrySlipLogic::deleteLine(int row)
+{
+    if (row < 0 || row >= lines().size())
+        return false;
+    const SlipLine& line = lines().at(row);
+    if (line.stored && registryEditable(row)) {
+        DbError e;
+        const QString refusal =
+            RegistryNumbers::checkDelete(m_session.dm().FDConnection1(), line.sicil, line.heskod, &e);
+        if (e) {
+            show(e);
+            return false;
+        }
+        if (!refusal.isEmpty()) {
+            m_session.messages().show(refusal);
+            return false;
+        }
+    }
+    if (DbError e = m_store.deleteLine(row)) {
+        show(e);
+        return false;
+    }
+    ALTTOPLAM();
+    return true;
+}
+
+void EntrySlipLogic::leaveLine(int row)
+{
+    if (DbError e = m_store.postLine(row)) {
+        show(e);
+        return;
+    }
+    ALTTOPLAM();
+}
+
+void EntrySlipLogic::ALTTOPLAM()
+{
+    show(m_store.ALTTOPLAM());
+}
+
+QString EntrySlipLogic::quantityCheck()
+{
+    Query q(m_session.dm().FDConnection1());
+    if (!q.exec(QString::fromUtf8(kEnteredAndIssued), {QStringLiteral("G"), QStringLiteral("Ç"), m_store.header.kayno()})) {
+        show(q.error());
+        return q.error().text();
+    }
+    while (q.next()) {
+        if (Currency::fromVariant(q.value(1)) - Currency::fromVariant(q.value(2)) < Currency())
+            return belowIssuedMessage;
+    }
+    return {};
+}
+
+bool EntrySlipLogic::importRequest(const std::function<int()>& finder)
+{
+    ALTTOPLAM();
+    if (m_store.totals.general > Currency()) {
+        m_session.messages().show(importNotEmptyMessage);
+        return false;
+    }
+    const int request = finder ? finder() : 0;
+    if (request <= 0)
+        return false;
+    QSqlDatabase db = m_session.dm().FDConnection1();
+    Query q(db);
+    if (!q.exec(QString::fromUtf8(kRequestHeader), {request})) {
+        show(q.error());
+        return false;
+    }
+    if (q.next()) {
+        SlipHeader& h = m_store.header;
+        h.set(QStringLiteral("BKOD"), q.text(0));
+        h.set(QStringLiteral("AKOD"), q.text(1));
+        h.set(QStringLiteral("TKADSOY"), q.text(4));
+        h.set(QStringLiteral("TKGOR"), q.text(5));
+        h.set(QStringLiteral("KURKOD"), q.value(6));
+    }
+    if (!q.exec(QString::fromUtf8(kRequestLines), {request})) {
+        show(q.error());
+        return false;
+    }
+    struct RequestLine {
+        QString heskod, olcu;
+        double quantity, price;
+    };
+    QList<RequestLine> requested;
+    while (q.next())
+        requested.append({q.text(0), q.text(1), q.value(2).toDouble(), q.value(3).toDouble()});
+    q.close();
+    for (const RequestLine& r : requested) {
+        const int row = appendLine();
+        SlipLine& line = lines()[row];
+        line.olcu = r.olcu;
+        takeCode(row, r.heskod);
+        line.miktar = r.quantity;
+        line.bfiyat = r.price;
+        line.kdvor = 18;  // set after the code: it overrides the plan's rate
+        recomputeVat(line);
+        line.dirty = true;
+    }
+    if (DbError e = Query::run(db, QString::fromUtf8(kMarkRequest), {m_store.header.kayno(), request})) {
+        show(e);
+        return false;
+    }
+    ALTTOPLAM();
+    m_session.messages().show(importDoneMessage);
+    return true;
+}
+
+bool EntrySlipLogic::F5()
+{
+    const SlipStore::Outcome o = m_store.F5([this] { return quantityCheck(); });
+    for (const QString& m : o.messages)
+        m_session.messages().show(m);
+    show(o.error);
+    return o.done;
+}
+
+void EntrySlipLogic::F6()
+{
+    // Errors of the rollback are not the user's concern: the slip is gone either way.
+    m_store.F6();
+}
+
+bool EntrySlipLogic::F7(ReportOutput& output)
+{
+    const SlipStore::Outcome o = m_store.F7checks([this] { return quantityCheck(); });
+    for (const QString& m : o.messages)
+        m_session.messages().show(m);
+    show(o.error);
+    if (!o.done)
+        return false;
+    if (!output.choosePrinter())
+        return false;
+    if (DbError e = m_store.KAYITISLEMI()) {
+        show(e);
+        return false;
+    }
+    DbError e;
+    const PageModel model = TQRTISLEM::render(m_session, m_store, &e);
+    if (e) {
+        show(e);
+        return false;
+    }
+    m_session.reportShown = true;
+    output.show(model, ReportOutput::previewRequested(m_session.tanim.oniz));
+    return true;
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+#include "slips/slipstore.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class ReportOutput;
+class Session;
+
+// The entry slip window ("TAŞINIR İŞLEM FİŞİ BİLGİLERİ (GİRİŞ)") without its widgets: the header
+// and its choice lists, the line rules (item code, measure, VAT, registry numbers and their
+// guards), the quantity check, the request import and the save, print and cancel commands. Every
+// message goes through the session's message service.
+class EntrySlipLogic {
+public:
+    explicit EntrySlipLogic(Session& session);
+
+    struct Choice {
+        QVariant key;
+        QString name;
+        QString extra1;  // firms: address; units: preparer; warehouses: official
+        QString extra2;  // firms: province; units: preparer's title; warehouses: title
+        QString extra3;  // firms: district
+    };
+
+    SlipStore& store() { return m_store; }
+    const SlipStore& store() const { return m_store; }
+    SlipHeader& header() { return m_store.header; }
+    QList<SlipLine>& lines() { return m_store.lines; }
+    Session& session() const { return m_session; }
+
+    // Opening: the choice lists, then a new slip (mode 0) or the slip kayno (mode 1), the
+    // counterpart list for the kind, the totals.
+    DbError prepare(int mode, int kayno = 0);
+    bool unitLocked() const;
+
+    QList<Choice> kinds, firms, units, warehouses, measures;
+    // Choice list of "Nereden Geldiği": the sending units for kind 8, else the firms.
+    const QList<Choice>& counterparts() const { return counterpartIsUnit() ? units : firms; }
+    bool counterpartIsUnit() const { return m_store.header.ceskod() == 8; }
+    // Column "Nereden Geldiği" binds to (GBKOD or KURKOD).
+    QString counterpartColumn() const;
+
+    // Header changes.
+    void setKind(int ceskod);
+    void setCounterpart(const QVariant& key);
+    QVariant counterpart() const { return m_store.header.value(counterpartColumn()); }
+    QString counterpartName() const;
+    // The unit changed: an empty control official takes the unit's preparer and title.
+    void setUnit(const QString& bkod);
+    QString firmAddress() const;
+    QString firmCity() const;
+    QString accountingUnitName() const;
+    static QString kindText() { return QStringLiteral("GİRİŞ FİŞİ"); }
+
+    // Lines.
+    QString itemName(const QString& code) const { return m_names.value(code); }
+    int appendLine() { return m_store.appendLine(); }
+    enum class CodeResult { Taken, Refused, NeedsPicker };
+    // A code typed on a line: validated against the plan (full length 21). NeedsPicker: the
+    // detail message was shown, the window opens the item code picker filtered by the text.
+    CodeResult typeCode(int row, const QString& code);
+    // A code that passed (typed, picked or imported): registry number rule, measure, VAT rate.
+    void takeCode(int row, const QString& code);
+    bool registryEditable(int row) const;
+    // Quantity, unit price, discount, VAT rate, VAT amount typed: VAT and totals recomputed.
+    enum class Field { Quantity, Price, Discount, Rate, Vat };
+    void setNumber(int row, Field field, double value);
+    void setMeasure(int row, const QString& olcu);
+    void setNote(int row, const QString& acik);
+    // A registry number typed; false when refused (the line keeps its number).
+    bool typeRegistryNumber(int row, int sicil);
+    // Before a stored durable line is edited; false (after the message) when its item is in custody.
+    bool mayEdit(int row);
+    // "Sil": deletes the line unless its item is in custody; totals recomputed.
+    bool deleteLine(int row);
+    // Leaving a line: stores it and recomputes the totals.
+    void leaveLine(int row);
+    void ALTTOPLAM();
+
+    // Quantity check of save and print: empty, or the refusal.
+    static const QString belowIssuedMessage;  // "DİKKAT! Girdiğiniz Miktar Ambardakinden Az Olamaz..."
+    QString quantityCheck();
+
+    // "Taşınır İsteklerinden Aktar": refused when the slip has a total; otherwise finder() picks a
+    // request (0: none) whose header and lines come over.
+    static const QString importNotEmptyMessage;  // "DİKKAT! Aktarma işleminin … boş olmalıdır."
+    static const QString importDoneMessage;      // "Aktarma işlemi sona erdi"
+    bool importRequest(const std::function<int()>& finder);
+
+    // Commands. F5: true when saved (the window closes). F6: rolls back. F7: true when printed
+    // (the window may then be closed with its close button).
+    bool F5();
+    void F6();
+    bool F7(ReportOutput& output);
+
+private:
+    void recomputeVat(SlipLine& line);
+    void show(const DbError& e) const;
+    DbError loadLists();
+
+    Session& m_session;
+    SlipStore m_store;
+    QHash<QString, QString> m_names;
+};

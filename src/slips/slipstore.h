@@ -1,0 +1,148 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+#include "slips/slipnumbering.h"
+#include "slips/sliptypes.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+class Session;
+
+// What every slip window shares: the slip's header and lines, their storage inside the main
+// transaction, numbering, totals, and the save, print, cancel and delete flows.
+//
+// A window owns one store for its slip. Lines reach TASHAR as soon as they are left (postLine);
+// the header reaches TISLEM at the first save or print (KAYITISLEMI). F5 commits the main
+// transaction, F6 rolls it back; printing stores without committing.
+//
+//   SlipStore store(session, SlipKind::Entry);
+//   store.openNew();                       // mode 0: new record number, header defaults
+//   int row = store.appendLine();
+//   store.lines[row].heskod = …; store.lines[row].dirty = true;
+//   store.ALTTOPLAM();                     // stores the line, reads the totals back
+//   SlipStore::Outcome o = store.F5(quantityCheck);  // o.messages for the window to show
+class SlipStore {
+public:
+    SlipStore(Session& session, SlipKind kind);
+
+    SlipKind kind() const { return m_kind; }
+    Session& session() const { return m_session; }
+    // 0 new slip (header not stored yet), 1 existing slip.
+    int mode() const { return m_mode; }
+    // The mode the window was opened in (decides the audit kind of the save).
+    int openedMode() const { return m_openedMode; }
+    // The header row exists in the open transaction.
+    bool headerStored() const { return m_headerStored; }
+
+    SlipHeader header;
+    QList<SlipLine> lines;
+    SlipTotals totals;
+
+    // --- Opening ---------------------------------------------------------------------------
+    // Mode 0: takes a record number from GEN_TKAYNO (consumed even if the slip is never saved) and
+    // fills the header defaults of a new slip. The line list starts empty.
+    DbError openNew();
+    // Mode 1: loads the header and the lines of the slip.
+    DbError openExisting(int kayno);
+    DbError reloadLines();
+
+    // --- Lines -----------------------------------------------------------------------------
+    // Appends an empty line in memory (stored when it gets a code and is left); returns its row.
+    int appendLine();
+    enum class PostResult { Unchanged, Stored, Cancelled };
+    // Stores the line when it was edited. A line without item code is never stored: a new one is
+    // dropped, a stored one goes back to its stored values (Cancelled; rows may shift).
+    DbError postLine(int row, PostResult* result = nullptr);
+    // Stores every edited line, in line order.
+    DbError postPending();
+    // Deletes the line (from TASHAR when stored).
+    DbError deleteLine(int row);
+    int rowOfHarno(int harno) const;
+
+    // ALTTOPLAM: stores the edited lines, then reads the totals back from the stored lines; the
+    // header's TUTAR becomes the general total.
+    DbError ALTTOPLAM();
+
+    // --- Save, print, cancel --------------------------------------------------------------
+    // The window's quantity check: empty when it passes, else its message.
+    using QuantityCheck = std::function<QString()>;
+
+    static const QString wrongYearMessage;  // "Fiş tarihi Çalışma Yılından farklı olamaz"
+    static const QString emptySlipMessage;  // "Fiş Hareketi Girmelisiniz."
+
+    struct Outcome {
+        bool done = false;     // F5: saved and committed (close the window); F7: checks passed
+        QStringList messages;  // to show, in order
+        DbError error;         // a database error (the transaction stays open)
+    };
+
+    // Steps 1–3 of a save or a print, on the current totals: the date's year, a total above 0
+    // (on entry slips the service user may go on after the message, not when printing), the
+    // window's quantity check.
+    Outcome checks(bool forPrint, const QuantityCheck& quantityCheck) const;
+
+    // KAYITISLEMI: in mode 0 without a number, numbers the slip; cancels a pending line without
+    // code; gives durable lines of an entry slip their registry numbers; stores the pending lines,
+    // the header and the window's extra rows; switches to mode 1. All or nothing: on a database
+    // error nothing of it stays stored and the slip in memory is as before.
+    DbError KAYITISLEMI();
+
+    // F5: totals, checks, store, audit row, commit. done: the window closes.
+    Outcome F5(const QuantityCheck& quantityCheck);
+    // F7 before the printer dialog: totals and checks (done: go on to the printer dialog, then
+    // KAYITISLEMI and the printout).
+    Outcome F7checks(const QuantityCheck& quantityCheck);
+    // F6: discards every change since the last commit (a printed new slip included) and returns
+    // to mode 0 with an empty slip.
+    DbError F6();
+
+    // --- Hooks of the window family ---------------------------------------------------------
+    // Extra rows stored with the header (the write-off details), inside KAYITISLEMI.
+    void setExtraStore(std::function<DbError()> store) { m_extraStore = std::move(store); }
+    // Entry slips made from a request take their number from GEN_TFISNO.
+    void setNumberFromGenerator(bool on) { m_numberFromGenerator = on; }
+    // Audit section and text of a save (defaults: "T.İŞLEM" or "DÜŞÜM" and "Fiş No:…").
+    void setAudit(const QString& section, std::function<QString()> text);
+    QString auditText() const;
+    QString auditSection() const;
+
+    // --- Registry numbers ------------------------------------------------------------------
+    // Gives every durable line (code not starting with "1") without a number the next GEN_SICIL,
+    // in line order; lines with a number keep it.
+    DbError issueRegistryNumbers();
+
+    // --- Deleting a slip (from the slip list) ----------------------------------------------
+    static const QString deleteQuestion;    // asked first, Yes/No
+    static const QString inCustodyMessage;  // "DİKKAT! Bu Taşınır Zimmetli Olduğundan silemezsiniz.."
+    struct DeleteOutcome {
+        bool deleted = false;
+        QString message;  // a refusal to show
+        DbError error;    // nothing was deleted
+    };
+    // After the user said Yes: the custody guard of entry slips; the write-off details and the
+    // registry numbers given back to the entry lines they came from (every slip with details);
+    // lines, header, audit row, commit. counterpart ends the audit text.
+    static DeleteOutcome deleteSlip(Session& session, int kayno, const QString& counterpart);
+
+    // The date as slips print it and audit rows quote it: dd.MM.yyyy.
+    static QString dateText(const QDate& date);
+
+private:
+    DbError storeLine(SlipLine& line);
+    DbError storeHeader();
+    DbError readLine(int harno, SlipLine* line) const;
+    void reset();
+
+    Session& m_session;
+    SlipKind m_kind;
+    SlipNumbering m_numbering;
+    int m_mode = 0;
+    int m_openedMode = 0;
+    bool m_headerStored = false;
+    bool m_numberFromGenerator = false;
+    std::function<DbError()> m_extraStore;
+    QString m_auditSection;
+    std::function<QString()> m_auditText;
+};

@@ -1,0 +1,182 @@
+// The slip printout: the print list (groups, VAT and total rows, closing rows per slip kind,
+// filler rows), registry texts, and the laid-out page of a stored slip.
+#include "platform/report/reportrenderer.h"
+#include "slips/slipstore.h"
+#include "slips/tqrtislem.h"
+#include "slipfixture.h"
+#include "support/testenvironment.h"
+
+namespace {
+
+using Line = TQRTISLEM::Line;
+
+Line line(const QString& code, double qty, double price, double vat, int sicil = 0)
+{
+    Line l;
+    l.heskod = code;
+    l.acik = QStringLiteral("AD ") + code;
+    l.olcu = QStringLiteral("ADET");
+    l.miktar = qty;
+    l.bfiyat = price;
+    l.toplam = Currency::fromDouble(qty) * Currency::fromDouble(price);
+    l.kdv = Currency::fromDouble(vat);
+    l.sicil = sicil;
+    return l;
+}
+
+SlipTotals totalsOf(const QList<Line>& lines, double discount)
+{
+    Currency goods, vat;
+    for (const Line& l : lines) {
+        goods += l.toplam;
+        vat += l.kdv;
+    }
+    return SlipArithmetic::totals(goods, vat, {}, int(lines.size()), Currency::fromDouble(discount));
+}
+
+// One text per print row: the item number, or the label of a VAT, total or filler row, with its amount.
+QStringList describe(const MemoryRowSource& rows)
+{
+    QStringList out;
+    for (int r = 0; r < rows.count(); ++r) {
+        const QVariant harno = rows.value(r, "HARNO");
+        const QString label = harno.isNull() ? rows.value(r, "OLCU").toString() : harno.toString();
+        const QVariant total = rows.value(r, "TOPLAM");
+        out << (rows.value(r, "HESKOD").toString() == " " ? QStringLiteral("-")
+                                                           : label + QLatin1Char('=') + Currency::fromVariant(total).toString());
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestTqrTislem : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestEnvironment::init(); }
+
+    void printList_data();
+    void printList();
+    void registryText_data();
+    void registryText();
+    void storedSlipPrintsOnOnePage();
+};
+
+void TestTqrTislem::printList_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<QStringList>("rows");  // without the filler rows
+    const QList<Line> example{line("150.01.01.04", 2, 10, 4), line("150.01.01.06", 1, 5, 1),
+                              line("253.02.01.01.01", 1, 100, 20)};
+    QTest::newRow("two groups with VAT") << int(SlipKind::Entry) << example << 0.0
+                                         << QStringList{"1=20.0000", "2=5.0000", "KDV=5.0000", "TOPLAM=30.0000",
+                                                        "3=100.0000", "KDV=20.0000", "TOPLAM=120.0000", "G.Toplam=150.0000"};
+    QTest::newRow("group without VAT") << int(SlipKind::Entry) << QList<Line>{line("150.01.01.04", 3, 1.5, 0)} << 0.0
+                                       << QStringList{"1=4.5000", "TOPLAM=4.5000", "G.Toplam=4.5000"};
+    QTest::newRow("discount") << int(SlipKind::Entry) << QList<Line>{line("150.01.01.04", 2, 10, 4)} << 3.0
+                              << QStringList{"1=20.0000", "KDV=4.0000", "TOPLAM=24.0000", "G.Toplam=24.0000",
+                                             "İskonto=3.0000", "G.Toplam=21.0000"};
+    QTest::newRow("exit with discount") << int(SlipKind::Exit) << QList<Line>{line("150.01.01.04", 2, 10, 0)} << 1.0
+                                        << QStringList{"1=20.0000", "TOPLAM=20.0000", "G.TOPLAM=20.0000",
+                                                       "İskonto=1.0000", "G.Toplam=19.0000"};
+    QTest::newRow("write-off: general total only") << int(SlipKind::WriteOff) << QList<Line>{line("150.01.01.04", 2, 10, 0)}
+                                                   << 1.0 << QStringList{"1=20.0000", "TOPLAM=20.0000", "G.TOPLAM=19.0000"};
+    QList<Line> many;
+    for (int i = 0; i < 25; ++i)
+        many << line("150.01.01.04", 1, 1, 0);
+    QStringList manyRows;
+    for (int i = 1; i <= 25; ++i)
+        manyRows << QStringLiteral("%1=1.0000").arg(i);
+    manyRows << "TOPLAM=25.0000" << "G.Toplam=25.0000";
+    QTest::newRow("more than a page: no fillers") << int(SlipKind::Entry) << many << 0.0 << manyRows;
+}
+
+void TestTqrTislem::printList()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<Line>, lines);
+    QFETCH(double, discount);
+    QFETCH(QStringList, rows);
+    const MemoryRowSource list = TQRTISLEM::printList(SlipKind(kind), lines, totalsOf(lines, discount), QDate());
+    QStringList expected = rows;
+    while (expected.size() < TQRTISLEM::listRows)
+        expected << "-";
+    QCOMPARE(describe(list), expected);
+}
+
+void TestTqrTislem::registryText_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("sicil");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("entry") << int(SlipKind::Entry) << 5 << "255.01.01.01.01/24/5";
+    QTest::newRow("exit") << int(SlipKind::Exit) << 5 << "5";
+    QTest::newRow("no number") << int(SlipKind::Entry) << 0 << "";
+}
+
+void TestTqrTislem::registryText()
+{
+    QFETCH(int, kind);
+    QFETCH(int, sicil);
+    QFETCH(QString, text);
+    QCOMPARE(TQRTISLEM::registryText(SlipKind(kind), "255.01.01.01.01", sicil, QDate(2024, 7, 3)), text);
+}
+
+void TestTqrTislem::storedSlipPrintsOnOnePage()
+{
+    TestDatabase database;
+    QVERIFY2(database.isValid(), qPrintable(database.error()));
+    seedSlipReferences(database.db());
+    database.close();
+    Workstation ws;
+    QVERIFY(ws.connect(database));
+    SlipStore store(ws.session, SlipKind::Entry);
+    QVERIFY(!store.openNew());
+    store.header.set("TARIH", QDate(2026, 3, 4));
+    store.header.set("BELTAR", QDate(2026, 3, 1));
+    store.header.set("KURKOD", 1);
+    store.header.set("TESADSOY", "TESLİMCİ");
+    auto add = [&](const QString& code, double qty, double price, double vat) {
+        const int row = store.appendLine();
+        store.lines[row].heskod = code;
+        store.lines[row].olcu = "ADET";
+        store.lines[row].miktar = qty;
+        store.lines[row].bfiyat = price;
+        store.lines[row].kdv = vat;
+        store.lines[row].dirty = true;
+    };
+    add("253.02.01.01.01", 1, 1000, 200);
+    add("150.01.01.04", 0, 10, 0);
+    add("150.01.01.06", 3, 2.5, 1.5);
+    QVERIFY(!store.ALTTOPLAM());
+    QVERIFY(!store.KAYITISLEMI());
+    DbError e;
+    const PageModel model = TQRTISLEM::render(ws.session, store, &e);
+    QVERIFY2(!e, qPrintable(e.text()));
+    QCOMPARE(model.pageCount(), 1);
+    const QStringList header = model.texts(0, ReportBand::Type::PageHeader);
+    for (const QString& t : {"GİRİŞ FİŞİ", "04.03.2026", "1", "MALİ HİZMETLER", "123401", "MERKEZ AMBARI", "MERKEZ MUHASEBE",
+                             "Satın Alma", "ÖRNEK TİCARET", "01.03.2026"})
+        QVERIFY2(header.contains(t), qPrintable(t));
+    const QStringList detail = model.texts(0, ReportBand::Type::Detail);
+    // Item rows sorted by code; the quantity 0 prints unmasked; the durable carries code/yy/number.
+    const int first = int(detail.indexOf("150.01.01.04"));
+    QCOMPARE(detail.mid(first - 1, 8), (QStringList{"1", "150.01.01.04", "", "Tükenmez Kalemler", "ADET", "0", "10,00", "0"}));
+    QVERIFY(detail.contains("253.02.01.01.01/26/1"));
+    QVERIFY(detail.contains("1.000,00"));
+    QCOMPARE(detail.count("KDV"), 2);
+    QCOMPARE(detail.count("TOPLAM"), 2);
+    QVERIFY(detail.contains("G.Toplam"));
+    QVERIFY(detail.contains("1.209,00"));  // 1000 + 7.5 + 200 + 1.5
+    const QStringList summary = model.texts(0, ReportBand::Type::Summary);
+    QVERIFY(summary.contains("Örnek No:5"));
+    QVERIFY(summary.contains("3 kalem, toplam 1.209,00 YTL. taşınırın"));
+    QVERIFY(summary.contains("Adı Soyadı : TESLİMCİ"));
+    QVERIFY(summary.contains("Adı Soyadı : KEMAL KONTROL"));
+}
+
+QTEST_MAIN(TestTqrTislem)
+#include "tst_tqrtislem.moc"
