@@ -1,0 +1,263 @@
+#include "slips/sliplistlogic.h"
+
+#include "data/session.h"
+#include "platform/db/query.h"
+#include "platform/db/tdm.h"
+#include "platform/ui/messages.h"
+#include "slips/slipstore.h"
+#include "slips/tqrtsnharlist.h"
+
+namespace {
+
+// The list with the name of the other unit joined once, instead of a lookup per listed slip.
+const char* const kSelect = R"(SELECT T.KAYNO,T.FISNO,T.TARIH,T.TUR,T.CESKOD,C.CESIT,G.FIRMA,B.BIRIM,T.TUTAR,T.ILGNO,
+T.BELTAR,T.BELSAY,T.GBKOD,GB.BIRIM GBIRIM FROM TISLEM T
+LEFT JOIN BIRIM B ON(B.BKOD=T.BKOD)
+LEFT JOIN CESIT C ON(C.CESKOD=T.CESKOD)
+LEFT JOIN FIRMA G ON(G.FKOD=T.KURKOD)
+LEFT JOIN BIRIM GB ON(GB.BKOD=T.GBKOD)
+WHERE T.TUR<>'D' AND EXTRACT(YEAR FROM TARIH)=?)";
+const char* const kKinds = R"(SELECT CESIT FROM CESIT ORDER BY CESKOD)";
+const char* const kKindCode = R"(SELECT CESKOD FROM CESIT WHERE CESIT=?)";
+const char* const kUnits = R"(SELECT BKOD,BIRIM FROM BIRIM ORDER BY BKOD)";
+const char* const kUnitCode = R"(SELECT BKOD FROM BIRIM WHERE BIRIM=?)";
+const char* const kUnitName = R"(SELECT BIRIM FROM BIRIM WHERE BKOD=?)";
+const char* const kFirms = R"(SELECT FIRMA FROM FIRMA ORDER BY FIRMA)";
+const char* const kFirmCode = R"(SELECT FKOD FROM FIRMA WHERE FIRMA=?)";
+const char* const kMonthOfSlip = R"(SELECT EXTRACT(MONTH FROM TARIH) AY FROM TISLEM WHERE TUR<>'D' AND FISNO=? ROWS 1)";
+
+QStringList firstColumn(Session& s, const char* sql, int column = 0)
+{
+    QStringList list{SlipListLogic::all()};
+    Query q(s.dm().FDConnection1());
+    if (q.exec(QString::fromUtf8(sql)))
+        while (q.next())
+            list << q.text(column);
+    return list;
+}
+
+}  // namespace
+
+QString SlipListLogic::Row::counterpart() const
+{
+    if (tur == QLatin1String("G"))
+        return ceskod == 8 ? otherUnit : firma;
+    if (tur == QStringLiteral("Ç"))
+        return birim;
+    if (tur == QLatin1String("B"))
+        return otherUnit;
+    return {};
+}
+
+QString SlipListLogic::Row::documentText() const
+{
+    const QString date = beltar.isValid() ? beltar.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return belsay.isEmpty() ? date : date + QStringLiteral(" - ") + belsay;
+}
+
+QString SlipListLogic::Row::kindText() const
+{
+    if (tur == QLatin1String("G"))
+        return QStringLiteral("Giriş Fişi");
+    if (tur == QStringLiteral("Ç"))
+        return QStringLiteral("Çıkış Fişi");
+    if (tur == QLatin1String("B"))
+        return QStringLiteral("Birime Devir");
+    if (tur == QLatin1String("K"))
+        return QStringLiteral("Kayıttan Düşüm");
+    return tur;
+}
+
+QStringList SlipListLogic::kindChoices()
+{
+    return {all(), QStringLiteral("Giriş Fişi"), QStringLiteral("Çıkış Fişi"), QStringLiteral("Kayıttan Düşüm"),
+            QStringLiteral("Birimler Arası")};
+}
+
+QStringList SlipListLogic::monthChoices()
+{
+    return {all(),
+            QStringLiteral("Ocak"),   QStringLiteral("Şubat"),   QStringLiteral("Mart"),  QStringLiteral("Nisan"),
+            QStringLiteral("Mayıs"),  QStringLiteral("Haziran"), QStringLiteral("Temmuz"), QStringLiteral("Ağustos"),
+            QStringLiteral("Eylül"),  QStringLiteral("Ekim"),    QStringLiteral("Kasım"), QStringLiteral("Aralık")};
+}
+
+QStringList SlipListLogic::ceskodChoices() const
+{
+    return firstColumn(m_session, kKinds);
+}
+
+QStringList SlipListLogic::unitChoices() const
+{
+    return firstColumn(m_session, kUnits, 1);
+}
+
+QStringList SlipListLogic::firmChoices() const
+{
+    return firstColumn(m_session, kFirms);
+}
+
+QString SlipListLogic::codeFor(const char* sql, const QString& name) const
+{
+    return Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(sql), {name}).toString();
+}
+
+DbError SlipListLogic::opening(Mode m)
+{
+    mode = m;
+    if (m_session.dm().inTransaction())
+        if (DbError e = m_session.dm().commit())
+            return e;
+    kind = ceskod = firm = all();
+    unitLocked = m_session.user.restricted();
+    unit = unitLocked ? Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kUnitName),
+                                      {m_session.user.unitRestriction})
+                            .toString()
+                      : all();
+    if (mode == Listing)
+        month = 0;
+    else if (!m_openedBefore)
+        month = QDate::currentDate().month();
+    m_openedBefore = true;
+    return SORGULA();
+}
+
+QString SlipListLogic::statement(QVariantList* values) const
+{
+    QString sql = QString::fromUtf8(kSelect);
+    *values = {m_session.workingYear.toInt()};
+    if (kind != all()) {
+        sql += QStringLiteral(" AND T.TUR=?");
+        *values << kind.left(1);
+    }
+    if (ceskod != all()) {
+        sql += QStringLiteral(" AND T.CESKOD=?");  // qualified: CESIT has a CESKOD too
+        *values << codeFor(kKindCode, ceskod).toInt();
+    }
+    if (month > 0) {
+        sql += QStringLiteral(" AND EXTRACT(MONTH FROM TARIH)=?");
+        *values << month;
+    }
+    if (unit != all()) {
+        sql += QStringLiteral(" AND T.BKOD=?");
+        *values << (unitLocked ? m_session.user.unitRestriction : codeFor(kUnitCode, unit));
+    }
+    if (firm != all()) {
+        sql += QStringLiteral(" AND KURKOD=?");
+        *values << codeFor(kFirmCode, firm).toInt();
+    }
+    return sql + QStringLiteral(" ORDER BY FISNO");
+}
+
+DbError SlipListLogic::SORGULA()
+{
+    m_rows.clear();
+    current = -1;
+    QVariantList values;
+    const QString sql = statement(&values);
+    Query q(m_session.dm().FDConnection1());
+    if (!q.exec(sql, values))
+        return q.error();
+    while (q.next()) {
+        Row r;
+        r.kayno = q.value(0).toInt();
+        r.fisno = q.value(1).toInt();
+        r.tarih = q.value(2).toDate();
+        r.tur = q.text(3);
+        r.ceskod = q.value(4).toInt();
+        r.cesit = q.text(5);
+        r.firma = q.text(6);
+        r.birim = q.text(7);
+        r.tutar = q.value(8).toDouble();
+        r.ilgno = q.value(9).toInt();
+        r.beltar = q.value(10).toDate();
+        r.belsay = q.text(11);
+        r.gbkod = q.text(12);
+        r.otherUnit = q.text(13);
+        m_rows << r;
+    }
+    current = int(m_rows.size()) - 1;  // the cursor stands on the last row
+    return {};
+}
+
+bool SlipListLogic::moveTo(int kayno)
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).kayno == kayno) {
+            current = i;
+            return true;
+        }
+    return false;
+}
+
+bool SlipListLogic::findSlipNumber(const QString& text)
+{
+    bool ok = false;
+    const int fisno = text.trimmed().toInt(&ok);
+    if (!ok) {
+        m_session.messages().show(QStringLiteral("HATALI GİRİŞ"));
+        return false;
+    }
+    auto moveToNumber = [this, fisno] {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows.at(i).fisno == fisno) {
+                current = i;
+                return true;
+            }
+        return false;
+    };
+    if (moveToNumber())
+        return true;
+    if (month == 0)
+        return false;
+    // Not in the chosen month: switch to the slip's month (0 when there is no such slip).
+    const int found = Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kMonthOfSlip), {fisno}).toInt();
+    if (found == month)
+        return false;
+    month = found;
+    SORGULA();
+    return moveToNumber();
+}
+
+bool SlipListLogic::deleteCurrent()
+{
+    const Row* row = currentRow();
+    if (!row)
+        return false;
+    Messages& messages = m_session.messages();
+    if (messages.ask(SlipStore::deleteQuestion) != Messages::Answer::Yes)
+        return false;
+    const SlipStore::DeleteOutcome outcome = SlipStore::deleteSlip(m_session, row->kayno, row->counterpart());
+    if (!outcome.message.isEmpty())
+        messages.show(outcome.message);
+    if (outcome.error)
+        messages.show(outcome.error.text());
+    if (!outcome.deleted)
+        return false;
+    SORGULA();
+    return true;
+}
+
+DbError SlipListLogic::leave()
+{
+    return m_session.dm().commit();
+}
+
+QString SlipListLogic::exportTitle()
+{
+    return QString(27, QLatin1Char(' ')) + QStringLiteral("TAŞINIR MAL HAREKETLERİ ");
+}
+
+ExportDescription& SlipListLogic::exportDescription()
+{
+    m_export.title1 = exportTitle();
+    m_export.borders = true;
+    m_export.columnKinds = QStringLiteral("HHHHHHE");
+    m_export.fileName = QStringLiteral("ZemuExcel.xls");
+    return m_export;
+}
+
+PageModel SlipListLogic::printout() const
+{
+    return TQRTSNHARLIST::render(m_rows);
+}

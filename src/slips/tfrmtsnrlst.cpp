@@ -1,0 +1,279 @@
+#include "slips/tfrmtsnrlst.h"
+
+#include "data/session.h"
+#include "platform/report/reportoutput.h"
+#include "platform/report/turkishformat.h"
+#include "platform/ui/messages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+const QList<std::pair<QChar, const char*>> kAddEntries = {
+    {QLatin1Char('G'), "Taşınır Giriş İşlemleri"},
+    {QChar(0x00C7), "Taşınır Çıkış İşlemleri (Tüketim Malzemeleri)"},
+    {QLatin1Char('K'), "Düşüm İşlemleri (Dayanıklı T.Malzemeleri)"},
+    {QLatin1Char('B'), "Birimler Arası Devir İşlemi"},
+};
+}  // namespace
+
+TFRMTSNRLST::TFRMTSNRLST(Session& session, PrinterDialog& printerDialog, QWidget* parent)
+    : ButtonCloseDialog(parent), m_session(session), m_printerDialog(printerDialog), m_logic(session)
+{
+    setWindowTitle(QStringLiteral("TAŞINIR MAL HAREKETLERİ"));
+    resize(1100, 650);
+    auto* layout = new QVBoxLayout(this);
+    auto* filters = new QHBoxLayout;
+    const char* captions[] = {" Fiş Türü", " İşlem Çeşidi", " İlgili Ay", " Harcama Birimi", " Geldiği Yer"};
+    for (int i = 0; i < 5; ++i) {
+        auto* form = new QFormLayout;
+        m_filters[i] = new QComboBox(this);
+        form->addRow(QString::fromUtf8(captions[i]), m_filters[i]);
+        filters->addLayout(form);
+        connect(m_filters[i], &QComboBox::currentIndexChanged, this, [this] {
+            if (!m_filling)
+                requery();
+        });
+    }
+    m_search = new QLineEdit(this);
+    auto* searchForm = new QFormLayout;
+    searchForm->addRow(QStringLiteral(" Fiş No"), m_search);
+    filters->addLayout(searchForm);
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { findSlip(m_search->text()); });
+    layout->addLayout(filters);
+
+    m_model = new QStandardItemModel(this);
+    m_model->setHorizontalHeaderLabels({QStringLiteral("Fiş No"), QStringLiteral("Tarih"), QStringLiteral("Harcama Birimi"),
+                                        QStringLiteral("Türü"), QStringLiteral("Çeşidi"),
+                                        QStringLiteral("Geldiği / Verildiği Yer"), QStringLiteral("Fiş Tutarı"),
+                                        QStringLiteral("Kayıt No")});
+    m_grid = new QTableView(this);
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { F4(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) { m_logic.current = i.row(); });
+    layout->addWidget(m_grid, 1);
+
+    m_addMenu = new QMenu(this);
+    for (const auto& [kind, caption] : kAddEntries) {
+        QAction* a = m_addMenu->addAction(QString::fromUtf8(caption));
+        a->setEnabled(false);
+        a->setData(kind);
+        connect(a, &QAction::triggered, this, [this, k = kind] { newSlip(k); });
+    }
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const QString& caption, std::function<void()> run, int key = 0) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(caption);
+        buttons->addWidget(b);
+        m_buttons << b;
+        connect(b, &QPushButton::clicked, this, run);
+        if (key)
+            bindKey(b, QKeySequence(key));
+        return b;
+    };
+    button(QStringLiteral("F2-Fiş Ekle"), [this] {
+        m_addMenu->popup(commandButton(QStringLiteral("F2-Fiş Ekle"))->mapToGlobal(QPoint(0, 0)));
+    }, Qt::Key_F2);
+    button(QStringLiteral("F4-Değiştir"), [this] { F4(); }, Qt::Key_F4);
+    button(QStringLiteral("F10-Sil"), [this] { F10(); }, Qt::Key_F10);
+    button(QStringLiteral("F7-Yazdır"), [this] { F7(); }, Qt::Key_F7);
+    button(QStringLiteral("Excel"), [this] { exportList(); });
+    button(QStringLiteral("Barkod Yazdır"), [] {})->setEnabled(false);  // the label window comes later
+    button(QStringLiteral("Çıkış"), [this] { Cikis(); }, Qt::Key_Escape);
+    buttons->insertStretch(0);
+    layout->addLayout(buttons);
+}
+
+QPushButton* TFRMTSNRLST::commandButton(const QString& caption) const
+{
+    for (QPushButton* b : m_buttons)
+        if (b->objectName() == caption)
+            return b;
+    return nullptr;
+}
+
+void TFRMTSNRLST::setSlipOpener(QChar kind, SlipOpener opener)
+{
+    m_openers.insert(kind, opener);
+    for (QAction* a : m_addMenu->actions())
+        if (a->data().toChar() == kind)
+            a->setEnabled(bool(opener));
+}
+
+void TFRMTSNRLST::run(SlipListLogic::Mode mode)
+{
+    prepare(mode);
+    exec();
+}
+
+void TFRMTSNRLST::prepare(SlipListLogic::Mode mode)
+{
+    const bool editing = mode == SlipListLogic::Editing;
+    for (const char* c : {"F2-Fiş Ekle", "F4-Değiştir", "F10-Sil"})
+        commandButton(QString::fromUtf8(c))->setVisible(editing);
+    m_search->setVisible(editing);
+    for (const char* c : {"F7-Yazdır", "Excel"})
+        commandButton(QString::fromUtf8(c))->setVisible(!editing);
+    if (DbError e = m_logic.opening(mode))
+        m_session.messages().show(e.text());
+    fillFilters();
+    showRows();
+}
+
+void TFRMTSNRLST::fillFilters()
+{
+    m_filling = true;
+    const QStringList lists[] = {SlipListLogic::kindChoices(), m_logic.ceskodChoices(), SlipListLogic::monthChoices(),
+                                 m_logic.unitChoices(), m_logic.firmChoices()};
+    for (int i = 0; i < 5; ++i) {
+        m_filters[i]->clear();
+        m_filters[i]->addItems(lists[i]);
+    }
+    m_filters[0]->setCurrentText(m_logic.kind);
+    m_filters[1]->setCurrentText(m_logic.ceskod);
+    m_filters[2]->setCurrentIndex(m_logic.month);
+    if (m_logic.unitLocked && m_filters[3]->findText(m_logic.unit) < 0)
+        m_filters[3]->addItem(m_logic.unit);
+    m_filters[3]->setCurrentText(m_logic.unit);
+    m_filters[3]->setEnabled(!m_logic.unitLocked);
+    m_filters[4]->setCurrentText(m_logic.firm);
+    m_filling = false;
+}
+
+void TFRMTSNRLST::fromFilters()
+{
+    m_logic.kind = m_filters[0]->currentText();
+    m_logic.ceskod = m_filters[1]->currentText();
+    m_logic.month = qMax(0, m_filters[2]->currentIndex());
+    m_logic.unit = m_filters[3]->currentText();
+    m_logic.firm = m_filters[4]->currentText();
+}
+
+void TFRMTSNRLST::requery(int kayno)
+{
+    fromFilters();
+    if (DbError e = m_logic.SORGULA())
+        m_session.messages().show(e.text());
+    if (kayno > 0)
+        m_logic.moveTo(kayno);
+    showRows();
+}
+
+void TFRMTSNRLST::showRows()
+{
+    m_model->removeRows(0, m_model->rowCount());
+    for (const SlipListLogic::Row& r : m_logic.rows()) {
+        auto* amount = new QStandardItem(TurkishFormat::money(r.tutar));
+        amount->setData(r.tutar, Qt::UserRole);
+        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_model->appendRow({new QStandardItem(QString::number(r.fisno)),
+                            new QStandardItem(TurkishFormat::date(r.tarih)), new QStandardItem(r.birim),
+                            new QStandardItem(r.kindText()), new QStandardItem(r.cesit),
+                            new QStandardItem(r.counterpart()), amount, new QStandardItem(QString::number(r.kayno))});
+    }
+    if (m_logic.current >= 0)
+        m_grid->setCurrentIndex(m_model->index(m_logic.current, 0));
+}
+
+void TFRMTSNRLST::newSlip(QChar kind)
+{
+    const SlipOpener opener = m_openers.value(kind);
+    if (!opener)
+        return;
+    const int stored = opener(kind, 0, 0);
+    // A new write-off or transfer window runs the opening steps again; entry and exit keep the filters.
+    if (kind == QLatin1Char('K') || kind == QLatin1Char('B')) {
+        prepare(m_logic.mode);
+        if (stored > 0 && m_logic.moveTo(stored))
+            showRows();
+    } else {
+        requery(stored);
+    }
+}
+
+void TFRMTSNRLST::F4()
+{
+    const SlipListLogic::Row* row = m_logic.currentRow();
+    if (!row || row->kayno <= 0)
+        return;
+    const QChar kind = row->tur.isEmpty() ? QChar() : row->tur.at(0);
+    const int kayno = row->kayno;
+    const SlipOpener opener = m_openers.value(kind);
+    if (!opener)
+        return;
+    opener(kind, 1, kayno);
+    prepare(m_logic.mode);
+    if (m_logic.moveTo(kayno))
+        showRows();
+}
+
+void TFRMTSNRLST::F10()
+{
+    if (m_logic.deleteCurrent())
+        showRows();
+}
+
+void TFRMTSNRLST::findSlip(const QString& text)
+{
+    const int monthBefore = m_logic.month;
+    const bool found = m_logic.findSlipNumber(text);
+    if (m_logic.month != monthBefore) {
+        m_filling = true;
+        m_filters[2]->setCurrentIndex(m_logic.month);
+        m_filling = false;
+    }
+    showRows();
+    Q_UNUSED(found);
+}
+
+void TFRMTSNRLST::F7()
+{
+    ReportOutput output(m_session.messages(), m_printerDialog, this);
+    m_session.reportShown = true;
+    output.show(m_logic.printout(), m_session.tanim.previewReports());
+}
+
+GridExport::Result TFRMTSNRLST::exportList()
+{
+    QList<int> columns{0, 1, 2, 3, 4, 5, 6};
+    // The money column goes out as its value, not its display text.
+    QStandardItemModel values;
+    values.setHorizontalHeaderLabels({QStringLiteral("Fiş No"), QStringLiteral("Tarih"), QStringLiteral("Harcama Birimi"),
+                                      QStringLiteral("Türü"), QStringLiteral("Çeşidi"),
+                                      QStringLiteral("Geldiği / Verildiği Yer"), QStringLiteral("Fiş Tutarı")});
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        QList<QStandardItem*> items;
+        for (int c = 0; c < 6; ++c)
+            items << new QStandardItem(m_model->item(r, c)->text());
+        auto* amount = new QStandardItem;
+        amount->setData(m_model->item(r, 6)->data(Qt::UserRole), Qt::DisplayRole);
+        items << amount;
+        values.appendRow(items);
+    }
+    const GridExport::Result result =
+        GridExport(m_session.messages(), exportOpener).exportGrid(values, columns, m_logic.exportDescription());
+    if (result.outcome == GridExport::Outcome::Failed)
+        m_session.messages().show(result.error);
+    return result;
+}
+
+void TFRMTSNRLST::Cikis()
+{
+    if (DbError e = m_logic.leave())
+        m_session.messages().show(e.text());
+    closeWith(0);
+}
