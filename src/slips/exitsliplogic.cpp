@@ -1,0 +1,331 @@
+#include "slips/exitsliplogic.h"
+
+#include "data/session.h"
+#include "platform/db/query.h"
+#include "platform/db/tdm.h"
+#include "platform/report/reportoutput.h"
+#include "platform/ui/messages.h"
+#include "slips/tqrtislem.h"
+
+namespace {
+
+const char* const kKinds = R"(SELECT CESKOD, CESIT FROM CESIT WHERE TUR = 'Ç' ORDER BY CESKOD)";
+const char* const kUnits = R"(SELECT BKOD, BIRIM FROM BIRIM ORDER BY BIRIM)";
+const char* const kWarehouses = R"(SELECT AKOD, AMBAR FROM AMBAR ORDER BY AMBAR)";
+const char* const kSubUnits = R"(SELECT BDKOD, BIRDET FROM BIRDET WHERE BKOD = ? ORDER BY BIRDET)";
+const char* const kControlOfficial = R"(SELECT KKYET, KKGOR FROM BIRIM WHERE BKOD = ?)";
+const char* const kEntryNote = R"(SELECT ACIK FROM TASHAR WHERE HARNO = ?)";
+
+// Entered on entry slips and issued on the other exit slips, at one code and unit price, over
+// all units and warehouses. Opening-inventory slips do not count.
+const char* const kEnteredAndIssued = R"(
+    SELECT
+      (SELECT SUM(H.MIKTAR) FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
+       WHERE T.TUR = 'G' AND H.HESKOD = ? AND H.BFIYAT = ?),
+      (SELECT SUM(H.MIKTAR) FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
+       WHERE T.TUR = 'Ç' AND H.HESKOD = ? AND H.BFIYAT = ? AND T.KAYNO <> ?)
+    FROM RDB$DATABASE)";
+
+const char* const kEntryHeader = R"(SELECT MKTAR, BELTAR, BELSAY, MKSAY FROM TISLEM WHERE KAYNO = ?)";
+const char* const kEntryLines = R"(
+    SELECT HARNO, HESKOD, OLCU, MIKTAR, BFIYAT, KDVOR, KDV, ISKONTO FROM TASHAR
+    WHERE HESKOD LIKE '150%' AND KAYNO = ? ORDER BY HARNO)";
+
+QList<ExitSlipLogic::Choice> readChoices(QSqlDatabase db, const char* sql, const QVariantList& values, DbError* e)
+{
+    QList<ExitSlipLogic::Choice> list;
+    Query q(db);
+    if (!q.exec(QString::fromUtf8(sql), values)) {
+        *e = q.error();
+        return list;
+    }
+    while (q.next())
+        list << ExitSlipLogic::Choice{q.value(0), q.text(1)};
+    return list;
+}
+
+}  // namespace
+
+const QString ExitSlipLogic::tooMuchMessage = QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...");
+const QString ExitSlipLogic::importNotEmptyMessage =
+    QStringLiteral("DİKKAT! Aktarma işleminin yapılabilmesi için fiş içeriği boş olmalıdır.");
+const QString ExitSlipLogic::importNothingMessage = QStringLiteral("Aktarılacak Hesap Bulunamadı");
+const QString ExitSlipLogic::importDoneMessage = QStringLiteral("Aktarma işlemi sona erdi");
+
+ExitSlipLogic::ExitSlipLogic(Session& session) : m_session(session), m_store(session, SlipKind::Exit) {}
+
+void ExitSlipLogic::show(const DbError& e) const
+{
+    if (e)
+        m_session.messages().show(e.text());
+}
+
+bool ExitSlipLogic::showOutcome(const SlipStore::Outcome& o) const
+{
+    for (const QString& m : o.messages)
+        m_session.messages().show(m);
+    show(o.error);
+    return o.done;
+}
+
+DbError ExitSlipLogic::prepare(int mode, int kayno)
+{
+    QSqlDatabase db = m_session.dm().FDConnection1();
+    DbError e;
+    kinds = readChoices(db, kKinds, {}, &e);
+    units = readChoices(db, kUnits, {}, &e);
+    warehouses = readChoices(db, kWarehouses, {}, &e);
+    if (e)
+        return e;
+    if ((e = mode == 0 ? m_store.openNew() : m_store.openExisting(kayno)))
+        return e;
+    if (mode == 0) {
+        header().set(QStringLiteral("CESKOD"), 10);
+        header().set(QStringLiteral("GBKOD"), header().bkod());
+        header().set(QStringLiteral("ILGNO"), 0);
+    }
+    if ((e = loadSubUnits()))
+        return e;
+    return m_store.ALTTOPLAM();
+}
+
+DbError ExitSlipLogic::loadSubUnits()
+{
+    DbError e;
+    subUnits = readChoices(m_session.dm().FDConnection1(), kSubUnits, {header().bkod()}, &e);
+    return e;
+}
+
+void ExitSlipLogic::setUnit(const QString& bkod)
+{
+    header().set(QStringLiteral("BKOD"), bkod);
+    if (header().text(QStringLiteral("TKADSOY")).isEmpty()) {
+        Query q(m_session.dm().FDConnection1());
+        if (q.exec(QString::fromUtf8(kControlOfficial), {bkod}) && q.next()) {
+            header().set(QStringLiteral("TKADSOY"), q.text(0));
+            header().set(QStringLiteral("TKGOR"), q.text(1));
+        }
+    }
+    show(loadSubUnits());
+}
+
+bool ExitSlipLogic::rateEditable() const
+{
+    return m_session.user.isServiceUser();
+}
+
+QString ExitSlipLogic::entryNote(int row) const
+{
+    if (row < 0 || row >= m_store.lines.size() || m_store.lines.at(row).gharno <= 0)
+        return {};
+    return Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kEntryNote),
+                         {m_store.lines.at(row).gharno})
+        .toString();
+}
+
+Currency ExitSlipLogic::available(int row, DbError* error) const
+{
+    const SlipLine& line = m_store.lines.at(row);
+    Query q(m_session.dm().FDConnection1());
+    if (!q.exec(QString::fromUtf8(kEnteredAndIssued),
+                {line.heskod, line.bfiyat, line.heskod, line.bfiyat, m_store.header.kayno()}) ||
+        !q.next()) {
+        if (error)
+            *error = q.error();
+        return {};
+    }
+    Currency free = Currency::fromDouble(q.value(0).toDouble()) - Currency::fromDouble(q.value(1).toDouble());
+    for (int i = 0; i < m_store.lines.size(); ++i) {
+        const SlipLine& other = m_store.lines.at(i);
+        if (i != row && other.heskod == line.heskod && other.bfiyat == line.bfiyat)
+            free = free - Currency::fromDouble(other.miktar);
+    }
+    return free;
+}
+
+bool ExitSlipLogic::typeQuantity(int row, double quantity)
+{
+    if (row < 0 || row >= lines().size())
+        return false;
+    DbError e;
+    const Currency free = available(row, &e);
+    if (e) {
+        show(e);
+        return false;
+    }
+    // Lowering a line is always allowed, even on a slip that takes more than is there.
+    const Currency typed = Currency::fromDouble(quantity);
+    if (typed > free && typed > Currency::fromDouble(lines().at(row).miktar)) {
+        m_session.messages().show(tooMuchMessage);
+        return false;
+    }
+    SlipLine& line = lines()[row];
+    line.miktar = quantity;
+    line.dirty = true;
+    recomputeVat(line);
+    ALTTOPLAM();
+    return true;
+}
+
+void ExitSlipLogic::setNumber(int row, Field field, double value)
+{
+    if (row < 0 || row >= lines().size())
+        return;
+    SlipLine& line = lines()[row];
+    switch (field) {
+    case Field::Discount: line.iskonto = value; break;
+    case Field::Rate:
+        if (!rateEditable())
+            return;
+        line.kdvor = value;
+        break;
+    case Field::Vat: line.kdv = Currency::fromDouble(value).roundTo2().toDouble(); break;
+    }
+    line.dirty = true;
+    if (field != Field::Vat)
+        recomputeVat(line);
+    ALTTOPLAM();
+}
+
+void ExitSlipLogic::recomputeVat(SlipLine& line)
+{
+    if (const auto vat = SlipArithmetic::lineVat(line.miktar, line.bfiyat, line.iskonto, line.kdvor))
+        line.kdv = vat->toDouble();
+}
+
+void ExitSlipLogic::takeStock(int row, const StockChoice& choice)
+{
+    if (row < 0 || row >= lines().size())
+        return;
+    SlipLine& line = lines()[row];
+    line.heskod = choice.heskod;
+    line.olcu = choice.olcu;
+    line.miktar = choice.available;
+    line.bfiyat = choice.bfiyat;
+    line.iskonto = choice.iskonto;
+    line.kdvor = choice.kdvor;
+    line.sicil = 0;
+    line.gharno = 0;  // taken from the stock list: no entry line behind it
+    line.dirty = true;
+    recomputeVat(line);
+    ALTTOPLAM();
+}
+
+QString ExitSlipLogic::quantityCheck()
+{
+    for (int row = 0; row < lines().size(); ++row) {
+        DbError e;
+        const Currency free = available(row, &e);
+        if (e)
+            return e.text();
+        if (Currency::fromDouble(lines().at(row).miktar) > free)
+            return tooMuchMessage;
+    }
+    return {};
+}
+
+bool ExitSlipLogic::importEntrySlip(const std::function<int(const QString&)>& finder)
+{
+    Messages& messages = m_session.messages();
+    if (m_store.totals.general > Currency()) {
+        messages.show(importNotEmptyMessage);
+        return false;
+    }
+    const int entry = finder ? finder(header().bkod()) : 0;
+    if (entry <= 0)
+        return false;
+    QSqlDatabase db = m_session.dm().FDConnection1();
+    header().set(QStringLiteral("ILGNO"), entry);
+    Query h(db);
+    if (h.exec(QString::fromUtf8(kEntryHeader), {entry}) && h.next()) {
+        if (!h.value(0).isNull())
+            header().set(QStringLiteral("MKTAR"), h.value(0));
+        if (!h.value(1).isNull())
+            header().set(QStringLiteral("BELTAR"), h.value(1));
+        header().set(QStringLiteral("BELSAY"), h.value(2));
+        header().set(QStringLiteral("MKSAY"), h.value(3));
+    }
+    Query q(db);
+    if (!q.exec(QString::fromUtf8(kEntryLines), {entry})) {
+        show(q.error());
+        return false;
+    }
+    bool any = false;
+    while (q.next()) {
+        any = true;
+        const int row = m_store.appendLine();
+        SlipLine& line = lines()[row];
+        line.gharno = q.value(0).toInt();
+        line.heskod = q.text(1);
+        line.olcu = q.text(2);
+        line.sicil = 0;
+        line.miktar = q.value(3).toDouble();
+        line.bfiyat = q.value(4).toDouble();
+        line.kdvor = q.value(5).toDouble();
+        line.kdv = q.value(6).toDouble();
+        line.iskonto = q.value(7).toDouble();
+        line.dirty = true;
+    }
+    if (!any) {
+        messages.show(importNothingMessage);
+        return false;
+    }
+    ALTTOPLAM();
+    messages.show(importDoneMessage);
+    return true;
+}
+
+void ExitSlipLogic::leaveLine(int row)
+{
+    if (DbError e = m_store.postLine(row)) {
+        show(e);
+        return;
+    }
+    ALTTOPLAM();
+}
+
+bool ExitSlipLogic::deleteLine(int row)
+{
+    if (DbError e = m_store.deleteLine(row)) {
+        show(e);
+        return false;
+    }
+    ALTTOPLAM();
+    return true;
+}
+
+void ExitSlipLogic::ALTTOPLAM()
+{
+    show(m_store.ALTTOPLAM());
+}
+
+bool ExitSlipLogic::F5()
+{
+    return showOutcome(m_store.F5([this] { return quantityCheck(); }));
+}
+
+void ExitSlipLogic::F6()
+{
+    m_store.F6();
+}
+
+bool ExitSlipLogic::F7(ReportOutput& output)
+{
+    if (!showOutcome(m_store.F7checks([this] { return quantityCheck(); })))
+        return false;
+    if (!output.choosePrinter())
+        return false;
+    if (DbError e = m_store.KAYITISLEMI()) {
+        show(e);
+        return false;
+    }
+    DbError e;
+    const PageModel model = TQRTISLEM::render(m_session, m_store, &e);
+    if (e) {
+        show(e);
+        return false;
+    }
+    m_session.reportShown = true;
+    output.show(model, ReportOutput::previewRequested(m_session.tanim.oniz));
+    return true;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/db/currency.h"
+#include "platform/db/dberror.h"
+#include "slips/slipstore.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class ReportOutput;
+class Session;
+
+// The exit slip window ("TAŞINIR İŞLEM FİŞİ BİLGİLERİ (ÇIKIŞ)") without its widgets. Its lines
+// are never typed: they come from the stock list or from an entry slip, and a line may not issue
+// more than is available at its unit price.
+//
+// Available for a line = what entered at its code and price on entry slips − what left on other
+// exit slips − what the slip's other lines of the same code and price take. (Counting the slip's
+// own other lines keeps two lines of 6 from passing when only 6 are there.)
+class ExitSlipLogic {
+public:
+    explicit ExitSlipLogic(Session& session);
+
+    struct Choice {
+        QVariant key;
+        QString name;
+    };
+    // What the stock list hands over for the current line.
+    struct StockChoice {
+        QString heskod;
+        QString olcu;
+        double available = 0;
+        double bfiyat = 0;
+        double iskonto = 0;
+        double kdvor = 0;
+    };
+
+    SlipStore& store() { return m_store; }
+    SlipHeader& header() { return m_store.header; }
+    QList<SlipLine>& lines() { return m_store.lines; }
+    Session& session() const { return m_session; }
+
+    // Opening: the choice lists, then a new slip (kind 10, the other unit = the slip's unit,
+    // no related slip) or the slip kayno.
+    DbError prepare(int mode, int kayno = 0);
+    QList<Choice> kinds, units, warehouses, subUnits;
+    static QString kindText() { return QStringLiteral("ÇIKIŞ FİŞİ"); }
+    // The unit changed: an empty control official takes the unit's; the sub-units are reloaded.
+    void setUnit(const QString& bkod);
+    // The rate column is editable for the service user only.
+    bool rateEditable() const;
+
+    // The note of the entry line a line was taken from.
+    QString entryNote(int row) const;
+
+    // Available quantity of a line (see above).
+    Currency available(int row, DbError* error = nullptr) const;
+    static const QString tooMuchMessage;  // "DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz..."
+    // A quantity typed on a line: false (after the message) keeps the previous quantity. A
+    // quantity not above the line's previous one is always taken.
+    bool typeQuantity(int row, double quantity);
+    enum class Field { Discount, Rate, Vat };
+    void setNumber(int row, Field field, double value);
+    // "Stok Listesi": the line takes the chosen lot, its quantity the available quantity.
+    void takeStock(int row, const StockChoice& choice);
+
+    // The check of save and print: empty, or the refusal.
+    QString quantityCheck();
+
+    // "Giriş Fişlerinden Aktar": refused when the slip has a total; finder() picks an entry slip
+    // of the slip's unit (0: none) whose consumable lines come over.
+    static const QString importNotEmptyMessage;
+    static const QString importNothingMessage;  // "Aktarılacak Hesap Bulunamadı"
+    static const QString importDoneMessage;
+    bool importEntrySlip(const std::function<int(const QString& bkod)>& finder);
+
+    void leaveLine(int row);
+    bool deleteLine(int row);
+    void ALTTOPLAM();
+    bool F5();
+    void F6();
+    bool F7(ReportOutput& output);
+
+private:
+    void show(const DbError& e) const;
+    bool showOutcome(const SlipStore::Outcome& o) const;
+    void recomputeVat(SlipLine& line);
+    DbError loadSubUnits();
+
+    Session& m_session;
+    SlipStore m_store;
+};
