@@ -7,16 +7,18 @@
 #include "slips/slipstore.h"
 #include "slips/tqrtsnharlist.h"
 
+#include <QHash>
+
 namespace {
 
-// The list with the name of the other unit joined once, instead of a lookup per listed slip.
-const char* const kSelect = R"(SELECT T.KAYNO,T.FISNO,T.TARIH,T.TUR,T.CESKOD,C.CESIT,G.FIRMA,B.BIRIM,T.TUTAR,T.ILGNO,
-T.BELTAR,T.BELSAY,T.GBKOD,GB.BIRIM GBIRIM FROM TISLEM T
-LEFT JOIN BIRIM B ON(B.BKOD=T.BKOD)
-LEFT JOIN CESIT C ON(C.CESKOD=T.CESKOD)
-LEFT JOIN FIRMA G ON(G.FKOD=T.KURKOD)
-LEFT JOIN BIRIM GB ON(GB.BKOD=T.GBKOD)
+// The list reads codes only; the names of units, kinds and firms come from small lookup tables
+// read once per query, which on a big year is several times faster than joining them per slip.
+const char* const kSelect = R"(SELECT T.KAYNO,T.FISNO,T.TARIH,T.TUR,T.CESKOD,T.KURKOD,T.BKOD,T.TUTAR,T.ILGNO,
+T.BELTAR,T.BELSAY,T.GBKOD FROM TISLEM T
 WHERE T.TUR<>'D' AND EXTRACT(YEAR FROM TARIH)=?)";
+const char* const kUnitNames = R"(SELECT BKOD,BIRIM FROM BIRIM)";
+const char* const kKindNames = R"(SELECT CESKOD,CESIT FROM CESIT)";
+const char* const kFirmNames = R"(SELECT FKOD,FIRMA FROM FIRMA)";
 const char* const kKinds = R"(SELECT CESIT FROM CESIT ORDER BY CESKOD)";
 const char* const kKindCode = R"(SELECT CESKOD FROM CESIT WHERE CESIT=?)";
 const char* const kUnits = R"(SELECT BKOD,BIRIM FROM BIRIM ORDER BY BKOD)";
@@ -25,6 +27,16 @@ const char* const kUnitName = R"(SELECT BIRIM FROM BIRIM WHERE BKOD=?)";
 const char* const kFirms = R"(SELECT FIRMA FROM FIRMA ORDER BY FIRMA)";
 const char* const kFirmCode = R"(SELECT FKOD FROM FIRMA WHERE FIRMA=?)";
 const char* const kMonthOfSlip = R"(SELECT EXTRACT(MONTH FROM TARIH) AY FROM TISLEM WHERE TUR<>'D' AND FISNO=? ROWS 1)";
+
+QHash<QString, QString> names(Session& s, const char* sql)
+{
+    QHash<QString, QString> map;
+    Query q(s.dm().FDConnection1());
+    if (q.exec(QString::fromUtf8(sql)))
+        while (q.next())
+            map.insert(q.text(0), q.text(1));
+    return map;
+}
 
 QStringList firstColumn(Session& s, const char* sql, int column = 0)
 {
@@ -131,7 +143,7 @@ QString SlipListLogic::statement(QVariantList* values) const
         *values << kind.left(1);
     }
     if (ceskod != all()) {
-        sql += QStringLiteral(" AND T.CESKOD=?");  // qualified: CESIT has a CESKOD too
+        sql += QStringLiteral(" AND CESKOD=?");
         *values << codeFor(kKindCode, ceskod).toInt();
     }
     if (month > 0) {
@@ -158,6 +170,9 @@ DbError SlipListLogic::SORGULA()
     Query q(m_session.dm().FDConnection1());
     if (!q.exec(sql, values))
         return q.error();
+    const QHash<QString, QString> units = names(m_session, kUnitNames);
+    const QHash<QString, QString> kinds = names(m_session, kKindNames);
+    const QHash<QString, QString> firms = names(m_session, kFirmNames);
     while (q.next()) {
         Row r;
         r.kayno = q.value(0).toInt();
@@ -165,15 +180,15 @@ DbError SlipListLogic::SORGULA()
         r.tarih = q.value(2).toDate();
         r.tur = q.text(3);
         r.ceskod = q.value(4).toInt();
-        r.cesit = q.text(5);
-        r.firma = q.text(6);
-        r.birim = q.text(7);
-        r.tutar = q.value(8).toDouble();
-        r.ilgno = q.value(9).toInt();
-        r.beltar = q.value(10).toDate();
-        r.belsay = q.text(11);
-        r.gbkod = q.text(12);
-        r.otherUnit = q.text(13);
+        r.cesit = kinds.value(q.text(4));
+        r.firma = firms.value(q.text(5));
+        r.birim = units.value(q.text(6));
+        r.tutar = q.value(7).toDouble();
+        r.ilgno = q.value(8).toInt();
+        r.beltar = q.value(9).toDate();
+        r.belsay = q.text(10);
+        r.gbkod = q.text(11);
+        r.otherUnit = units.value(r.gbkod);
         m_rows << r;
     }
     current = int(m_rows.size()) - 1;  // the cursor stands on the last row
