@@ -7,6 +7,9 @@
 #include "platform/ui/messages.h"
 #include "slips/tqrtislem.h"
 
+#include <QHash>
+#include <QPair>
+
 namespace {
 
 const char* const kKinds = R"(SELECT CESKOD, CESIT FROM CESIT WHERE TUR = 'Ç' ORDER BY CESKOD)";
@@ -25,6 +28,15 @@ const char* const kEnteredAndIssued = R"(
       (SELECT SUM(H.MIKTAR) FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
        WHERE T.TUR = 'Ç' AND H.HESKOD = ? AND H.BFIYAT = ? AND T.KAYNO <> ?)
     FROM RDB$DATABASE)";
+
+// The same figures for several codes at once, per code and unit price: "?" stands for each code.
+const char* const kEnteredAndIssuedByCode = R"(
+    SELECT H.HESKOD, H.BFIYAT,
+           SUM(IIF(T.TUR = 'G', H.MIKTAR, 0)),
+           SUM(IIF(T.TUR = 'Ç' AND T.KAYNO <> ?, H.MIKTAR, 0))
+    FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
+    WHERE T.TUR IN ('G', 'Ç') AND H.HESKOD IN (%1)
+    GROUP BY H.HESKOD, H.BFIYAT)";
 
 const char* const kEntryHeader = R"(SELECT MKTAR, BELTAR, BELSAY, MKSAY FROM TISLEM WHERE KAYNO = ?)";
 const char* const kEntryLines = R"(
@@ -213,12 +225,31 @@ void ExitSlipLogic::takeStock(int row, const StockChoice& choice)
 
 QString ExitSlipLogic::quantityCheck()
 {
-    for (int row = 0; row < lines().size(); ++row) {
-        DbError e;
-        const Currency free = available(row, &e);
-        if (e)
-            return e.text();
-        if (Currency::fromDouble(lines().at(row).miktar) > free)
+    // One grouped statement for every code of the slip, then the lines in order.
+    QStringList codes;
+    for (const SlipLine& line : lines())
+        if (!line.heskod.isEmpty() && !codes.contains(line.heskod))
+            codes << line.heskod;
+    QHash<QPair<QString, double>, Currency> free;
+    for (qsizetype from = 0; from < codes.size(); from += 500) {
+        const QStringList chunk = codes.mid(from, 500);
+        QStringList marks;
+        QVariantList values{m_store.header.kayno()};
+        for (const QString& code : chunk) {
+            marks << QStringLiteral("?");
+            values << code;
+        }
+        Query q(m_session.dm().FDConnection1());
+        if (!q.exec(QString::fromUtf8(kEnteredAndIssuedByCode).arg(marks.join(QLatin1Char(','))), values))
+            return q.error().text();
+        while (q.next())
+            free.insert({q.text(0), q.value(1).toDouble()},
+                        Currency::fromDouble(q.value(2).toDouble()) - Currency::fromDouble(q.value(3).toDouble()));
+    }
+    for (const SlipLine& line : lines()) {
+        Currency& left = free[{line.heskod, line.bfiyat}];
+        left -= Currency::fromDouble(line.miktar);
+        if (left < Currency())
             return tooMuchMessage;
     }
     return {};
