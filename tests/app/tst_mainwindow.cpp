@@ -88,8 +88,9 @@ void TestMainWindow::menuEntriesAndHiddenKeys()
         menus << a->text();
     QCOMPARE(menus, (QStringList{"Taşınır Hareketleri", "Raporlar", "Tanımlar", "&Program Sonu"}));
     // Entries whose window is not there yet are visible but disabled; built ones work.
-    QAction* slips = window.action(QStringLiteral("Taşınır Hareketleri"));
-    QVERIFY(slips && slips->isVisible() && !slips->isEnabled());
+    QAction* count = window.action(QStringLiteral("Sayım Tutanağı (Ö.12)"));
+    QVERIFY(count && count->isVisible() && !count->isEnabled());
+    QVERIFY(window.action(QStringLiteral("Taşınır Hareketleri"))->isEnabled());
     QVERIFY(window.action(QStringLiteral("Veritabanı Tanımları"))->isEnabled());
     QVERIFY(window.action(QStringLiteral("İşlem İzleme"))->isEnabled());
     QVERIFY(window.action(QStringLiteral("Taşınır Kesin Hesap İcmal Cetveli (Ö.17)")));
