@@ -1,0 +1,217 @@
+#include "reports/tfrmhesbul1.h"
+
+#include "data/session.h"
+#include "platform/ui/messages.h"
+#include "reports/stocklotmodel.h"
+#include "reports/tqrstoklist1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFRMHESBUL1::TFRMHESBUL1(Session& session, QWidget* parent)
+    : ReportWindow(session, Opening::Always, parent), m_logic(session)
+{
+    setWindowTitle(m_logic.caption());
+    resize(1100, 650);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* form = new QFormLayout;
+    m_code = new QLineEdit(this);
+    m_code->setObjectName(QStringLiteral("code"));
+    form->addRow(QStringLiteral("Hesap Kodu"), m_code);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("name"));
+    form->addRow(QStringLiteral("Hesap Adı"), m_name);
+    m_registry = new QLineEdit(this);
+    m_registry->setObjectName(QStringLiteral("registry"));
+    m_registry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this));
+    auto* registryLabel = new QLabel(QStringLiteral("Sicil No"), this);
+    m_registryLabel = registryLabel;
+    form->addRow(registryLabel, m_registry);
+    m_kind = new QComboBox(this);
+    m_kind->setObjectName(QStringLiteral("kind"));
+    m_kind->addItems(StockStatusLogic::kinds());
+    form->addRow(QStringLiteral("Taşınır Türü"), m_kind);
+    m_unit = makeUnitSelector(m_logic.selectors(), [this] { SORGULA(); });
+    form->addRow(QStringLiteral("Harcama Birimi"), m_unit);
+    top->addLayout(form, 1);
+
+    auto* options = new QFormLayout;
+    m_order = new QComboBox(this);
+    m_order->setObjectName(QStringLiteral("order"));
+    m_order->addItems(StockStatusLogic::orderings());
+    m_order->setCurrentIndex(1); // "Hesap Kodu"
+    options->addRow(QStringLiteral("Sıralama"), m_order);
+    m_levels = new QCheckBox(QStringLiteral("Düzey Drurumu"), this);
+    m_batch = new QCheckBox(QStringLiteral("Toplu Arama"), this);
+    m_inStock = new QCheckBox(QStringLiteral("Ambarda Bulunan"), this);
+    options->addRow(m_levels);
+    options->addRow(m_batch);
+    options->addRow(m_inStock);
+    top->addLayout(options);
+    layout->addLayout(top);
+
+    m_model = new StockLotModel(m_logic, this);
+    m_grid = new QTableView(this);
+    m_grid->setModel(m_model);
+    m_grid->setToolTip(StockStatusLogic::gridHint);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    layout->addWidget(m_grid, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(StockStatusLogic::gridHint, this), 1);
+    addButton(buttons, QStringLiteral("F7-Yazdır"), QKeySequence(Qt::Key_F7), [this] { YAZDIR(); });
+    addExitButton(buttons);
+    layout->addLayout(buttons);
+    connect(exitButton(), &QPushButton::clicked, this, [this] { m_logic.leave(); });
+
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { chooseRow(index.row()); });
+    auto typed = [this] {
+        if (!m_syncing && !m_batch->isChecked())
+            SORGULA();
+    };
+    for (QLineEdit* e : {m_code, m_name, m_registry}) {
+        connect(e, &QLineEdit::textChanged, this, typed);
+        e->installEventFilter(this);
+    }
+    auto changed = [this] {
+        if (!m_syncing)
+            SORGULA();
+    };
+    connect(m_kind, &QComboBox::currentIndexChanged, this, [this, changed](int index) {
+        if (m_syncing)
+            return;
+        m_logic.setKind(StockKind(index));
+        showState();
+        changed();
+    });
+    connect(m_order, &QComboBox::currentIndexChanged, this, changed);
+    connect(m_inStock, &QCheckBox::toggled, this, changed);
+    connect(m_levels, &QCheckBox::toggled, this, [this](bool on) {
+        m_logic.levelColoursOff = on;
+        m_grid->viewport()->update();
+    });
+}
+
+TFRMHESBUL1::~TFRMHESBUL1() = default;
+
+void TFRMHESBUL1::prepare(int mode, const QString& unitCode)
+{
+    showError(m_logic.open(mode, unitCode));
+}
+
+bool TFRMHESBUL1::pick(int mode, const QString& unitCode)
+{
+    prepare(mode, unitCode);
+    run();
+    return m_logic.mode() == 1;
+}
+
+void TFRMHESBUL1::showList()
+{
+    prepare(0);
+    run();
+}
+
+void TFRMHESBUL1::showState()
+{
+    m_syncing = true;
+    setWindowTitle(m_logic.caption());
+    m_kind->setCurrentIndex(int(m_logic.query.kind));
+    m_kind->setEnabled(!m_logic.kindLocked());
+    m_registry->setVisible(m_logic.registryShown());
+    m_registryLabel->setVisible(m_logic.registryShown());
+    if (!m_logic.registryShown())
+        m_registry->clear();
+    m_syncing = false;
+}
+
+void TFRMHESBUL1::fill()
+{
+    showState();
+    showSelectors(m_logic.selectors());
+    SORGULA();
+    m_name->setFocus();
+}
+
+void TFRMHESBUL1::fromFields()
+{
+    m_logic.query.codePrefix = m_code->text();
+    m_logic.query.namePart = m_name->text();
+    m_logic.query.registry = m_logic.registryShown() ? m_registry->text().toLongLong() : 0;
+    m_logic.query.order = LotQuery::Order(m_order->currentIndex());
+    m_logic.query.inStockOnly = m_inStock->isChecked();
+    m_logic.levelColoursOff = m_levels->isChecked();
+    m_logic.batchSearch = m_batch->isChecked();
+}
+
+void TFRMHESBUL1::SORGULA()
+{
+    fromFields();
+    showError(m_logic.SORGULA());
+    m_model->reload();
+    if (m_model->rowCount() > 0)
+        m_grid->selectRow(0);
+}
+
+void TFRMHESBUL1::YAZDIR()
+{
+    printReport(TQRSTOKLIST1::definition(QDate::currentDate()), TQRSTOKLIST1::rows(m_logic.lots()));
+}
+
+void TFRMHESBUL1::chooseRow(int row)
+{
+    const StockStatusLogic::Selection s = m_logic.select(row);
+    switch (s) {
+    case StockStatusLogic::Selection::Chosen:
+        closeWith(1);
+        break;
+    case StockStatusLogic::Selection::MovementList:
+        if (m_movementOpener) {
+            const StockLot lot = m_logic.lots().at(row);
+            m_movementOpener(lot, StockStatusLogic::movementHeading(lot));
+            reactivated();
+        }
+        break;
+    case StockStatusLogic::Selection::NoRow:
+        break;
+    default:
+        session().messages().show(m_logic.selectionMessage(s));
+        break;
+    }
+}
+
+bool TFRMHESBUL1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_code || watched == m_name || watched == m_registry)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (m_batch->isChecked())
+                SORGULA();
+            else
+                chooseRow(m_grid->currentIndex().row());
+            return true;
+        }
+        if (key == Qt::Key_Down || key == Qt::Key_Up) { // move through the lots while typing
+            const int row = m_grid->currentIndex().row() + (key == Qt::Key_Down ? 1 : -1);
+            if (row >= 0 && row < m_model->rowCount())
+                m_grid->selectRow(row);
+            return true;
+        }
+    }
+    return ReportWindow::eventFilter(watched, event);
+}

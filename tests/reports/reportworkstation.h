@@ -1,0 +1,30 @@
+#pragma once
+
+// A workstation over a test database for the report tests: data module, scripted dialogs and the
+// session, with the settings row read. Fixtures write through the session's own connection, so
+// the windows see them inside the main transaction.
+#include "data/session.h"
+#include "data/tanimreader.h"
+#include "platform/db/tdm.h"
+#include "platform/ui/messages.h"
+#include "support/testdatabase.h"
+
+struct ReportWorkstation {
+    TDM dm;
+    ScriptedMessages messages;
+    Session session{dm, messages};
+
+    bool connect(const TestDatabase& database)
+    {
+        if (dm.connect(database.spec()))
+            return false;
+        session.workingYear = QStringLiteral("2026");
+        return !TanimReader::TANIMOKU(session);
+    }
+    QSqlDatabase db() const { return dm.FDConnection1(); }
+    void bindUserTo(const QString& unit)
+    {
+        session.user.label = QStringLiteral("AYSE");
+        session.user.unitRestriction = unit;
+    }
+};

@@ -1,0 +1,355 @@
+// The stock picker and stock status list (modes, selection rules, return values, printout) and the
+// stock list (unit binding, opening and the report-shown flag, printouts, export).
+#include "platform/report/printerdialog.h"
+#include "platform/report/reportrenderer.h"
+#include "platform/report/reportpreview.h"
+#include "reports/stocklotmodel.h"
+#include "reports/stockrowmodel.h"
+#include "reports/tfrmhesbul1.h"
+#include "reports/tfrmstoklist.h"
+#include "reports/tqrstokdet.h"
+#include "reports/tqrstoklist.h"
+#include "reports/tqrstoklist1.h"
+#include "reportworkstation.h"
+#include "stockfixture.h"
+#include "support/testenvironment.h"
+#include "support/xlsxreader.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using Line = StockFixture::Line;
+
+namespace {
+const QString kPen = QStringLiteral("150.01.01.01");
+const QString kPens = QStringLiteral("150.01.01"); // has sub-codes
+const QString kCarpet = QStringLiteral("255.01.01.01.01");
+} // namespace
+
+class TestStockWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestEnvironment::init(); }
+    void init();
+    void cleanup();
+
+    void modesCaptionsAndKinds_data();
+    void modesCaptionsAndKinds();
+    void selectionRules_data();
+    void selectionRules();
+    void pickerReturnsALotToItsCaller();
+    void menuListDoubleClickOpensMovements();
+    void unitBoundUserSeesOnlyTheOwnUnitInBothWindows();
+    void stockStatusPrintout();
+    void reportShownFlagStopsReloadAfterPreview();
+    void stockListPrintoutsAndExport();
+    void findThroughThePicker();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ReportWorkstation> m_ws;
+    std::unique_ptr<StockFixture> m_fx;
+    ScriptedPrinterDialog m_printer;
+};
+
+void TestStockWindows::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+    m_ws = std::make_unique<ReportWorkstation>();
+    QVERIFY(m_ws->connect(*m_db));
+    m_ws->session.tanim.oniz = QStringLiteral("E");
+    m_fx = std::make_unique<StockFixture>(m_ws->db());
+    QVERIFY(m_fx->unit(QStringLiteral("B01"), QStringLiteral("MALİ HİZMETLER")));
+    QVERIFY(m_fx->unit(QStringLiteral("B02"), QStringLiteral("DESTEK HİZMETLERİ")));
+    QVERIFY(m_fx->warehouse(QStringLiteral("01"), QStringLiteral("MERKEZ AMBARI"), QStringLiteral("B01")));
+    Line pen{kPen, 10, 2.5};
+    pen.vat = 8;
+    m_fx->move(QStringLiteral("G"), QStringLiteral("B01"), pen);
+    Line later{kPen, 5, 2.5};
+    later.vat = 8; // same lot
+    later.discount = 1.25;
+    m_fx->move(QStringLiteral("G"), QStringLiteral("B01"), later);
+    m_fx->move(QStringLiteral("G"), QStringLiteral("B02"), Line{kPen, 7, 3});
+    m_fx->move(QStringLiteral("Ç"), QStringLiteral("B02"), Line{kPen, 7, 3}); // nothing left of it
+    m_fx->move(QStringLiteral("G"), QStringLiteral("B01"), Line{kPens, 2, 1});
+    Line carpet{kCarpet, 1, 450};
+    carpet.registry = 5;
+    m_fx->move(QStringLiteral("G"), QStringLiteral("B02"), carpet);
+    QVERIFY2(m_fx->error.isEmpty(), qPrintable(m_fx->error));
+    m_printer.answers.clear();
+    m_printer.asked = 0;
+}
+
+void TestStockWindows::cleanup()
+{
+    m_fx.reset();
+    m_ws.reset();
+    m_db.reset();
+}
+
+void TestStockWindows::modesCaptionsAndKinds_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("locked");
+    const QString base = QStringLiteral("AMBARDA BULUNAN TAŞINIR LİSTESİ");
+    QTest::newRow("0 menu") << 0 << "TAŞINIR LİSTESİ" << int(StockKind::Consumables) << false;
+    QTest::newRow("1 exit slip") << 1 << base + " (TÜKETİM)" << int(StockKind::Consumables) << true;
+    QTest::newRow("2 durable custody") << 2 << base + " (DEMİRBAŞ)" << int(StockKind::Fixtures) << true;
+    QTest::newRow("3 vehicle custody") << 3 << base + " (TAŞIT İŞ MAKİNASI)" << int(StockKind::Vehicles) << true;
+    QTest::newRow("4 write-off, transfer") << 4 << base + " (DEMİRBAŞ / TAŞIT İŞ MAKİNASI)"
+                                           << int(StockKind::Durables) << true;
+    QTest::newRow("5 search keeps caption and kind") << 5 << base + " (TAŞIT İŞ MAKİNASI)"
+                                                     << int(StockKind::Vehicles) << true;
+}
+
+void TestStockWindows::modesCaptionsAndKinds()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, caption);
+    QFETCH(int, kind);
+    QFETCH(bool, locked);
+    StockStatusLogic logic(m_ws->session);
+    QVERIFY(!logic.open(3)); // an earlier opening
+    QVERIFY(!logic.open(mode));
+    QCOMPARE(logic.caption(), caption);
+    QCOMPARE(int(logic.query.kind), kind);
+    QCOMPARE(logic.kindLocked(), locked);
+    logic.setKind(StockKind::Durables);
+    QCOMPARE(int(logic.query.kind), locked ? kind : int(StockKind::Durables));
+}
+
+void TestStockWindows::selectionRules_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("lot with stock") << "B01" << kPen << int(StockStatusLogic::Selection::Chosen) << "";
+    QTest::newRow("lot with nothing left") << "B02" << kPen << int(StockStatusLogic::Selection::NoStock)
+                                           << "DİKKAT! Stok Miktarı Yetersiz.";
+    QTest::newRow("code with sub-codes") << "B01" << kPens << int(StockStatusLogic::Selection::NotDetail)
+                                         << "DİKKAT! Detay Hesap için İşlem Yapmalısınız..";
+}
+
+void TestStockWindows::selectionRules()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, code);
+    QFETCH(int, outcome);
+    QFETCH(QString, message);
+    StockStatusLogic logic(m_ws->session);
+    QVERIFY(!logic.open(1));
+    QVERIFY(!logic.SORGULA());
+    int row = -1;
+    for (int i = 0; i < logic.lots().size(); ++i)
+        if (logic.lots()[i].unit == unit && logic.lots()[i].code == code)
+            row = i;
+    QVERIFY(row >= 0);
+    QCOMPARE(int(logic.select(row)), outcome);
+    QCOMPARE(logic.selectionMessage(StockStatusLogic::Selection(outcome)), message);
+    if (outcome == int(StockStatusLogic::Selection::Chosen))
+        QCOMPARE(logic.result().code, code);
+}
+
+void TestStockWindows::pickerReturnsALotToItsCaller()
+{
+    TFRMHESBUL1 picker(m_ws->session);
+    QString caption;
+    QStringList rows;
+    QTimer::singleShot(0, &picker, [&] {
+        caption = picker.windowTitle();
+        for (int r = 0; r < picker.model()->rowCount(); ++r)
+            rows << picker.model()->index(r, 1).data().toString() + QLatin1Char('|') +
+                        picker.model()->index(r, 10).data().toString();
+        picker.chooseRow(1);
+        if (picker.isVisible())
+            picker.closeWith(0);
+    });
+    QVERIFY(picker.pick(1, QStringLiteral("B01")));
+    QCOMPARE(caption, QStringLiteral("AMBARDA BULUNAN TAŞINIR LİSTESİ (TÜKETİM)"));
+    // Only the exit slip's unit: the B01 pens and their parent code.
+    QCOMPARE(rows, (QStringList{kPens + "|2", kPen + "|15"}));
+    QCOMPARE(picker.mode(), 1);
+    const StockPick& lot = picker.result();
+    QCOMPARE(lot.code, kPen);
+    QCOMPARE(lot.measure, QStringLiteral("ADET"));
+    QCOMPARE(lot.quantity, 15.0);
+    QCOMPARE(lot.price, 2.5);
+    QCOMPARE(lot.discount, 1.25);
+    QCOMPARE(lot.vatRate, 8.0);
+    QCOMPARE(lot.registry, 0);
+
+    // "ESC-Çıkış" hands back nothing.
+    QTimer::singleShot(0, &picker, [&] { QTest::keyClick(&picker, Qt::Key_Escape); });
+    QVERIFY(!picker.pick(1, QStringLiteral("B01")));
+    QCOMPARE(picker.mode(), 0);
+}
+
+void TestStockWindows::menuListDoubleClickOpensMovements()
+{
+    TFRMHESBUL1 window(m_ws->session);
+    QString heading;
+    window.setMovementOpener([&](const StockLot&, const QString& h) { heading = h; });
+    window.prepare(0);
+    window.open();
+    window.chooseRow(1);
+    QCOMPARE(heading, kPen + QStringLiteral(" : Roller Kalemler"));
+    QVERIFY(m_ws->messages.shown.isEmpty());
+}
+
+void TestStockWindows::unitBoundUserSeesOnlyTheOwnUnitInBothWindows()
+{
+    m_ws->bindUserTo(QStringLiteral("B02"));
+    TFRMHESBUL1 status(m_ws->session);
+    status.prepare(4, QStringLiteral("B01")); // a caller's unit does not override the binding
+    status.open();
+    auto* unit = status.findChild<QComboBox*>(QStringLiteral("unit"));
+    QVERIFY(unit);
+    QVERIFY(!unit->isEnabled());
+    QCOMPARE(unit->currentText(), QStringLiteral("DESTEK HİZMETLERİ"));
+    QCOMPARE(status.model()->rowCount(), 1);
+    QCOMPARE(status.model()->index(0, 0).data().toString(), QStringLiteral("B02"));
+
+    TFRMSTOKLIST list(m_ws->session, &status);
+    list.open();
+    QVERIFY(!list.unitSelector()->isEnabled());
+    QCOMPARE(list.unitSelector()->currentText(), QStringLiteral("DESTEK HİZMETLERİ"));
+    QVERIFY(list.model()->rowCount() > 0);
+    for (int r = 0; r < list.model()->rowCount(); ++r)
+        QCOMPARE(list.model()->index(r, 0).data().toString(), QStringLiteral("B02"));
+}
+
+void TestStockWindows::stockStatusPrintout()
+{
+    TFRMHESBUL1 window(m_ws->session);
+    window.setPrinterDialog(&m_printer);
+    bool previewed = false;
+    window.setPreviewHandler([&previewed](ReportPreview&) { previewed = true; });
+    window.prepare(0);
+    window.open();
+    window.YAZDIR();
+    QVERIFY(previewed);
+    QVERIFY(m_ws->session.reportShown);
+    QCOMPARE(m_printer.asked, 1);
+
+    // The page model itself, as the window renders it.
+    const PageModel model = ReportRenderer(TQRSTOKLIST1::definition(QDate(2026, 5, 4)))
+                                .render(TQRSTOKLIST1::rows(window.logic().lots()));
+    QStringList texts = model.texts(0);
+    texts.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
+    for (const QString& t : {QStringLiteral("TAŞINIR STOK DURUM LİSTESİ"), QStringLiteral("04.05.2026"),
+                             QStringLiteral("STOK MİKTARI"), QStringLiteral("Roller Kalemler"),
+                             QStringLiteral("Toplam"), QStringLiteral("24,00"), QStringLiteral("17,00")})
+        QVERIFY2(texts.contains(t), qPrintable(t + QStringLiteral(" in ") + texts.join(QLatin1Char('|'))));
+
+    // A cancelled printer dialog ends the command.
+    m_ws->session.reportShown = false;
+    m_printer.answers = {0};
+    window.YAZDIR();
+    QVERIFY(!m_ws->session.reportShown);
+}
+
+void TestStockWindows::reportShownFlagStopsReloadAfterPreview()
+{
+    TFRMSTOKLIST list(m_ws->session, nullptr);
+    list.setPrinterDialog(&m_printer);
+    const int before = [&] {
+        m_ws->session.reportShown = false; // what the main menu does before opening
+        list.open();
+        return list.model()->rowCount();
+    }();
+    QVERIFY(before > 0);
+
+    // A new code arrives while the preview is open: returning does not reload.
+    list.setPreviewHandler([this](ReportPreview&) {
+        m_fx->move(QStringLiteral("G"), QStringLiteral("B01"), Line{QStringLiteral("150.01.01.02"), 3});
+    });
+    list.printList();
+    QCOMPARE(list.model()->rowCount(), before);
+    list.open(); // activated again while the flag is set
+    QCOMPARE(list.model()->rowCount(), before);
+
+    m_ws->session.reportShown = false; // a new opening from the menu
+    list.open();
+    QCOMPARE(list.model()->rowCount(), before + 1);
+}
+
+void TestStockWindows::stockListPrintoutsAndExport()
+{
+    Line second{kCarpet, 1, 450};
+    second.registry = 6;
+    m_fx->move(QStringLiteral("G"), QStringLiteral("B02"), second);
+    m_fx->custodyLine(m_fx->custody(QStringLiteral("B02")), kCarpet, 6);
+    TFRMSTOKLIST list(m_ws->session, nullptr);
+    list.setPrinterDialog(&m_printer);
+    list.setPreviewHandler([](ReportPreview&) {});
+    list.open();
+
+    // Summary printout.
+    const ReportSelectors& s = list.logic().selectors();
+    const PageModel summary = ReportRenderer(TQRSTOKLIST::definition(s.unitText(), s.warehouseText(), QDate(2026, 5, 4)))
+                                  .render(list.logic().printRows());
+    QStringList texts = summary.texts(0);
+    texts.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
+    for (const QString& t : {QStringLiteral("TAŞINIR STOK LİSTESİ"), QStringLiteral("TÜMÜ"),
+                             QStringLiteral("GİREN MİKTAR"), QStringLiteral("Toplam"), QStringLiteral("18,00")})
+        QVERIFY2(texts.contains(t), qPrintable(t + QStringLiteral(" in ") + texts.join(QLatin1Char('|'))));
+
+    // Detail printout: the pens' exits under them, the carpets' custody under theirs.
+    QVERIFY(!list.logic().readSubLists());
+    const PageModel detail = ReportRenderer(TQRSTOKDET::definition(list.logic())).render(list.logic().printRows());
+    texts = detail.texts(0);
+    const int carpets = texts.indexOf(kCarpet);
+    QVERIFY(carpets > 0);
+    QVERIFY(texts.indexOf(QStringLiteral("Ayşe Yılmaz"), carpets) > carpets);
+    QVERIFY(texts.contains(QStringLiteral("İşlem Çeşidi")));
+    list.printDetail();
+    QCOMPARE(m_printer.asked, 1);
+
+    // Export: titles, borders, captions and rows.
+    QTemporaryDir dir;
+    QString written;
+    list.setExportOpener([&](const QString& path) {
+        written = dir.filePath(QStringLiteral("liste.xlsx"));
+        return QFile::copy(path, written);
+    });
+    QCOMPARE(list.exportGrid().outcome, GridExport::Outcome::Opened);
+    XlsxReader x;
+    QVERIFY2(x.load(written), qPrintable(x.error()));
+    QCOMPARE(x.cell(QStringLiteral("A2")).value, QString(27, QLatin1Char(' ')) + QStringLiteral("TAŞINIR STOK LİSTESİ "));
+    QVERIFY(x.cell(QStringLiteral("A3")).value.startsWith(QStringLiteral("Harcama Birimi : TÜMÜ      Ambar Adı:TÜMÜ    Tarih: ")));
+    QCOMPARE(x.cell(QStringLiteral("G6")).value, QStringLiteral("Stok Miktarı"));
+    QCOMPARE(x.cell(QStringLiteral("B7")).value, kPens);
+    QCOMPARE(x.cell(QStringLiteral("B7")).border, QStringLiteral("thin"));
+}
+
+void TestStockWindows::findThroughThePicker()
+{
+    TFRMHESBUL1 picker(m_ws->session);
+    TFRMSTOKLIST list(m_ws->session, &picker);
+    list.open();
+    int mode = -1;
+    QTimer::singleShot(0, &picker, [&] {
+        mode = picker.mode();
+        picker.chooseRow(1); // the B01 pens
+        if (picker.isVisible())
+            picker.closeWith(0);
+    });
+    list.ARA();
+    QCOMPARE(mode, 5);
+    const int row = list.grid()->currentIndex().row();
+    QCOMPARE(list.model()->index(row, 1).data().toString(), kPen);
+    QCOMPARE(list.model()->index(row, 0).data().toString(), QStringLiteral("B01"));
+}
+
+QTEST_MAIN(TestStockWindows)
+#include "tst_stockwindows.moc"
