@@ -1,0 +1,342 @@
+#include "slips/tfrmtsnrcik.h"
+
+#include "data/session.h"
+#include "platform/report/reportoutput.h"
+#include "platform/report/turkishformat.h"
+#include "platform/ui/messages.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { Code, Registry, Name, Measure, Quantity, Price, Amount, Rate, Discount, Vat, ColumnCount };
+
+// Header text fields: caption → TISLEM column.
+const QList<std::pair<const char*, const char*>> kGeneralTexts = {
+    {" İgili TCK Numarası", "VERTCKNO"}, {" Kişi Adı Soyadı", "VERADSOY"}, {" Açıklama", "ACIK"}};
+const QList<std::pair<const char*, const char*>> kDetailTexts = {
+    {" Teslim Alan Adı Soyadı", "TESADSOY"}, {" Teslim Alan Görevi", "TESGOR"},
+    {" Taşınır Kayıt Kont.Yet", "TKADSOY"},  {" Yetkili Görevi", "TKGOR"},
+    {" Dayandığı Belge Sayısı", "BELSAY"},   {" Muayene K. Belge Say.", "MKSAY"}};
+
+void fillCombo(QComboBox* box, const QList<ExitSlipLogic::Choice>& choices)
+{
+    box->clear();
+    for (const ExitSlipLogic::Choice& c : choices)
+        box->addItem(c.name, c.key);
+}
+
+void selectKey(QComboBox* box, const QVariant& key)
+{
+    box->setCurrentIndex(key.isNull() ? -1 : box->findData(key.toString()));
+    if (box->currentIndex() < 0 && !key.isNull())
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemData(i).toString() == key.toString())
+                box->setCurrentIndex(i);
+}
+
+}  // namespace
+
+TFRMTSNRCIK::TFRMTSNRCIK(Session& session, PrinterDialog& printerDialog, QWidget* parent)
+    : ButtonCloseDialog(parent), m_session(session), m_printerDialog(printerDialog), m_logic(session)
+{
+    setWindowTitle(QStringLiteral("TAŞINIR İŞLEM FİŞİ BİLGİLERİ (ÇIKIŞ)"));
+    resize(1000, 680);
+    auto* layout = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    auto* general = new QWidget(tabs);
+    auto* generalForm = new QFormLayout(general);
+    m_date = new QDateEdit(general);
+    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_date->setCalendarPopup(true);
+    addField(generalForm, QStringLiteral(" Fiş Tarihi"), m_date);
+    m_fisno = new QLineEdit(general);
+    m_fisno->setReadOnly(true);
+    addField(generalForm, QStringLiteral(" Fiş No"), m_fisno);
+    m_kind = new QComboBox(general);
+    addField(generalForm, QStringLiteral(" İşlem Çeşidi"), m_kind);
+    m_unit = new QComboBox(general);
+    addField(generalForm, QStringLiteral(" Harcama Birimi"), m_unit);
+    m_warehouse = new QComboBox(general);
+    addField(generalForm, QStringLiteral(" Ambar"), m_warehouse);
+    m_subUnit = new QComboBox(general);
+    addField(generalForm, QStringLiteral(" Verildiği Birim"), m_subUnit);
+    for (const auto& [caption, column] : kGeneralTexts)
+        addField(generalForm, QString::fromUtf8(caption), new QLineEdit(general));
+    tabs->addTab(general, QStringLiteral("Genel Bilgileri"));
+    auto* detail = new QWidget(tabs);
+    auto* detailForm = new QFormLayout(detail);
+    for (const auto& [caption, column] : kDetailTexts)
+        addField(detailForm, QString::fromUtf8(caption), new QLineEdit(detail));
+    tabs->addTab(detail, QStringLiteral("Detay Bilgileri"));
+    layout->addWidget(tabs);
+
+    layout->addWidget(new QLabel(QStringLiteral("ÇIKIŞI YAPILAN TAŞINIR LİSTESİ"), this));
+    m_model = new QStandardItemModel(0, ColumnCount, this);
+    m_model->setHorizontalHeaderLabels({QStringLiteral("Taşınır Kodu"), QStringLiteral("Sicil Numarası"),
+                                        QStringLiteral("Taşınır Adı"), QStringLiteral("Ölçü"), QStringLiteral("Miktarı"),
+                                        QStringLiteral("Birim Fiyatı"), QStringLiteral("Tutarı"), QStringLiteral("Kdv.Or."),
+                                        QStringLiteral("İskonto"), QStringLiteral("Kdv.Tutarı")});
+    m_grid = new QTableView(this);
+    m_grid->setModel(m_model);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(m_grid, 1);
+    m_note = new QLabel(this);
+    layout->addWidget(m_note);
+    m_totals = new QLabel(this);
+    layout->addWidget(m_totals);
+
+    m_lineMenu = new QMenu(this);
+    connect(m_lineMenu->addAction(QStringLiteral("Stok Listesi")), &QAction::triggered, this, &TFRMTSNRCIK::stockList);
+    connect(m_lineMenu->addAction(QStringLiteral("Giriş Fişlerinden Aktar")), &QAction::triggered, this,
+            &TFRMTSNRCIK::importEntrySlip);
+    m_lineMenu->addAction(QStringLiteral("Şube/ Detay Ekle"))->setEnabled(false);  // the sub-unit window comes later
+    connect(m_lineMenu->addAction(QStringLiteral("Sil")), &QAction::triggered, this, &TFRMTSNRCIK::deleteLine);
+    connect(m_grid, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_lineMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const QList<std::pair<const char*, int>> commands = {{"F5-Kayıt", Qt::Key_F5}, {"F6-Vazgeç", Qt::Key_F6},
+                                                         {"F7-Yazdır", Qt::Key_F7}};
+    for (const auto& [caption, key] : commands) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        buttons->addWidget(b);
+        bindKey(b, QKeySequence(key));
+        if (key == Qt::Key_F5)
+            connect(b, &QPushButton::clicked, this, &TFRMTSNRCIK::F5);
+        else if (key == Qt::Key_F6)
+            connect(b, &QPushButton::clicked, this, &TFRMTSNRCIK::F6);
+        else
+            connect(b, &QPushButton::clicked, this, &TFRMTSNRCIK::F7);
+    }
+    layout->addLayout(buttons);
+
+    connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
+        if (!m_filling)
+            editCell(item->row(), item->column(), item->text());
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) { m_note->setText(m_logic.entryNote(i.row())); });
+    connect(m_unit, &QComboBox::activated, this, [this] {
+        fromHeader();
+        m_logic.setUnit(m_unit->currentData().toString());
+        showHeader();
+    });
+}
+
+void TFRMTSNRCIK::addField(QFormLayout* form, const QString& caption, QWidget* widget)
+{
+    form->addRow(caption, widget);
+    m_fields.insert(caption, widget);
+}
+
+int TFRMTSNRCIK::run(int mode, int kayno)
+{
+    prepare(mode, kayno);
+    exec();
+    return m_result;
+}
+
+void TFRMTSNRCIK::prepare(int mode, int kayno)
+{
+    m_result = 0;
+    m_printed = false;
+    if (DbError e = m_logic.prepare(mode, kayno))
+        m_session.messages().show(e.text());
+    fillChoices();
+    showHeader();
+    showLines();
+    m_date->setFocus();
+}
+
+void TFRMTSNRCIK::fillChoices()
+{
+    m_filling = true;
+    fillCombo(m_kind, m_logic.kinds);
+    fillCombo(m_unit, m_logic.units);
+    fillCombo(m_warehouse, m_logic.warehouses);
+    m_unit->setEnabled(!m_session.user.restricted());
+    m_filling = false;
+}
+
+void TFRMTSNRCIK::showHeader()
+{
+    m_filling = true;
+    const SlipHeader& h = m_logic.header();
+    m_date->setDate(h.tarih().isValid() ? h.tarih() : QDate::currentDate());
+    m_fisno->setText(h.fisno() > 0 ? QString::number(h.fisno()) : QString());
+    selectKey(m_kind, h.value(QStringLiteral("CESKOD")));
+    selectKey(m_unit, h.value(QStringLiteral("BKOD")));
+    selectKey(m_warehouse, h.value(QStringLiteral("AKOD")));
+    fillCombo(m_subUnit, m_logic.subUnits);
+    selectKey(m_subUnit, h.value(QStringLiteral("VERBDKOD")));
+    for (const auto& list : {kGeneralTexts, kDetailTexts})
+        for (const auto& [caption, column] : list)
+            static_cast<QLineEdit*>(m_fields.value(QString::fromUtf8(caption)))->setText(h.text(QString::fromLatin1(column)));
+    m_filling = false;
+}
+
+void TFRMTSNRCIK::fromHeader()
+{
+    SlipHeader& h = m_logic.header();
+    h.set(QStringLiteral("TARIH"), m_date->date());
+    h.set(QStringLiteral("CESKOD"), m_kind->currentData());
+    h.set(QStringLiteral("AKOD"), m_warehouse->currentData());
+    h.set(QStringLiteral("VERBDKOD"), m_subUnit->currentData());
+    for (const auto& list : {kGeneralTexts, kDetailTexts})
+        for (const auto& [caption, column] : list)
+            h.set(QString::fromLatin1(column), static_cast<QLineEdit*>(m_fields.value(QString::fromUtf8(caption)))->text());
+}
+
+void TFRMTSNRCIK::showLines()
+{
+    m_filling = true;
+    const int current = m_grid->currentIndex().row();
+    m_model->removeRows(0, m_model->rowCount());
+    const bool rateEditable = m_logic.rateEditable();
+    for (const SlipLine& l : m_logic.lines()) {
+        QList<QStandardItem*> items;
+        const QString texts[ColumnCount] = {
+            l.heskod, l.sicil > 0 ? QString::number(l.sicil) : QString(), QString(), l.olcu,
+            TurkishFormat::number(l.miktar, QStringLiteral("#,0.####")), TurkishFormat::money(l.bfiyat),
+            TurkishFormat::money(l.amount().toDouble()), TurkishFormat::general(l.kdvor), TurkishFormat::money(l.iskonto),
+            TurkishFormat::money(l.kdv)};
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto* item = new QStandardItem(texts[c]);
+            const bool editable = c == Quantity || c == Discount || c == Vat || (c == Rate && rateEditable);
+            item->setEditable(editable);
+            if (c >= Quantity && c != Measure)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            items << item;
+        }
+        m_model->appendRow(items);
+    }
+    if (current >= 0 && current < m_model->rowCount())
+        m_grid->setCurrentIndex(m_model->index(current, Quantity));
+    const SlipTotals& t = m_logic.store().totals;
+    m_totals->setText(QStringLiteral("Toplam Tutar: %1   Kdv Tut: %2   Genel Toplam: %3")
+                          .arg(TurkishFormat::money(t.goods.toDouble()), TurkishFormat::money(t.vat.toDouble()),
+                               TurkishFormat::money(t.general.toDouble())));
+    m_filling = false;
+}
+
+QString TFRMTSNRCIK::totalText() const
+{
+    return m_totals->text();
+}
+
+int TFRMTSNRCIK::currentRow()
+{
+    int row = m_grid->currentIndex().row();
+    if (row < 0 || row >= m_logic.lines().size()) {
+        row = m_logic.store().appendLine();
+        showLines();
+        m_grid->setCurrentIndex(m_model->index(row, Quantity));
+    }
+    return row;
+}
+
+void TFRMTSNRCIK::editCell(int row, int column, const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale(QLocale::Turkish).toDouble(text, &ok);
+    const double number = ok ? value : text.toDouble(&ok);
+    if (ok) {
+        if (column == Quantity)
+            m_logic.typeQuantity(row, number);
+        else if (column == Discount)
+            m_logic.setNumber(row, ExitSlipLogic::Field::Discount, number);
+        else if (column == Rate)
+            m_logic.setNumber(row, ExitSlipLogic::Field::Rate, number);
+        else if (column == Vat)
+            m_logic.setNumber(row, ExitSlipLogic::Field::Vat, number);
+        m_logic.leaveLine(row);
+    }
+    showLines();
+}
+
+void TFRMTSNRCIK::stockList()
+{
+    if (!stockPicker)
+        return;
+    fromHeader();
+    const std::optional<StockPick> pick = stockPicker(m_logic.header().bkod());
+    if (!pick)
+        return;
+    const int row = currentRow();
+    m_logic.takeStock(row, {pick->code, pick->measure, pick->quantity, pick->price, pick->discount, pick->vatRate});
+    m_logic.leaveLine(row);
+    showLines();
+}
+
+void TFRMTSNRCIK::importEntrySlip()
+{
+    fromHeader();
+    m_logic.importEntrySlip(entryFinder);
+    showHeader();
+    showLines();
+}
+
+void TFRMTSNRCIK::deleteLine()
+{
+    const int row = m_grid->currentIndex().row();
+    if (row >= 0 && row < m_logic.lines().size())
+        m_logic.deleteLine(row);
+    showLines();
+}
+
+void TFRMTSNRCIK::F5()
+{
+    fromHeader();
+    if (!m_logic.F5()) {
+        showHeader();
+        return;
+    }
+    m_result = m_logic.header().kayno();
+    closeWith(1);
+}
+
+void TFRMTSNRCIK::F6()
+{
+    m_logic.F6();
+    m_result = 0;
+    closeWith(0);
+}
+
+void TFRMTSNRCIK::F7()
+{
+    fromHeader();
+    ReportOutput output(m_session.messages(), m_printerDialog, this);
+    if (m_logic.F7(output)) {
+        m_printed = true;
+        m_result = m_logic.header().kayno();
+    }
+    showHeader();
+}
+
+void TFRMTSNRCIK::closeEvent(QCloseEvent* event)
+{
+    // After a print the window may be closed; the printed slip stays in the open transaction.
+    if (m_printed) {
+        closeWith(1);
+        event->accept();
+        return;
+    }
+    ButtonCloseDialog::closeEvent(event);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/ui/buttonclosedialog.h"
+#include "reports/stockpick.h"
+#include "slips/exitsliplogic.h"
+
+#include <QHash>
+#include <functional>
+#include <optional>
+
+class PrinterDialog;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStandardItemModel;
+class QTableView;
+
+// "TAŞINIR İŞLEM FİŞİ BİLGİLERİ (ÇIKIŞ)": goods issued to a sub-unit or a person. Lines come from
+// the stock list or from an entry slip; only quantity, discount and VAT amount (and the rate for
+// the service user) are typed. F5 saves and closes, F6 cancels and closes, F7 prints and stays;
+// after a print the title-bar close button also closes.
+class TFRMTSNRCIK : public ButtonCloseDialog {
+    Q_OBJECT
+
+public:
+    TFRMTSNRCIK(Session& session, PrinterDialog& printerDialog, QWidget* parent = nullptr);
+
+    // Mode 0 a new slip, 1 the slip kayno; returns the stored record number, 0 when cancelled.
+    int run(int mode, int kayno = 0);
+    void prepare(int mode, int kayno = 0);
+
+    // The stock picker in selection mode for the slip's unit (default: none; set by the caller).
+    std::function<std::optional<StockPick>(const QString& bkod)> stockPicker;
+    // The entry slip finder for the slip's unit: the chosen record number, 0 for none.
+    std::function<int(const QString& bkod)> entryFinder;
+
+    void stockList();        // "Stok Listesi"
+    void importEntrySlip();  // "Giriş Fişlerinden Aktar"
+    void deleteLine();       // "Sil"
+    void F5();
+    void F6();
+    void F7();
+
+    ExitSlipLogic& logic() { return m_logic; }
+    QStandardItemModel* lineModel() const { return m_model; }
+    QTableView* grid() const { return m_grid; }
+    QWidget* field(const QString& caption) const { return m_fields.value(caption); }
+    QString totalText() const;
+    int result() const { return m_result; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void addField(class QFormLayout* form, const QString& caption, QWidget* widget);
+    void fillChoices();
+    void showHeader();
+    void fromHeader();
+    void showLines();
+    void editCell(int row, int column, const QString& text);
+    int currentRow();
+
+    Session& m_session;
+    PrinterDialog& m_printerDialog;
+    ExitSlipLogic m_logic;
+    QHash<QString, QWidget*> m_fields;
+    QDateEdit* m_date;
+    QLineEdit* m_fisno;
+    QComboBox* m_kind;
+    QComboBox* m_unit;
+    QComboBox* m_warehouse;
+    QComboBox* m_subUnit;
+    QStandardItemModel* m_model;
+    QTableView* m_grid;
+    QLabel* m_note;
+    QLabel* m_totals;
+    QMenu* m_lineMenu;
+    bool m_filling = false;
+    bool m_printed = false;
+    int m_result = 0;
+};
