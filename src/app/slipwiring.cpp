@@ -2,7 +2,9 @@
 #include "app/windowwiring.h"
 #include "platform/report/printerdialog.h"
 #include "reports/tfrmhesbul1.h"
+#include "slips/tfrmgirbul.h"
 #include "slips/tfrmtsnrcik.h"
+#include "slips/tfrmtsnrgir.h"
 #include "slips/tfrmtsnrlst.h"
 
 #include <QObject>
@@ -19,9 +21,17 @@ public:
     {
         if (!m_list) {
             m_list = std::make_unique<TFRMTSNRLST>(m_menu.session(), m_printer, &m_menu);
+            m_list->setSlipOpener(QLatin1Char('G'), [this](QChar, int mode, int kayno) { return entry().run(mode, kayno); });
             m_list->setSlipOpener(QChar(0x00C7), [this](QChar, int mode, int kayno) { return exit().run(mode, kayno); });
         }
         return *m_list;
+    }
+
+    TFRMTSNRGIR& entry()
+    {
+        if (!m_entry)
+            m_entry = std::make_unique<TFRMTSNRGIR>(m_menu.session(), m_printer, &m_menu);
+        return *m_entry;
     }
 
     TFRMTSNRCIK& exit()
@@ -32,6 +42,11 @@ public:
                 if (!stockPicker().pick(1, bkod))
                     return std::nullopt;
                 return stockPicker().result();
+            };
+            m_exit->entryFinder = [this](const QString& bkod) {
+                if (!m_entryFinder)
+                    m_entryFinder = std::make_unique<TFRMGIRBUL>(m_menu.session(), &m_menu);
+                return m_entryFinder->pick(bkod) ? m_entryFinder->kayno() : 0;
             };
         }
         return *m_exit;
@@ -48,7 +63,9 @@ private:
     TFRMMENU& m_menu;
     WidgetPrinterDialog m_printer;
     std::unique_ptr<TFRMTSNRLST> m_list;
+    std::unique_ptr<TFRMTSNRGIR> m_entry;
     std::unique_ptr<TFRMTSNRCIK> m_exit;
+    std::unique_ptr<TFRMGIRBUL> m_entryFinder;
     std::unique_ptr<TFRMHESBUL1> m_stock;
 };
 

@@ -42,15 +42,16 @@ const char* const kFirmAddress = R"(
 const char* const kAccountingName = R"(
     SELECT BIRIM FROM BIRIM B WHERE BKOD = ?)";
 
-// What has entered and left at each line's code and unit price, over all units and warehouses.
+// What has entered and left at each code and unit price of the slip's lines, over all units and
+// warehouses: one grouped pass instead of two sums per line.
 const char* const kEnteredAndIssued = R"(
-    SELECT L.HARNO,
-           (SELECT SUM(H.MIKTAR) FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
-            WHERE T.TUR = ? AND H.HESKOD = L.HESKOD AND H.BFIYAT = L.BFIYAT) GIR,
-           (SELECT SUM(H.MIKTAR) FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
-            WHERE T.TUR = ? AND H.HESKOD = L.HESKOD AND H.BFIYAT = L.BFIYAT) CIK
-    FROM TASHAR L WHERE L.KAYNO = ?
-    ORDER BY L.HARNO)";
+    SELECT L.HESKOD, L.BFIYAT,
+           SUM(IIF(T.TUR = ?, H.MIKTAR, 0)) GIR,
+           SUM(IIF(T.TUR = ?, H.MIKTAR, 0)) CIK
+    FROM (SELECT DISTINCT HESKOD, BFIYAT FROM TASHAR WHERE KAYNO = ?) L
+    JOIN TASHAR H ON (H.HESKOD = L.HESKOD AND H.BFIYAT = L.BFIYAT)
+    JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
+    GROUP BY L.HESKOD, L.BFIYAT)";
 
 const char* const kRequestHeader = R"(
     SELECT BKOD, AKOD, BADSOY, BGOR, TKADSOY, TKGOR, FKOD FROM ISTEK WHERE KAYNO = ?)";
@@ -282,6 +283,12 @@ bool EntrySlipLogic::typeRegistryNumber(int row, int sicil)
 {
     if (!registryEditable(row))
         return false;
+    if (sicil <= 0) {
+        // A cleared number is no number: the save issues one.
+        lines()[row].sicil = 0;
+        lines()[row].dirty = true;
+        return true;
+    }
     DbError e;
     const QString refusal = RegistryNumbers::checkTyped(m_session.dm().FDConnection1(), sicil, m_store.header.kayno(), &e);
     if (e) {
@@ -359,7 +366,7 @@ QString EntrySlipLogic::quantityCheck()
         return q.error().text();
     }
     while (q.next()) {
-        if (Currency::fromVariant(q.value(1)) - Currency::fromVariant(q.value(2)) < Currency())
+        if (Currency::fromVariant(q.value(2)) - Currency::fromVariant(q.value(3)) < Currency())
             return belowIssuedMessage;
     }
     return {};

@@ -73,7 +73,8 @@ public:
     void setNumber(int row, Field field, double value);
     void setMeasure(int row, const QString& olcu);
     void setNote(int row, const QString& acik);
-    // A registry number typed; false when refused (the line keeps its number).
+    // A registry number typed; false when refused (the line keeps its number). A cleared number
+    // (0) is taken without the guards: the save issues the next one.
     bool typeRegistryNumber(int row, int sicil);
     // Before a stored durable line is edited; false (after the message) when its item is in custody.
     bool mayEdit(int row);

@@ -127,6 +127,8 @@ void TestEntrySlipLogic::typedRegistryNumber_data()
     QTest::newRow("used on another slip") << 1 << RegistryNumbers::usedElsewhereMessage;
     QTest::newRow("in custody") << 50 << RegistryNumbers::inUseTypedMessage;
     QTest::newRow("free") << 60 << QString();
+    // Ended custody lines carry 0: clearing the number is no typed number.
+    QTest::newRow("cleared") << 0 << QString();
 }
 
 void TestEntrySlipLogic::typedRegistryNumber()
@@ -135,6 +137,7 @@ void TestEntrySlipLogic::typedRegistryNumber()
     QFETCH(QString, message);
     QVERIFY(savedSlip(kDesk, 1, 100) > 0);
     QVERIFY(!Query::run(m_ws->dm.FDConnection1(), "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL) VALUES (9, 9, ?, 50)", {kDesk}));
+    QVERIFY(!Query::run(m_ws->dm.FDConnection1(), "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL) VALUES (9, 10, ?, 0)", {kDesk}));
     m_ws->messages.clear();
     const int row = m_logic->appendLine();
     m_logic->typeCode(row, kDesk);
@@ -145,7 +148,7 @@ void TestEntrySlipLogic::typedRegistryNumber()
     QVERIFY(m_logic->F5());
     // A refused number leaves the line to be numbered on save (the generator stands at 1).
     QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT SICIL FROM TASHAR WHERE KAYNO = ?", {m_logic->header().kayno()}).toInt(),
-             message.isEmpty() ? typed : 2);
+             typed > 0 && message.isEmpty() ? typed : 2);
 }
 
 void TestEntrySlipLogic::lineInCustodyCannotBeEditedOrDeleted()

@@ -1,0 +1,155 @@
+#include "slips/itemcodepickerwindow.h"
+
+#include "data/session.h"
+#include "platform/db/tdm.h"
+#include "platform/ui/messages.h"
+#include "slips/itemcodemodel.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+ItemCodePickerWindow::ItemCodePickerWindow(Session& session, ItemCodePickerLogic::Kind kind, QWidget* parent)
+    : ButtonCloseDialog(parent), m_session(session), m_logic(session.dm().FDConnection1(), kind)
+{
+    setWindowTitle(ItemCodePickerLogic::caption(kind));
+    resize(720, 560);
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_codeField = new QLineEdit(this);
+    m_codeField->setMaxLength(21);
+    m_nameField = new QLineEdit(this);
+    form->addRow(QStringLiteral(" Hesap Kodu"), m_codeField);
+    form->addRow(QStringLiteral(" Hesap Adı"), m_nameField);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(ItemCodePickerLogic::hint, this));
+
+    m_model = new ItemCodeModel(m_logic, this);
+    m_grid = new QTableView(this);
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(false);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setColumnWidth(0, 170);
+    m_grid->installEventFilter(this);
+    layout->addWidget(m_grid, 1);
+
+    auto* buttons = new QHBoxLayout;
+    m_add = new QPushButton(QStringLiteral("F2-Kod Ekle"), this);
+    // Codes are added through the code maintenance window, which this picker does not reach yet.
+    m_add->setEnabled(false);
+    auto* exit = new QPushButton(QStringLiteral("ESC-Çıkış"), this);
+    for (QPushButton* b : {m_add, exit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    bindKey(m_add, QKeySequence(Qt::Key_F2));
+    bindKey(exit, QKeySequence(Qt::Key_Escape));
+    connect(exit, &QPushButton::clicked, this, [this] {
+        m_mode = 0;
+        closeWith(0);
+    });
+
+    for (QLineEdit* field : {m_codeField, m_nameField}) {
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+            if (m_filling)
+                return;
+            showError(m_logic.type(field == m_codeField ? ItemCodePickerLogic::Key::Code : ItemCodePickerLogic::Key::Name,
+                              text));
+            showRows();
+        });
+    }
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { chooseCurrent(); });
+}
+
+ItemCodePickerWindow::~ItemCodePickerWindow() = default;
+
+void ItemCodePickerWindow::showError(const DbError& e)
+{
+    if (e)
+        m_session.messages().show(e.text());
+}
+
+void ItemCodePickerWindow::prepare(const QString& code)
+{
+    m_mode = 0;
+    m_code.clear();
+    m_name.clear();
+    showError(m_logic.open(code));
+    m_filling = true;
+    m_codeField->setText(m_logic.presetCode());
+    m_nameField->clear();
+    m_filling = false;
+    showRows();
+    // The list takes the keys first, so that the preset code stays until a box is entered.
+    m_grid->setFocus();
+}
+
+bool ItemCodePickerWindow::pick(const QString& code)
+{
+    prepare(code);
+    exec();
+    return m_mode == 1;
+}
+
+void ItemCodePickerWindow::showRows()
+{
+    m_model->refresh();
+    if (m_model->rowCount() > 0)
+        m_grid->selectRow(0);
+}
+
+void ItemCodePickerWindow::chooseCurrent()
+{
+    const ItemCodePickerLogic::Choice choice = m_logic.choose(m_grid->currentIndex().row());
+    showError(choice.error);
+    if (!choice.message.isEmpty())
+        m_session.messages().show(choice.message);
+    if (!choice.chosen)
+        return;
+    m_code = choice.code;
+    m_name = choice.name;
+    m_mode = 1;
+    closeWith(1);
+}
+
+bool ItemCodePickerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool box = watched == m_codeField || watched == m_nameField;
+    if (event->type() == QEvent::FocusIn && box) {
+        // Entering a box clears it and makes its search the active one.
+        auto* field = static_cast<QLineEdit*>(watched);
+        m_filling = true;
+        field->clear();
+        m_filling = false;
+        showError(m_logic.enter(field == m_codeField ? ItemCodePickerLogic::Key::Code : ItemCodePickerLogic::Key::Name));
+        showRows();
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            chooseCurrent();
+            return true;
+        }
+        if (box && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+            const int row = m_grid->currentIndex().row() + (key == Qt::Key_Down ? 1 : -1);
+            if (row >= 0 && row < m_model->rowCount())
+                m_grid->selectRow(row);
+            return true;
+        }
+    }
+    return ButtonCloseDialog::eventFilter(watched, event);
+}

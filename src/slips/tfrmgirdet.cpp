@@ -1,0 +1,57 @@
+#include "slips/tfrmgirdet.h"
+
+#include "data/session.h"
+#include "platform/db/tdm.h"
+#include "platform/ui/messages.h"
+#include "slips/entryslipdetail.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFRMGIRDET::TFRMGIRDET(Session& session, QWidget* parent) : ButtonCloseDialog(parent), m_session(session)
+{
+    setWindowTitle(QStringLiteral("TAŞINIR GİRİŞ BİLGİLERİ"));
+    resize(620, 560);
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    for (const EntrySlipDetail::Field& f : EntrySlipDetail::emptyFields()) {
+        auto* edit = new QLineEdit(this);
+        edit->setReadOnly(true);
+        form->addRow(f.caption, edit);
+        m_values << edit;
+        m_captions << f.caption;
+    }
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* exit = new QPushButton(QStringLiteral("ESC-Çıkış"), this);
+    exit->setAutoDefault(false);
+    buttons->addWidget(exit);
+    layout->addLayout(buttons);
+    bindKey(exit, QKeySequence(Qt::Key_Escape));
+    connect(exit, &QPushButton::clicked, this, [this] { closeWith(0); });
+}
+
+void TFRMGIRDET::prepare(int kayno)
+{
+    QList<EntrySlipDetail::Field> fields;
+    if (DbError e = EntrySlipDetail::read(m_session.dm().FDConnection1(), kayno, &fields))
+        m_session.messages().show(e.text());
+    for (int i = 0; i < m_values.size() && i < fields.size(); ++i)
+        m_values.at(i)->setText(fields.at(i).value);
+}
+
+void TFRMGIRDET::showSlip(int kayno)
+{
+    prepare(kayno);
+    exec();
+}
+
+QString TFRMGIRDET::value(const QString& caption) const
+{
+    const int i = int(m_captions.indexOf(caption));
+    return i >= 0 ? m_values.at(i)->text() : QString();
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/ui/buttonclosedialog.h"
+#include "slips/entrysliplogic.h"
+
+#include <QHash>
+#include <functional>
+#include <memory>
+
+class EntrySlipGrid;
+class EntrySlipLineModel;
+class PrinterDialog;
+class QAction;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class ReportPreview;
+class TFRMHESBUL;
+
+// "TAŞINIR İŞLEM FİŞİ BİLGİLERİ (GİRİŞ)": the entry slip. Header on two tabs, the line grid below,
+// F5 saves and closes, F6 cancels and closes, F7 prints and stays; after a print the title-bar
+// close button also closes (the printed slip stays in the open transaction). Nothing else closes it.
+//
+// Keyboard: Enter and Tab walk the header fields and go on into the grid; in the grid they walk the
+// line's cells and then the next line (a new one at the end); F3 opens the item code picker for
+// the current line; a parent code typed into the code cell opens the picker filtered by it.
+//
+//   TFRMTSNRGIR& window = …;               // created once, kept for the run
+//   const int kayno = window.run(0);       // new slip; the stored record number, 0 when none
+class TFRMTSNRGIR : public ButtonCloseDialog {
+    Q_OBJECT
+
+public:
+    TFRMTSNRGIR(Session& session, PrinterDialog& printerDialog, QWidget* parent = nullptr);
+    ~TFRMTSNRGIR() override;
+
+    // Opens modally: mode 0 a new slip, 1 the slip kayno. Returns the record number of the slip
+    // when it was saved, or printed and then closed; 0 when it was cancelled.
+    int run(int mode, int kayno = 0);
+    // The opening steps without showing the window (run() and tests).
+    void prepare(int mode, int kayno = 0);
+
+    // The request finder of "Taşınır İsteklerinden Aktar" (the chosen request's record number, 0
+    // for none); the command stays disabled until one is set.
+    void setRequestFinder(std::function<int()> finder);
+    // How F7 shows its preview; by default a modal preview window (tests look at it instead).
+    void setPreviewHandler(std::function<void(ReportPreview&)> handler) { m_previewHandler = std::move(handler); }
+
+    void F5();
+    void F6();
+    void F7();
+    // F3: the item code picker for the current line, filtered by the code typed so far.
+    void pickCode();
+    void deleteLine();
+    void importRequest();
+
+    EntrySlipLogic& logic() { return m_logic; }
+    EntrySlipGrid* grid() const { return m_grid; }
+    EntrySlipLineModel* lineModel() const { return m_model; }
+    TFRMHESBUL* itemPicker() const { return m_picker.get(); }
+    // The header field under its caption (" Fiş Tarihi", " Açıklama", …), for tests.
+    QWidget* field(const QString& caption) const;
+    QString totalText(const QString& caption) const;
+    QAction* importAction() const { return m_import; }
+    int result() const { return m_result; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildGeneralTab(QWidget* tab);
+    void buildDetailTab(QWidget* tab);
+    void addField(QFormLayout* form, const QString& caption, QWidget* widget);
+    void fillChoices();
+    void fillCounterparts();
+    void showHeader();
+    void showDerived();
+    void showTotals();
+    void fromFields();
+    void focusNext(QWidget* from, bool forward);
+    void enterGrid();
+    void newLine();
+    void lineLeft(int row);
+    void pickFor(int row, const QString& text);
+    void showLineNote();
+    bool mayEdit(int row);
+
+    Session& m_session;
+    PrinterDialog& m_printerDialog;
+    EntrySlipLogic m_logic;
+    std::unique_ptr<TFRMHESBUL> m_picker;
+    std::function<int()> m_requestFinder;
+    std::function<void(ReportPreview&)> m_previewHandler;
+
+    QTabWidget* m_tabs;
+    QHash<QString, QWidget*> m_fields;
+    QList<QWidget*> m_order;  // Enter and Tab order of the header
+    QLineEdit *m_fisno, *m_tarih, *m_mktar, *m_mksay, *m_beltar, *m_belsay, *m_tur, *m_address, *m_city, *m_acik,
+        *m_kayno;
+    QComboBox *m_kind, *m_counterpart, *m_unit;
+    QPushButton* m_firmSearch;
+    QAction* m_firmAdd;
+    QLineEdit *m_mkod, *m_mname, *m_tkadsoy, *m_tkgor, *m_tesadsoy, *m_tesgor, *m_gmkod;
+    QComboBox *m_warehouse, *m_sendingUnit, *m_sendingWarehouse;
+    EntrySlipGrid* m_grid;
+    EntrySlipLineModel* m_model;
+    QLineEdit* m_lineNote;
+    QHash<QString, QLabel*> m_totals;
+    QAction* m_delete;
+    QAction* m_import;
+    QPushButton *m_save, *m_cancel, *m_print, *m_picks;
+
+    int m_result = 0;
+    bool m_printed = false;
+    bool m_filling = false;
+    bool m_closingAfterPrint = false;
+    int m_checkedRow = -1;  // the stored line last allowed to be edited
+};

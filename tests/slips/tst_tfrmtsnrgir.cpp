@@ -1,0 +1,219 @@
+// The entry slip window driven by the keyboard alone, as a property officer enters a slip: Enter
+// through the header into the grid, a parent code that opens the picker, F3 for the next line's
+// code, quantities and prices, F5.
+#include "platform/report/printerdialog.h"
+#include "platform/report/reportpreview.h"
+#include "slips/entryslipgrid.h"
+#include "slips/entrysliplinemodel.h"
+#include "slips/tfrmhesbul.h"
+#include "slips/tfrmtsnrgir.h"
+#include "slipfixture.h"
+#include "support/testenvironment.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+const QString kPen = QStringLiteral("150.01.01.04");
+const QString kDesk = QStringLiteral("255.01.01.01.01");
+
+// Keys go where the window's focus is, as they would from the keyboard. The offscreen platform
+// does not hand activation back to a window when a dialog above it closes (a window manager
+// does), so the window is made active first: its function keys are shortcuts of the active window.
+void activate(QWidget* window)
+{
+    if (QApplication::activeWindow() == window)
+        return;
+    QApplication::setActiveWindow(window);
+}
+
+void press(QWidget* window, Qt::Key key)
+{
+    activate(window);
+    QTest::keyClick(window->focusWidget(), key);
+}
+
+void type(QWidget* window, const QString& text)
+{
+    activate(window);
+    for (const QChar c : text)
+        QTest::keyClick(window->focusWidget(), c.toLatin1());
+}
+}  // namespace
+
+class TestTFRMTSNRGIR : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestEnvironment::init(); }
+    void init();
+    void cleanup();
+    void newSlipByKeyboard();
+    void closesOnlyByItsCommandsOrAfterAPrint();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Workstation> m_ws;
+};
+
+void TestTFRMTSNRGIR::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+    seedSlipReferences(m_db->db());
+    m_db->close();
+    m_ws = std::make_unique<Workstation>();
+    // New slips are dated today, which must lie in the working year.
+    QVERIFY(m_ws->connect(*m_db, QString::number(QDate::currentDate().year())));
+}
+
+void TestTFRMTSNRGIR::cleanup()
+{
+    m_ws.reset();
+    m_db.reset();
+}
+
+void TestTFRMTSNRGIR::newSlipByKeyboard()
+{
+    Workstation& ws = *m_ws;
+    ScriptedPrinterDialog printer;
+    TFRMTSNRGIR window(ws.session, printer);
+
+    bool startedOnDate = false;
+    int headerSteps = 0;
+    bool inGrid = false;
+    QString pickerPreset;
+    int picks = 0;
+
+    // The item code picker, each time it comes up.
+    QTimer pickerHand;
+    pickerHand.setInterval(20);
+    connect(&pickerHand, &QTimer::timeout, &window, [&] {
+        TFRMHESBUL* picker = window.itemPicker();
+        if (!picker || !picker->isVisible())
+            return;
+        ++picks;
+        if (picks == 1) {
+            // Opened by the parent code typed on the first line: walk down to the pen and take it.
+            pickerPreset = picker->codeField()->text();
+            for (int i = 0; i < 10 && picker->grid()->currentIndex().data().toString() != kPen; ++i)
+                QTest::keyClick(picker->grid(), Qt::Key_Down);
+            QTest::keyClick(picker->grid(), Qt::Key_Return);
+        } else {
+            // Opened by F3 on the second line: type the code into the code box, then Enter.
+            picker->codeField()->setFocus();
+            QTest::keyClicks(picker->codeField(), kDesk);
+            QTest::keyClick(picker->codeField(), Qt::Key_Return);
+        }
+    });
+
+    QTimer typist;
+    typist.setInterval(20);
+    connect(&typist, &QTimer::timeout, &window, [&] {
+        if (!window.isVisible())
+            return;
+        typist.stop();
+        activate(&window);
+        startedOnDate = window.focusWidget() == window.field(QStringLiteral(" Fiş Tarihi"));
+        while (window.focusWidget() != window.grid() && headerSteps < 20) {
+            press(&window, Qt::Key_Return);
+            ++headerSteps;
+        }
+        inGrid = window.focusWidget() == window.grid();
+        // Line 1: a parent code brings the picker up filtered by it.
+        type(&window, QStringLiteral("150.01.01"));
+        press(&window, Qt::Key_Return);  // → measure
+        press(&window, Qt::Key_Return);  // → quantity
+        type(&window, QStringLiteral("3"));
+        press(&window, Qt::Key_Return);  // → unit price
+        type(&window, QStringLiteral("10.555"));  // the keypad's "." types the decimal comma
+        press(&window, Qt::Key_Return);
+        // Line 2: a new line, its code from the picker by F3.
+        press(&window, Qt::Key_Down);
+        press(&window, Qt::Key_F3);  // → registry number (a durable line)
+        press(&window, Qt::Key_Return);  // → measure
+        press(&window, Qt::Key_Return);  // → quantity
+        type(&window, QStringLiteral("2"));
+        press(&window, Qt::Key_Tab);  // → unit price
+        type(&window, QStringLiteral("250"));
+        press(&window, Qt::Key_F5);
+    });
+    pickerHand.start();
+    typist.start();
+    const int kayno = window.run(0);
+
+    QVERIFY(startedOnDate);
+    // Date, two document dates and numbers, kind, counterpart, unit, explanation: nine steps.
+    QCOMPARE(headerSteps, 9);
+    QVERIFY(inGrid);
+    QCOMPARE(picks, 2);
+    QCOMPARE(pickerPreset, QStringLiteral("150.01.01"));
+    QCOMPARE(ws.messages.shown, QStringList{QStringLiteral("DİKKAT! Detay Hesap için İşlem Yapmalısınız..")});
+    QVERIFY(kayno > 0);
+    QVERIFY(!window.isVisible());
+
+    // Saved and committed: another connection sees it.
+    QSqlDatabase other = m_db->openExtra(QStringLiteral("check"));
+    QCOMPARE(scalar(other, "SELECT FISNO FROM TISLEM WHERE KAYNO = ?", {kayno}).toInt(), 1);
+    QCOMPARE(scalar(other, "SELECT TUR FROM TISLEM WHERE KAYNO = ?", {kayno}).toString(), QStringLiteral("G"));
+    // 3 × 10.555 + VAT 6.33 (20 %) + 2 × 250 + VAT 100.
+    QCOMPARE(scalar(other, "SELECT TUTAR FROM TISLEM WHERE KAYNO = ?", {kayno}).toDouble(), 637.995);
+    QSqlQuery q(other);
+    QVERIFY_SQL(q, q.prepare("SELECT HESKOD, OLCU, MIKTAR, BFIYAT, KDV, SICIL FROM TASHAR WHERE KAYNO = ? ORDER BY HARNO"));
+    q.addBindValue(kayno);
+    QVERIFY_SQL(q, q.exec());
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), kPen);
+    QCOMPARE(q.value(1).toString(), QStringLiteral("ADET"));
+    QCOMPARE(q.value(2).toDouble(), 3.0);
+    QCOMPARE(q.value(3).toDouble(), 10.555);
+    QCOMPARE(q.value(4).toDouble(), 6.33);
+    QCOMPARE(q.value(5).toInt(), 0);
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), kDesk);
+    QCOMPARE(q.value(2).toDouble(), 2.0);
+    QCOMPARE(q.value(3).toDouble(), 250.0);
+    QCOMPARE(q.value(4).toDouble(), 100.0);
+    QVERIFY(q.value(5).toInt() > 0);
+    QVERIFY(!q.next());
+}
+
+void TestTFRMTSNRGIR::closesOnlyByItsCommandsOrAfterAPrint()
+{
+    QTemporaryDir dir;
+    ScriptedPrinterDialog printer(dir.filePath(QStringLiteral("slip.pdf")));
+    TFRMTSNRGIR window(m_ws->session, printer);
+    int previews = 0;
+    window.setPreviewHandler([&previews](ReportPreview&) { ++previews; });
+    m_ws->session.tanim.oniz = QStringLiteral("E");
+    window.prepare(0);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(!window.close());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(window.isVisible());
+
+    EntrySlipLogic& logic = window.logic();
+    const int row = logic.appendLine();
+    QCOMPARE(logic.typeCode(row, kPen), EntrySlipLogic::CodeResult::Taken);
+    logic.setNumber(row, EntrySlipLogic::Field::Quantity, 2);
+    logic.setNumber(row, EntrySlipLogic::Field::Price, 5);
+    window.lineModel()->refresh();
+    QTest::keyClick(&window, Qt::Key_F7);
+    QCOMPARE(previews, 1);
+    QCOMPARE(qobject_cast<QLineEdit*>(window.field(QStringLiteral(" Fiş Numarası")))->text(), QStringLiteral("1"));
+    QVERIFY(window.isVisible());
+
+    // After the print the close button closes, neither committing nor rolling back.
+    QVERIFY(window.close());
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), logic.header().kayno());
+    QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT COUNT(*) FROM TISLEM").toInt(), 1);
+    QCOMPARE(scalar(m_db->openExtra(QStringLiteral("other")), "SELECT COUNT(*) FROM TISLEM").toInt(), 0);
+}
+
+QTEST_MAIN(TestTFRMTSNRGIR)
+#include "tst_tfrmtsnrgir.moc"
