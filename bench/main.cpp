@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <stdexcept>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -181,11 +182,19 @@ int main(int argc, char* argv[])
         << Qt::endl;
     for (const Bench::Scenario* s : chosen) {
         const bool database = s->needsDatabase && c.db.isOpen();
-        const double ms = timeRuns(s->run, c, s->repeats, database);
-        QString line = QStringLiteral("%1 %2").arg(s->name, -52).arg(ms, 11, 'f', 1);
-        if (s->reference) {
-            const double ref = timeRuns(s->reference, c, s->repeats, database);
-            line += QStringLiteral(" %1 %2").arg(ref, 13, 'f', 1).arg(ref > 0 ? ms / ref : 0.0, 8, 'f', 2);
+        QString line = QStringLiteral("%1").arg(s->name, -52);
+        try {
+            const double ms = timeRuns(s->run, c, s->repeats, database);
+            line += QStringLiteral(" %1").arg(ms, 11, 'f', 1);
+            if (s->reference) {
+                const double ref = timeRuns(s->reference, c, s->repeats, database);
+                line += QStringLiteral(" %1 %2").arg(ref, 13, 'f', 1).arg(ref > 0 ? ms / ref : 0.0, 8, 'f', 2);
+            }
+        } catch (const std::exception& e) {
+            // One broken scenario does not stop the others.
+            if (database)
+                c.db.rollback();
+            line += QStringLiteral(" failed: %1").arg(QString::fromLocal8Bit(e.what()).simplified());
         }
         out << line << Qt::endl;
     }
