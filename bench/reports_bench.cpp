@@ -38,7 +38,7 @@ const char* const kDurableReference = R"(
 
 // Stock list rows at a level: entries, exits and custody by row code in one grouped statement.
 const char* const kStockListReference = R"(
-    SELECT BKOD, HKOD, SUM(GMIK), SUM(CMIK), SUM(ZMIK) FROM (
+    SELECT R.BKOD, R.HKOD, SUM(GMIK), SUM(CMIK), SUM(ZMIK) FROM (
         SELECT T.BKOD, %1 HKOD, TH.MIKTAR GMIK, 0 CMIK, 0 ZMIK
         FROM TISLEM T JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
         WHERE T.TUR = 'G' OR T.TUR = 'D'
