@@ -69,13 +69,7 @@ const QString EntrySlipLogic::importNotEmptyMessage =
     QStringLiteral("DİKKAT! Aktarma işleminin yapılabilmesi için fiş içeriği boş olmalıdır.");
 const QString EntrySlipLogic::importDoneMessage = QStringLiteral("Aktarma işlemi sona erdi");
 
-EntrySlipLogic::EntrySlipLogic(Session& session) : m_session(session), m_store(session, SlipKind::Entry) {}
-
-void EntrySlipLogic::show(const DbError& e) const
-{
-    if (e)
-        m_session.messages().show(e.text());
-}
+EntrySlipLogic::EntrySlipLogic(Session& session) : SlipWindowLogic(session, SlipKind::Entry) {}
 
 DbError EntrySlipLogic::loadLists()
 {
@@ -237,12 +231,6 @@ bool EntrySlipLogic::registryEditable(int row) const
     return !code.isEmpty() && !CodePlan::isConsumable150(code);
 }
 
-void EntrySlipLogic::recomputeVat(SlipLine& line)
-{
-    if (const auto vat = SlipArithmetic::lineVat(line.miktar, line.bfiyat, line.iskonto, line.kdvor))
-        line.kdv = vat->toDouble();
-}
-
 void EntrySlipLogic::setNumber(int row, Field field, double value)
 {
     if (row < 0 || row >= lines().size())
@@ -344,20 +332,6 @@ bool EntrySlipLogic::deleteLine(int row)
     return true;
 }
 
-void EntrySlipLogic::leaveLine(int row)
-{
-    if (DbError e = m_store.postLine(row)) {
-        show(e);
-        return;
-    }
-    ALTTOPLAM();
-}
-
-void EntrySlipLogic::ALTTOPLAM()
-{
-    show(m_store.ALTTOPLAM());
-}
-
 QString EntrySlipLogic::quantityCheck()
 {
     Query q(m_session.dm().FDConnection1());
@@ -428,42 +402,3 @@ bool EntrySlipLogic::importRequest(const std::function<int()>& finder)
     return true;
 }
 
-bool EntrySlipLogic::F5()
-{
-    const SlipStore::Outcome o = m_store.F5([this] { return quantityCheck(); });
-    for (const QString& m : o.messages)
-        m_session.messages().show(m);
-    show(o.error);
-    return o.done;
-}
-
-void EntrySlipLogic::F6()
-{
-    // Errors of the rollback are not the user's concern: the slip is gone either way.
-    m_store.F6();
-}
-
-bool EntrySlipLogic::F7(ReportOutput& output)
-{
-    const SlipStore::Outcome o = m_store.F7checks([this] { return quantityCheck(); });
-    for (const QString& m : o.messages)
-        m_session.messages().show(m);
-    show(o.error);
-    if (!o.done)
-        return false;
-    if (!output.choosePrinter())
-        return false;
-    if (DbError e = m_store.KAYITISLEMI()) {
-        show(e);
-        return false;
-    }
-    DbError e;
-    const PageModel model = TQRTISLEM::render(m_session, m_store, &e);
-    if (e) {
-        show(e);
-        return false;
-    }
-    m_session.reportShown = true;
-    output.show(model, ReportOutput::previewRequested(m_session.tanim.oniz));
-    return true;
-}

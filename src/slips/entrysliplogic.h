@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/dberror.h"
-#include "slips/slipstore.h"
+#include "slips/slipwindowlogic.h"
 
 #include <QHash>
 #include <QList>
@@ -16,7 +16,7 @@ class Session;
 // and its choice lists, the line rules (item code, measure, VAT, registry numbers and their
 // guards), the quantity check, the request import and the save, print and cancel commands. Every
 // message goes through the session's message service.
-class EntrySlipLogic {
+class EntrySlipLogic : public SlipWindowLogic {
 public:
     explicit EntrySlipLogic(Session& session);
 
@@ -28,11 +28,6 @@ public:
         QString extra3;  // firms: district
     };
 
-    SlipStore& store() { return m_store; }
-    const SlipStore& store() const { return m_store; }
-    SlipHeader& header() { return m_store.header; }
-    QList<SlipLine>& lines() { return m_store.lines; }
-    Session& session() const { return m_session; }
 
     // Opening: the choice lists, then a new slip (mode 0) or the slip kayno (mode 1), the
     // counterpart list for the kind, the totals.
@@ -80,13 +75,10 @@ public:
     bool mayEdit(int row);
     // "Sil": deletes the line unless its item is in custody; totals recomputed.
     bool deleteLine(int row);
-    // Leaving a line: stores it and recomputes the totals.
-    void leaveLine(int row);
-    void ALTTOPLAM();
 
     // Quantity check of save and print: empty, or the refusal.
     static const QString belowIssuedMessage;  // "DİKKAT! Girdiğiniz Miktar Ambardakinden Az Olamaz..."
-    QString quantityCheck();
+    QString quantityCheck() override;
 
     // "Taşınır İsteklerinden Aktar": refused when the slip has a total; otherwise finder() picks a
     // request (0: none) whose header and lines come over.
@@ -94,18 +86,8 @@ public:
     static const QString importDoneMessage;      // "Aktarma işlemi sona erdi"
     bool importRequest(const std::function<int()>& finder);
 
-    // Commands. F5: true when saved (the window closes). F6: rolls back. F7: true when printed
-    // (the window may then be closed with its close button).
-    bool F5();
-    void F6();
-    bool F7(ReportOutput& output);
-
 private:
-    void recomputeVat(SlipLine& line);
-    void show(const DbError& e) const;
     DbError loadLists();
 
-    Session& m_session;
-    SlipStore m_store;
     QHash<QString, QString> m_names;
 };

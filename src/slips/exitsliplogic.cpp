@@ -3,9 +3,7 @@
 #include "data/session.h"
 #include "platform/db/query.h"
 #include "platform/db/tdm.h"
-#include "platform/report/reportoutput.h"
 #include "platform/ui/messages.h"
-#include "slips/tqrtislem.h"
 
 #include <QHash>
 #include <QPair>
@@ -64,21 +62,7 @@ const QString ExitSlipLogic::importNotEmptyMessage =
 const QString ExitSlipLogic::importNothingMessage = QStringLiteral("Aktarılacak Hesap Bulunamadı");
 const QString ExitSlipLogic::importDoneMessage = QStringLiteral("Aktarma işlemi sona erdi");
 
-ExitSlipLogic::ExitSlipLogic(Session& session) : m_session(session), m_store(session, SlipKind::Exit) {}
-
-void ExitSlipLogic::show(const DbError& e) const
-{
-    if (e)
-        m_session.messages().show(e.text());
-}
-
-bool ExitSlipLogic::showOutcome(const SlipStore::Outcome& o) const
-{
-    for (const QString& m : o.messages)
-        m_session.messages().show(m);
-    show(o.error);
-    return o.done;
-}
+ExitSlipLogic::ExitSlipLogic(Session& session) : SlipWindowLogic(session, SlipKind::Exit) {}
 
 DbError ExitSlipLogic::prepare(int mode, int kayno)
 {
@@ -199,12 +183,6 @@ void ExitSlipLogic::setNumber(int row, Field field, double value)
     ALTTOPLAM();
 }
 
-void ExitSlipLogic::recomputeVat(SlipLine& line)
-{
-    if (const auto vat = SlipArithmetic::lineVat(line.miktar, line.bfiyat, line.iskonto, line.kdvor))
-        line.kdv = vat->toDouble();
-}
-
 void ExitSlipLogic::takeStock(int row, const StockChoice& choice)
 {
     if (row < 0 || row >= lines().size())
@@ -306,15 +284,6 @@ bool ExitSlipLogic::importEntrySlip(const std::function<int(const QString&)>& fi
     return true;
 }
 
-void ExitSlipLogic::leaveLine(int row)
-{
-    if (DbError e = m_store.postLine(row)) {
-        show(e);
-        return;
-    }
-    ALTTOPLAM();
-}
-
 bool ExitSlipLogic::deleteLine(int row)
 {
     if (DbError e = m_store.deleteLine(row)) {
@@ -325,38 +294,3 @@ bool ExitSlipLogic::deleteLine(int row)
     return true;
 }
 
-void ExitSlipLogic::ALTTOPLAM()
-{
-    show(m_store.ALTTOPLAM());
-}
-
-bool ExitSlipLogic::F5()
-{
-    return showOutcome(m_store.F5([this] { return quantityCheck(); }));
-}
-
-void ExitSlipLogic::F6()
-{
-    m_store.F6();
-}
-
-bool ExitSlipLogic::F7(ReportOutput& output)
-{
-    if (!showOutcome(m_store.F7checks([this] { return quantityCheck(); })))
-        return false;
-    if (!output.choosePrinter())
-        return false;
-    if (DbError e = m_store.KAYITISLEMI()) {
-        show(e);
-        return false;
-    }
-    DbError e;
-    const PageModel model = TQRTISLEM::render(m_session, m_store, &e);
-    if (e) {
-        show(e);
-        return false;
-    }
-    m_session.reportShown = true;
-    output.show(model, ReportOutput::previewRequested(m_session.tanim.oniz));
-    return true;
-}

@@ -2,7 +2,7 @@
 
 #include "platform/db/currency.h"
 #include "platform/db/dberror.h"
-#include "slips/slipstore.h"
+#include "slips/slipwindowlogic.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +19,7 @@ class Session;
 // Available for a line = what entered at its code and price on entry slips − what left on other
 // exit slips − what the slip's other lines of the same code and price take. (Counting the slip's
 // own other lines keeps two lines of 6 from passing when only 6 are there.)
-class ExitSlipLogic {
+class ExitSlipLogic : public SlipWindowLogic {
 public:
     explicit ExitSlipLogic(Session& session);
 
@@ -37,10 +37,6 @@ public:
         double kdvor = 0;
     };
 
-    SlipStore& store() { return m_store; }
-    SlipHeader& header() { return m_store.header; }
-    QList<SlipLine>& lines() { return m_store.lines; }
-    Session& session() const { return m_session; }
 
     // Opening: the choice lists, then a new slip (kind 10, the other unit = the slip's unit,
     // no related slip) or the slip kayno.
@@ -67,7 +63,7 @@ public:
     void takeStock(int row, const StockChoice& choice);
 
     // The check of save and print: empty, or the refusal.
-    QString quantityCheck();
+    QString quantityCheck() override;
 
     // "Giriş Fişlerinden Aktar": refused when the slip has a total; finder() picks an entry slip
     // of the slip's unit (0: none) whose consumable lines come over.
@@ -76,19 +72,8 @@ public:
     static const QString importDoneMessage;
     bool importEntrySlip(const std::function<int(const QString& bkod)>& finder);
 
-    void leaveLine(int row);
     bool deleteLine(int row);
-    void ALTTOPLAM();
-    bool F5();
-    void F6();
-    bool F7(ReportOutput& output);
 
 private:
-    void show(const DbError& e) const;
-    bool showOutcome(const SlipStore::Outcome& o) const;
-    void recomputeVat(SlipLine& line);
     DbError loadSubUnits();
-
-    Session& m_session;
-    SlipStore m_store;
 };

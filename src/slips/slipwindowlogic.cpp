@@ -1,0 +1,74 @@
+#include "slips/slipwindowlogic.h"
+
+#include "data/session.h"
+#include "platform/report/reportoutput.h"
+#include "platform/ui/messages.h"
+#include "slips/tqrtislem.h"
+
+SlipWindowLogic::SlipWindowLogic(Session& session, SlipKind kind) : m_session(session), m_store(session, kind) {}
+
+void SlipWindowLogic::show(const DbError& e) const
+{
+    if (e)
+        m_session.messages().show(e.text());
+}
+
+bool SlipWindowLogic::showOutcome(const SlipStore::Outcome& o) const
+{
+    for (const QString& m : o.messages)
+        m_session.messages().show(m);
+    show(o.error);
+    return o.done;
+}
+
+void SlipWindowLogic::recomputeVat(SlipLine& line)
+{
+    if (const auto vat = SlipArithmetic::lineVat(line.miktar, line.bfiyat, line.iskonto, line.kdvor))
+        line.kdv = vat->toDouble();
+}
+
+void SlipWindowLogic::leaveLine(int row)
+{
+    if (DbError e = m_store.postLine(row)) {
+        show(e);
+        return;
+    }
+    ALTTOPLAM();
+}
+
+void SlipWindowLogic::ALTTOPLAM()
+{
+    show(m_store.ALTTOPLAM());
+}
+
+bool SlipWindowLogic::F5()
+{
+    return showOutcome(m_store.F5([this] { return quantityCheck(); }));
+}
+
+void SlipWindowLogic::F6()
+{
+    // Errors of the rollback are not the user's concern: the slip is gone either way.
+    m_store.F6();
+}
+
+bool SlipWindowLogic::F7(ReportOutput& output)
+{
+    if (!showOutcome(m_store.F7checks([this] { return quantityCheck(); })))
+        return false;
+    if (!output.choosePrinter())
+        return false;
+    if (DbError e = m_store.KAYITISLEMI()) {
+        show(e);
+        return false;
+    }
+    DbError e;
+    const PageModel model = TQRTISLEM::render(m_session, m_store, &e);
+    if (e) {
+        show(e);
+        return false;
+    }
+    m_session.reportShown = true;
+    output.show(model, ReportOutput::previewRequested(m_session.tanim.oniz));
+    return true;
+}

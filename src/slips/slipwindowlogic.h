@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+#include "slips/slipstore.h"
+
+class ReportOutput;
+class Session;
+
+// What the logic halves of the slip windows share: the slip store, the line and total updates,
+// and the save, cancel and print commands with their messages. A window family adds its header
+// rules, its line rules and its quantity check.
+class SlipWindowLogic {
+public:
+    SlipWindowLogic(Session& session, SlipKind kind);
+    virtual ~SlipWindowLogic() = default;
+
+    SlipStore& store() { return m_store; }
+    const SlipStore& store() const { return m_store; }
+    SlipHeader& header() { return m_store.header; }
+    QList<SlipLine>& lines() { return m_store.lines; }
+    Session& session() const { return m_session; }
+
+    // The check of save and print: empty, or the refusal to show.
+    virtual QString quantityCheck() = 0;
+
+    // Leaving a line: stores it and recomputes the totals.
+    void leaveLine(int row);
+    void ALTTOPLAM();
+    // F5: true when saved (the window closes). F6: rolls back. F7: true when printed (the window
+    // may then be closed with its close button).
+    bool F5();
+    void F6();
+    bool F7(ReportOutput& output);
+
+protected:
+    void show(const DbError& e) const;
+    bool showOutcome(const SlipStore::Outcome& o) const;
+    static void recomputeVat(SlipLine& line);
+
+    Session& m_session;
+    SlipStore m_store;
+};
