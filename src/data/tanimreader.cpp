@@ -11,6 +11,13 @@ const char* const kTanim = R"(
     FROM TANIM)";
 const char* const kScope = R"(SELECT BFISNODUR FROM TANIM)";
 const char* const kAddScope = R"(ALTER TABLE TANIM ADD BFISNODUR VARCHAR(1))";
+// Slip-number claims (see the slip numbering); databases made before it get the table here.
+const char* const kClaimsTable = R"(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'FISNOREZ')";
+const char* const kCreateClaims = R"(
+    CREATE TABLE FISNOREZ (
+      KAPSAM VARCHAR(8) NOT NULL, YIL INTEGER NOT NULL, FISNO INTEGER NOT NULL, KAYNO INTEGER NOT NULL,
+      CONSTRAINT PK_FISNOREZ PRIMARY KEY (KAPSAM, YIL, FISNO)))";
+const char* const kIndexClaims = R"(CREATE INDEX IX_FISNOREZ_KAYNO ON FISNOREZ (KAYNO))";
 const char* const kProvince = R"(SELECT ILADI FROM IL WHERE ILKOD = ?)";
 const char* const kDistrict = R"(SELECT ILCE FROM TANIM T LEFT JOIN ILCE I ON (I.ILCEKOD = T.ILCEKD))";
 const char* const kUnitName = R"(SELECT BIRIM FROM BIRIM WHERE BKOD = ?)";
@@ -58,6 +65,13 @@ DbError TANIMOKU(Session& s)
         }
     } else {
         t.bfisnodur = scope.toString().isEmpty() ? QStringLiteral("B") : scope.toString();
+    }
+
+    if (Query::scalar(db, QString::fromUtf8(kClaimsTable)).toInt() == 0) {
+        s.dm().commit();
+        if (!Query::run(db, QString::fromUtf8(kCreateClaims)) && !s.dm().commit())
+            Query::run(db, QString::fromUtf8(kIndexClaims));
+        s.dm().commit();
     }
 
     t.ilAdi = Query::scalar(db, QString::fromUtf8(kProvince), {t.ilkod}).toString();

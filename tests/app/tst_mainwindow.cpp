@@ -122,6 +122,7 @@ void TestMainWindow::settingsRowAndScopeRepair()
     QVERIFY_SQL(q, q.exec(QStringLiteral("UPDATE TANIM SET KURUM = 'TEST KURUMU', ILKOD = '06', ILCEKD = '1130', "
                                          "KKOD = '123456', RNK = 'M'")));
     QVERIFY_SQL(q, q.exec(QStringLiteral("ALTER TABLE TANIM DROP BFISNODUR")));
+    QVERIFY_SQL(q, q.exec(QStringLiteral("DROP TABLE FISNOREZ")));
     q.finish();
     q = QSqlQuery();
     db = QSqlDatabase();
@@ -144,6 +145,7 @@ void TestMainWindow::settingsRowAndScopeRepair()
                 .toInt() == 1);
     logic.TANIMOKU();
     QCOMPARE(logic.session().tanim.bfisnodur, QStringLiteral("B"));
+    QCOMPARE(Query::scalar(logic.dm().FDConnection1(), QStringLiteral("SELECT COUNT(*) FROM FISNOREZ")).toInt(), 0);
 }
 
 void TestMainWindow::colourAndDateTexts_data()
