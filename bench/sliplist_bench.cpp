@@ -9,6 +9,8 @@
 #include "slips/exitsliplogic.h"
 #include "slips/sliplistlogic.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace {
@@ -46,8 +48,11 @@ struct Workstation {
 std::unique_ptr<Workstation> g_ws;
 Workstation& workstation(const Bench::Context& c)
 {
-    if (!g_ws)
+    if (!g_ws) {
         g_ws = std::make_unique<Workstation>(c);
+        // Closed with the application, before the database driver goes away.
+        qAddPostRoutine([] { g_ws.reset(); });
+    }
     return *g_ws;
 }
 
