@@ -34,15 +34,15 @@ volatile double g_sink = 0;
                     DatabaseCreator::Options o;
                     o.year = QString::number(c.year);
                     o.folder = folder;
-                    ConnectionSpec spec;
-                    if (DbError e = DatabaseCreator::create(o, &spec)) {
+                    ConnectionSpec location;
+                    if (DbError e = DatabaseCreator::create(o, &location)) {
                         qWarning("create large dataset: %s", qPrintable(e.text()));
                         return;
                     }
                     const QString name = QStringLiteral("zentaro-bench-create");
                     {
                         DbError e;
-                        QSqlDatabase db = openConnection(spec, name, &e);
+                        QSqlDatabase db = openConnection(location, name, &e);
                         DatasetGenerator::Options g;
                         g.size = DatasetGenerator::Size::Large;
                         g.year = c.year;

@@ -67,15 +67,15 @@ QString ensureDataset(QTextStream& out, QString* error)
     o.year = QString::number(kYear);
     o.folder = folder;
     o.password = databasePassword();
-    ConnectionSpec spec;
-    DbError e = DatabaseCreator::create(o, &spec);
+    ConnectionSpec location;
+    DbError e = DatabaseCreator::create(o, &location);
     if (!e) {
-        spec.password = databasePassword();
+        location.password = databasePassword();
         // A cache rebuilt at will: no need for synchronous writes.
-        FbAdmin::setForcedWrites(spec, false);
+        FbAdmin::setForcedWrites(location, false);
         const QString name = QStringLiteral("zentaro-bench-build");
         {
-            QSqlDatabase db = openConnection(spec, name, &e);
+            QSqlDatabase db = openConnection(location, name, &e);
             DatasetGenerator::Options g;
             g.size = DatasetGenerator::Size::Large;
             g.year = kYear;
@@ -163,11 +163,11 @@ int main(int argc, char* argv[])
             out << "could not build the dataset: " << error << Qt::endl;
             return 1;
         }
-        ConnectionSpec spec;
-        spec.path = c.datasetPath;
-        spec.password = databasePassword();
+        ConnectionSpec location;
+        location.path = c.datasetPath;
+        location.password = databasePassword();
         DbError e;
-        c.db = openConnection(spec, connection, &e);
+        c.db = openConnection(location, connection, &e);
         if (e) {
             out << "could not open the dataset: " << e.text() << Qt::endl;
             return 1;

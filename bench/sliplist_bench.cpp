@@ -38,9 +38,9 @@ struct Workstation {
     Session session{dm, messages};
     explicit Workstation(const Bench::Context& c)
     {
-        ConnectionSpec spec;
-        spec.path = c.datasetPath;
-        dm.connect(spec);
+        ConnectionSpec location;
+        location.path = c.datasetPath;
+        dm.connect(location);
         session.workingYear = QString::number(c.year);
     }
 };

@@ -47,10 +47,10 @@ struct SaveBench {
 
     explicit SaveBench(const Bench::Context& c)
     {
-        ConnectionSpec spec;
-        spec.path = QDir(c.scratchDir).filePath(QStringLiteral("SLIPSAVE.GDB"));
-        QFile::remove(spec.path);
-        if (!QFile::copy(c.datasetPath, spec.path) || dm.connect(spec)) {
+        ConnectionSpec location;
+        location.path = QDir(c.scratchDir).filePath(QStringLiteral("SLIPSAVE.GDB"));
+        QFile::remove(location.path);
+        if (!QFile::copy(c.datasetPath, location.path) || dm.connect(location)) {
             qWarning("slip save bench: the copy of the dataset could not be opened");
             return;
         }

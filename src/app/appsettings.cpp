@@ -12,22 +12,22 @@ QString value(QSettings& store, const char* name)
 
 ConnectionSpec specFromParams(const QStringList& params, const QString& password)
 {
-    ConnectionSpec spec;
-    spec.password = password;
+    ConnectionSpec location;
+    location.password = password;
     for (const QString& p : params) {
         const qsizetype eq = p.indexOf(QLatin1Char('='));
         const QString name = p.left(eq);
         const QString v = p.mid(eq + 1);
         if (name == QLatin1String("Database"))
-            spec.path = v;
+            location.path = v;
         else if (name == QLatin1String("Server"))
-            spec.server = v.trimmed();  // an empty server with TCPIP still means this computer
+            location.server = v.trimmed();  // an empty server with TCPIP still means this computer
         else if (name == QLatin1String("Port"))
-            spec.port = v.trimmed().toInt();
+            location.port = v.trimmed().toInt();
         else if (name == QLatin1String("User_Name"))
-            spec.user = v;
+            location.user = v;
     }
-    return spec;
+    return location;
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ ConnectionParameters ConnectionParameters::build(const AppSettings& s, const QSt
                  << QStringLiteral("User_Name=SYSDBA") << QStringLiteral("Password=") + s.DBPASS;
         c.supported = true;
         c.label = QStringLiteral("IB:") + program;
-        c.spec = specFromParams(c.params, s.DBPASS);
+        c.location = specFromParams(c.params, s.DBPASS);
         return c;
     }
     if (s.VT == QLatin1String("2")) {
@@ -158,6 +158,6 @@ ConnectionParameters ConnectionParameters::forFile(const AppSettings& s, const Q
              << QStringLiteral("CharacterSet=WIN1254");
     c.supported = true;
     c.label = QStringLiteral("IB:TSNR") + s.YIL;
-    c.spec = specFromParams(c.params, s.DBPASS);
+    c.location = specFromParams(c.params, s.DBPASS);
     return c;
 }

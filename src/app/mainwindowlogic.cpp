@@ -32,7 +32,7 @@ void MainWindowLogic::IBASEAC()
         lastConnectionError = params.unsupportedReason;
         return;
     }
-    if (DbError e = m_dm.connect(params.spec)) {
+    if (DbError e = m_dm.connect(params.location)) {
         connectionFailed = true;
         lastConnectionError = e.text();
     }

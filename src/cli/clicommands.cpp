@@ -90,19 +90,19 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         }
         if (options.contains(QStringLiteral("seed")))
             o.seed = options.value(QStringLiteral("seed")).toUInt();
-        ConnectionSpec spec;
-        spec.password = databasePassword();
-        if (options.contains(QStringLiteral("server")) && !spec.setServer(options.value(QStringLiteral("server")))) {
+        ConnectionSpec location;
+        location.password = databasePassword();
+        if (options.contains(QStringLiteral("server")) && !location.setServer(options.value(QStringLiteral("server")))) {
             err << "bad server address: " << options.value(QStringLiteral("server")) << "\n";
             return 2;
         }
         const QString folder = options.value(QStringLiteral("folder"), QDir::current().filePath(QStringLiteral("DATA")));
-        spec.path = QDir(folder).filePath(DatabaseCreator::fileName(year));
+        location.path = QDir(folder).filePath(DatabaseCreator::fileName(year));
         const QString connection = QStringLiteral("zentaro-demo-") + QUuid::createUuid().toString(QUuid::Id128);
         DbError error;
         DatasetGenerator::Summary summary;
         {
-            QSqlDatabase db = openConnection(spec, connection, &error);
+            QSqlDatabase db = openConnection(location, connection, &error);
             if (!error)
                 error = DatasetGenerator::generate(db, o, &summary);
         }
@@ -111,7 +111,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
             err << error.text() << "\n";
             return 1;
         }
-        out << "generated " << summary.text() << " into " << spec.target() << "\n";
+        out << "generated " << summary.text() << " into " << location.target() << "\n";
         return 0;
     }
 

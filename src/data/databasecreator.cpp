@@ -61,13 +61,13 @@ DbError DatabaseCreator::create(const Options& options, ConnectionSpec* created)
     if (!yearPattern.match(options.year).hasMatch())
         return DbError::plain(QStringLiteral("year must be four digits: %1").arg(options.year));
 
-    ConnectionSpec spec;
-    spec.password = options.password;
-    if (!options.server.isEmpty() && !spec.setServer(options.server))
+    ConnectionSpec location;
+    location.password = options.password;
+    if (!options.server.isEmpty() && !location.setServer(options.server))
         return DbError::plain(QStringLiteral("bad server address: %1").arg(options.server));
 
     QString folder = options.folder.isEmpty() ? QDir::current().filePath(QStringLiteral("DATA")) : options.folder;
-    if (spec.embedded()) {
+    if (location.embedded()) {
         folder = QFileInfo(folder).absoluteFilePath();
         const QFileInfo dir(folder);
         if (!dir.exists() && !QDir().mkpath(folder))
@@ -75,30 +75,30 @@ DbError DatabaseCreator::create(const Options& options, ConnectionSpec* created)
         if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable())
             return DbError::plain(QStringLiteral("cannot write to folder %1").arg(folder));
     }
-    spec.path = QDir(folder).filePath(fileName(options.year));
-    if (spec.embedded() && QFileInfo::exists(spec.path))
-        return DbError::plain(QStringLiteral("%1 already exists").arg(spec.path));
+    location.path = QDir(folder).filePath(fileName(options.year));
+    if (location.embedded() && QFileInfo::exists(location.path))
+        return DbError::plain(QStringLiteral("%1 already exists").arg(location.path));
 
-    if (DbError e = FbAdmin::createDatabase(spec)) {
+    if (DbError e = FbAdmin::createDatabase(location)) {
         if (e.message.contains(QStringLiteral("exist"), Qt::CaseInsensitive))
-            return DbError::plain(QStringLiteral("%1 already exists").arg(spec.path));
-        e.message = QStringLiteral("cannot create %1: %2").arg(spec.target(), e.message);
+            return DbError::plain(QStringLiteral("%1 already exists").arg(location.path));
+        e.message = QStringLiteral("cannot create %1: %2").arg(location.target(), e.message);
         return e;
     }
 
     const QString connection = QStringLiteral("zentaro-create-") + QUuid::createUuid().toString(QUuid::Id128);
     DbError error;
     {
-        QSqlDatabase db = openConnection(spec, connection, &error);
+        QSqlDatabase db = openConnection(location, connection, &error);
         if (!error)
             error = buildSchema(db, options.servicePassword);
     }
     closeConnection(connection);
     if (error) {
-        FbAdmin::dropDatabase(spec);
+        FbAdmin::dropDatabase(location);
         return error;
     }
     if (created)
-        *created = spec;
+        *created = location;
     return {};
 }

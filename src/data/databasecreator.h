@@ -20,7 +20,7 @@ public:
     // File name of a working year's database: TSNR<year>.GDB
     static QString fileName(const QString& year);
 
-    // On success returns the spec of the new database; on failure a one-line error.
+    // On success returns the location of the new database; on failure a one-line error.
     static DbError create(const Options& options, ConnectionSpec* created = nullptr);
 
     // Runs the schema script and the seed on an open, empty connection.

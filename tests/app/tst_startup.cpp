@@ -215,7 +215,7 @@ void TestStartup::settingsWindowChecks()
     MainWindowLogic logic(messages);
     logic.IBASEAC();
     QVERIFY(!logic.connectionFailed);
-    const QString connectedTo = logic.dm().spec().path;
+    const QString connectedTo = logic.dm().location().path;
     SystemSettingsLogic window(logic.session(), logic.settings());
 
     struct Case {
@@ -239,7 +239,7 @@ void TestStartup::settingsWindowChecks()
         QVERIFY2(messages.last().startsWith(c.message), qPrintable(messages.last()));
         // Nothing stored, the connection in use kept.
         QCOMPARE(storeContents().value("YOL"), good);
-        QCOMPARE(logic.dm().spec().path, connectedTo);
+        QCOMPARE(logic.dm().location().path, connectedTo);
         QVERIFY(logic.dm().connected());
     }
 

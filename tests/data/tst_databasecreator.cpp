@@ -203,13 +203,13 @@ void TestDatabaseCreator::servicePasswordOnlyWhenGiven()
     o.year = QStringLiteral("2027");
     o.folder = dir.path();
     o.servicePassword = QStringLiteral("Gizli.2027");
-    ConnectionSpec spec;
-    const DbError e = DatabaseCreator::create(o, &spec);
+    ConnectionSpec location;
+    const DbError e = DatabaseCreator::create(o, &location);
     QVERIFY2(!e, qPrintable(e.text()));
     QString stored;
     {
         DbError openError;
-        QSqlDatabase db = openConnection(spec, QStringLiteral("service-password"), &openError);
+        QSqlDatabase db = openConnection(location, QStringLiteral("service-password"), &openError);
         QVERIFY2(!openError, qPrintable(openError.text()));
         stored = scalar(db, QStringLiteral("SELECT PSSWD FROM USERS WHERE USR = 'ZEMU'")).toString();
     }

@@ -16,7 +16,7 @@ struct ReportWorkstation {
 
     bool connect(const TestDatabase& database)
     {
-        if (dm.connect(database.spec()))
+        if (dm.connect(database.location()))
             return false;
         session.workingYear = QStringLiteral("2026");
         return !TanimReader::TANIMOKU(session);

@@ -19,7 +19,7 @@ struct Workstation {
 
     bool connect(const TestDatabase& database, const QString& year = QStringLiteral("2026"))
     {
-        if (dm.connect(database.spec()))
+        if (dm.connect(database.location()))
             return false;
         session.workingYear = year;
         return !TanimReader::TANIMOKU(session);

@@ -20,7 +20,7 @@ public:
     QString error() const { return m_error; }
     QString path() const { return m_spec.path; }
     QString folder() const { return m_dir.path(); }
-    const ConnectionSpec& spec() const { return m_spec; }
+    const ConnectionSpec& location() const { return m_spec; }
 
     // The connection of this database under a name unique to it (opened on first use).
     QSqlDatabase db();

@@ -30,18 +30,18 @@ bool ConnectionSpec::setServer(const QString& hostAndPort)
     return !server.isEmpty();
 }
 
-QSqlDatabase openConnection(const ConnectionSpec& spec, const QString& connectionName, DbError* error)
+QSqlDatabase openConnection(const ConnectionSpec& location, const QString& connectionName, DbError* error)
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
-        if (!spec.embedded()) {
-            db.setHostName(spec.server);
-            if (spec.port > 0)
-                db.setPort(spec.port);
+        if (!location.embedded()) {
+            db.setHostName(location.server);
+            if (location.port > 0)
+                db.setPort(location.port);
         }
-        db.setDatabaseName(spec.path);
-        db.setUserName(spec.user);
-        db.setPassword(spec.password);
+        db.setDatabaseName(location.path);
+        db.setUserName(location.user);
+        db.setPassword(location.password);
         db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
         if (db.open())
             return db;

@@ -23,7 +23,7 @@ struct ConnectionSpec {
 
 // Opens a QIBASE connection under the given name. On failure the connection is removed again and
 // the error says why in one line.
-QSqlDatabase openConnection(const ConnectionSpec& spec, const QString& connectionName, DbError* error);
+QSqlDatabase openConnection(const ConnectionSpec& location, const QString& connectionName, DbError* error);
 
 // Closes and removes a named connection.
 void closeConnection(const QString& connectionName);

@@ -35,7 +35,7 @@ QByteArray quoted(const QString& text)
     return QByteArray("'") + t.toUtf8() + QByteArray("'");
 }
 
-QByteArray attachParameters(const ConnectionSpec& spec, int forcedWrites = -1)
+QByteArray attachParameters(const ConnectionSpec& location, int forcedWrites = -1)
 {
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
@@ -44,8 +44,8 @@ QByteArray attachParameters(const ConnectionSpec& spec, int forcedWrites = -1)
         dpb.append(char(value.size()));
         dpb.append(value);
     };
-    add(char(isc_dpb_user_name), spec.user.toUtf8());
-    add(char(isc_dpb_password), spec.password.toUtf8());
+    add(char(isc_dpb_user_name), location.user.toUtf8());
+    add(char(isc_dpb_password), location.password.toUtf8());
     if (forcedWrites >= 0)
         add(char(isc_dpb_force_write), QByteArray(1, char(forcedWrites)));
     return dpb;
@@ -55,12 +55,12 @@ QByteArray attachParameters(const ConnectionSpec& spec, int forcedWrites = -1)
 
 namespace FbAdmin {
 
-DbError createDatabase(const ConnectionSpec& spec)
+DbError createDatabase(const ConnectionSpec& location)
 {
-    if (spec.target().contains(QChar(0)))
+    if (location.target().contains(QChar(0)))
         return DbError::plain(QStringLiteral("invalid database path"));
-    const QByteArray sql = "CREATE DATABASE " + quoted(spec.target()) + " USER " + quoted(spec.user) +
-                           " PASSWORD " + quoted(spec.password) +
+    const QByteArray sql = "CREATE DATABASE " + quoted(location.target()) + " USER " + quoted(location.user) +
+                           " PASSWORD " + quoted(location.password) +
                            " PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1254";
     ISC_STATUS_ARRAY status = {};
     isc_db_handle db = 0;
@@ -71,12 +71,12 @@ DbError createDatabase(const ConnectionSpec& spec)
     return {};
 }
 
-DbError dropDatabase(const ConnectionSpec& spec)
+DbError dropDatabase(const ConnectionSpec& location)
 {
     ISC_STATUS_ARRAY status = {};
     isc_db_handle db = 0;
-    const QByteArray target = spec.target().toUtf8();
-    const QByteArray dpb = attachParameters(spec);
+    const QByteArray target = location.target().toUtf8();
+    const QByteArray dpb = attachParameters(location);
     if (isc_attach_database(status, 0, target.constData(), &db, short(dpb.size()), dpb.constData()))
         return failure(status);
     if (isc_drop_database(status, &db))
@@ -88,12 +88,12 @@ DbError dropDatabase(const ConnectionSpec& spec)
 
 namespace FbAdmin {
 
-DbError setForcedWrites(const ConnectionSpec& spec, bool on)
+DbError setForcedWrites(const ConnectionSpec& location, bool on)
 {
     ISC_STATUS_ARRAY status = {};
     isc_db_handle db = 0;
-    const QByteArray target = spec.target().toUtf8();
-    const QByteArray dpb = attachParameters(spec, on ? 1 : 0);
+    const QByteArray target = location.target().toUtf8();
+    const QByteArray dpb = attachParameters(location, on ? 1 : 0);
     if (isc_attach_database(status, 0, target.constData(), &db, short(dpb.size()), dpb.constData()))
         return failure(status);
     isc_detach_database(status, &db);

@@ -5,11 +5,11 @@
 // Creating and dropping database files through the Firebird client library, which the SQL
 // driver cannot do. The page size and character set are those of every ZENTARO database.
 namespace FbAdmin {
-// CREATE DATABASE at spec.target() with character set WIN1254. Fails when the file exists.
-DbError createDatabase(const ConnectionSpec& spec);
+// CREATE DATABASE at the location's target() with character set WIN1254. Fails when the file exists.
+DbError createDatabase(const ConnectionSpec& location);
 // Drops the database (used to clean up after a failed creation).
-DbError dropDatabase(const ConnectionSpec& spec);
+DbError dropDatabase(const ConnectionSpec& location);
 // Forced (synchronous) writes on or off. New databases write synchronously; scratch copies
 // (test templates, benchmark caches) may trade that safety for speed.
-DbError setForcedWrites(const ConnectionSpec& spec, bool on);
+DbError setForcedWrites(const ConnectionSpec& location, bool on);
 }  // namespace FbAdmin

@@ -18,17 +18,17 @@ void TDM::resetQueries()
         q = std::make_unique<Query>(FDConnection1());
 }
 
-DbError TDM::connect(const ConnectionSpec& spec)
+DbError TDM::connect(const ConnectionSpec& location)
 {
     // Open the new connection first: when it fails, the one in use stays.
     const QString name = QStringLiteral("tdm-") + QUuid::createUuid().toString(QUuid::Id128);
     DbError error;
-    openConnection(spec, name, &error);
+    openConnection(location, name, &error);
     if (error)
         return error;
     disconnect();
     m_name = name;
-    m_spec = spec;
+    m_spec = location;
     m_connected = true;
     resetQueries();
     if (!startTransaction())

@@ -20,10 +20,10 @@ public:
 
     // Replaces an existing connection only when the new one opens; starts the main transaction
     // after connecting.
-    DbError connect(const ConnectionSpec& spec);
+    DbError connect(const ConnectionSpec& location);
     void disconnect();
     bool connected() const;
-    const ConnectionSpec& spec() const { return m_spec; }
+    const ConnectionSpec& location() const { return m_spec; }
 
     QSqlDatabase FDConnection1() const;
     // The second connection, opened on first use.

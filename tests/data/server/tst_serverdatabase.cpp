@@ -28,15 +28,15 @@ void TestServerDatabase::createAndShare()
     o.folder = folder;
     o.server = QStringLiteral("127.0.0.1:3050");
     o.password = password;
-    ConnectionSpec spec;
-    const DbError e = DatabaseCreator::create(o, &spec);
+    ConnectionSpec location;
+    const DbError e = DatabaseCreator::create(o, &location);
     QVERIFY2(!e, qPrintable(e.text()));
-    QCOMPARE(spec.target(), QStringLiteral("127.0.0.1/3050:%1/TSNR%2.GDB").arg(folder, year));
+    QCOMPARE(location.target(), QStringLiteral("127.0.0.1/3050:%1/TSNR%2.GDB").arg(folder, year));
 
     DbError openError;
-    QSqlDatabase first = openConnection(spec, QStringLiteral("ws1"), &openError);
+    QSqlDatabase first = openConnection(location, QStringLiteral("ws1"), &openError);
     QVERIFY2(!openError, qPrintable(openError.text()));
-    QSqlDatabase second = openConnection(spec, QStringLiteral("ws2"), &openError);
+    QSqlDatabase second = openConnection(location, QStringLiteral("ws2"), &openError);
     QVERIFY2(!openError, qPrintable(openError.text()));
     QCOMPARE(Query::scalar(first, QStringLiteral("SELECT VER FROM TANIM")).toString(), QStringLiteral("25.001"));
     QVERIFY(!Query::run(first, QStringLiteral("INSERT INTO OLCU (OLCU) VALUES ('DENEME')")));
@@ -50,7 +50,7 @@ void TestServerDatabase::createAndShare()
     // The same file again is refused.
     const QString again = DatabaseCreator::create(o).text();
     QVERIFY2(again.contains(QStringLiteral("already exists")), qPrintable(again));
-    QVERIFY(!FbAdmin::dropDatabase(spec));
+    QVERIFY(!FbAdmin::dropDatabase(location));
 }
 
 QTEST_GUILESS_MAIN(TestServerDatabase)

@@ -73,7 +73,7 @@ void TestSlipList::init()
     db = QSqlDatabase();
     m_db->close();
     m_dm = std::make_unique<TDM>();
-    QVERIFY(!m_dm->connect(m_db->spec()));
+    QVERIFY(!m_dm->connect(m_db->location()));
     m_messages = std::make_unique<ScriptedMessages>();
     m_session = std::make_unique<Session>(*m_dm, *m_messages);
     m_session->workingYear = QStringLiteral("2026");
