@@ -4,7 +4,7 @@
 
 #include "data/databasecreator.h"
 #include "data/datasetgenerator.h"
-#include "platform/db/connectionspec.h"
+#include "platform/db/dblocation.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -34,7 +34,7 @@ volatile double g_sink = 0;
                     DatabaseCreator::Options o;
                     o.year = QString::number(c.year);
                     o.folder = folder;
-                    ConnectionSpec location;
+                    DbLocation location;
                     if (DbError e = DatabaseCreator::create(o, &location)) {
                         qWarning("create large dataset: %s", qPrintable(e.text()));
                         return;

@@ -5,7 +5,7 @@
 
 #include "data/databasecreator.h"
 #include "data/datasetgenerator.h"
-#include "platform/db/connectionspec.h"
+#include "platform/db/dblocation.h"
 #include "platform/db/fbadmin.h"
 
 #include <QCoreApplication>
@@ -67,7 +67,7 @@ QString ensureDataset(QTextStream& out, QString* error)
     o.year = QString::number(kYear);
     o.folder = folder;
     o.password = databasePassword();
-    ConnectionSpec location;
+    DbLocation location;
     DbError e = DatabaseCreator::create(o, &location);
     if (!e) {
         location.password = databasePassword();
@@ -163,7 +163,7 @@ int main(int argc, char* argv[])
             out << "could not build the dataset: " << error << Qt::endl;
             return 1;
         }
-        ConnectionSpec location;
+        DbLocation location;
         location.path = c.datasetPath;
         location.password = databasePassword();
         DbError e;

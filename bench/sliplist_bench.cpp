@@ -38,7 +38,7 @@ struct Workstation {
     Session session{dm, messages};
     explicit Workstation(const Bench::Context& c)
     {
-        ConnectionSpec location;
+        DbLocation location;
         location.path = c.datasetPath;
         dm.connect(location);
         session.workingYear = QString::number(c.year);

@@ -47,7 +47,7 @@ struct SaveBench {
 
     explicit SaveBench(const Bench::Context& c)
     {
-        ConnectionSpec location;
+        DbLocation location;
         location.path = QDir(c.scratchDir).filePath(QStringLiteral("SLIPSAVE.GDB"));
         QFile::remove(location.path);
         if (!QFile::copy(c.datasetPath, location.path) || dm.connect(location)) {

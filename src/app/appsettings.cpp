@@ -10,9 +10,9 @@ QString value(QSettings& store, const char* name)
     return store.value(QString::fromLatin1(name)).toString();
 }
 
-ConnectionSpec specFromParams(const QStringList& params, const QString& password)
+DbLocation specFromParams(const QStringList& params, const QString& password)
 {
-    ConnectionSpec location;
+    DbLocation location;
     location.password = password;
     for (const QString& p : params) {
         const qsizetype eq = p.indexOf(QLatin1Char('='));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/connectionspec.h"
+#include "platform/db/dblocation.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +43,7 @@ struct ConnectionParameters {
     QStringList params;
     bool supported = false;   // only the InterBase kind can connect
     QString label;            // connection label of the status bar
-    ConnectionSpec location;      // valid when supported
+    DbLocation location;      // valid when supported
     QString unsupportedReason;
 
     // Set 1 (per-year file), set 2 (single file) or set 3 (Oracle) by VT and VTSM.

@@ -62,7 +62,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         o.server = options.value(QStringLiteral("server"));
         o.password = databasePassword();
         o.servicePassword = options.value(QStringLiteral("service-password"));
-        ConnectionSpec created;
+        DbLocation created;
         if (DbError e = DatabaseCreator::create(o, &created)) {
             err << e.text() << "\n";
             return 1;
@@ -90,7 +90,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         }
         if (options.contains(QStringLiteral("seed")))
             o.seed = options.value(QStringLiteral("seed")).toUInt();
-        ConnectionSpec location;
+        DbLocation location;
         location.password = databasePassword();
         if (options.contains(QStringLiteral("server")) && !location.setServer(options.value(QStringLiteral("server")))) {
             err << "bad server address: " << options.value(QStringLiteral("server")) << "\n";

@@ -55,13 +55,13 @@ DbError DatabaseCreator::buildSchema(QSqlDatabase db, const QString& servicePass
     return {};
 }
 
-DbError DatabaseCreator::create(const Options& options, ConnectionSpec* created)
+DbError DatabaseCreator::create(const Options& options, DbLocation* created)
 {
     static const QRegularExpression yearPattern(QStringLiteral("^[0-9]{4}$"));
     if (!yearPattern.match(options.year).hasMatch())
         return DbError::plain(QStringLiteral("year must be four digits: %1").arg(options.year));
 
-    ConnectionSpec location;
+    DbLocation location;
     location.password = options.password;
     if (!options.server.isEmpty() && !location.setServer(options.server))
         return DbError::plain(QStringLiteral("bad server address: %1").arg(options.server));

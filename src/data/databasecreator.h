@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/connectionspec.h"
+#include "platform/db/dblocation.h"
 
 #include <QString>
 
@@ -21,7 +21,7 @@ public:
     static QString fileName(const QString& year);
 
     // On success returns the location of the new database; on failure a one-line error.
-    static DbError create(const Options& options, ConnectionSpec* created = nullptr);
+    static DbError create(const Options& options, DbLocation* created = nullptr);
 
     // Runs the schema script and the seed on an open, empty connection.
     static DbError buildSchema(QSqlDatabase db, const QString& servicePassword);

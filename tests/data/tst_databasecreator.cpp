@@ -203,7 +203,7 @@ void TestDatabaseCreator::servicePasswordOnlyWhenGiven()
     o.year = QStringLiteral("2027");
     o.folder = dir.path();
     o.servicePassword = QStringLiteral("Gizli.2027");
-    ConnectionSpec location;
+    DbLocation location;
     const DbError e = DatabaseCreator::create(o, &location);
     QVERIFY2(!e, qPrintable(e.text()));
     QString stored;

@@ -64,7 +64,7 @@ QString TestDatabase::templatePath(QString* error, bool rebuild)
     DatabaseCreator::Options o;
     o.year = QStringLiteral("2026");
     o.folder = work;
-    ConnectionSpec created;
+    DbLocation created;
     if (DbError e = DatabaseCreator::create(o, &created)) {
         if (error)
             *error = e.text();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/connectionspec.h"
+#include "platform/db/dblocation.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -20,7 +20,7 @@ public:
     QString error() const { return m_error; }
     QString path() const { return m_spec.path; }
     QString folder() const { return m_dir.path(); }
-    const ConnectionSpec& location() const { return m_spec; }
+    const DbLocation& location() const { return m_spec; }
 
     // The connection of this database under a name unique to it (opened on first use).
     QSqlDatabase db();
@@ -38,7 +38,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    ConnectionSpec m_spec;
+    DbLocation m_spec;
     QString m_connection;
     QStringList m_extra;
     bool m_valid = false;

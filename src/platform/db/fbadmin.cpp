@@ -35,7 +35,7 @@ QByteArray quoted(const QString& text)
     return QByteArray("'") + t.toUtf8() + QByteArray("'");
 }
 
-QByteArray attachParameters(const ConnectionSpec& location, int forcedWrites = -1)
+QByteArray attachParameters(const DbLocation& location, int forcedWrites = -1)
 {
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
@@ -55,7 +55,7 @@ QByteArray attachParameters(const ConnectionSpec& location, int forcedWrites = -
 
 namespace FbAdmin {
 
-DbError createDatabase(const ConnectionSpec& location)
+DbError createDatabase(const DbLocation& location)
 {
     if (location.target().contains(QChar(0)))
         return DbError::plain(QStringLiteral("invalid database path"));
@@ -71,7 +71,7 @@ DbError createDatabase(const ConnectionSpec& location)
     return {};
 }
 
-DbError dropDatabase(const ConnectionSpec& location)
+DbError dropDatabase(const DbLocation& location)
 {
     ISC_STATUS_ARRAY status = {};
     isc_db_handle db = 0;
@@ -88,7 +88,7 @@ DbError dropDatabase(const ConnectionSpec& location)
 
 namespace FbAdmin {
 
-DbError setForcedWrites(const ConnectionSpec& location, bool on)
+DbError setForcedWrites(const DbLocation& location, bool on)
 {
     ISC_STATUS_ARRAY status = {};
     isc_db_handle db = 0;

@@ -18,7 +18,7 @@ void TDM::resetQueries()
         q = std::make_unique<Query>(FDConnection1());
 }
 
-DbError TDM::connect(const ConnectionSpec& location)
+DbError TDM::connect(const DbLocation& location)
 {
     // Open the new connection first: when it fails, the one in use stays.
     const QString name = QStringLiteral("tdm-") + QUuid::createUuid().toString(QUuid::Id128);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/connectionspec.h"
+#include "platform/db/dblocation.h"
 #include "platform/db/query.h"
 
 #include <QSqlDatabase>
@@ -20,10 +20,10 @@ public:
 
     // Replaces an existing connection only when the new one opens; starts the main transaction
     // after connecting.
-    DbError connect(const ConnectionSpec& location);
+    DbError connect(const DbLocation& location);
     void disconnect();
     bool connected() const;
-    const ConnectionSpec& location() const { return m_spec; }
+    const DbLocation& location() const { return m_spec; }
 
     QSqlDatabase FDConnection1() const;
     // The second connection, opened on first use.
@@ -44,7 +44,7 @@ private:
     void resetQueries();
 
     QString m_name;
-    ConnectionSpec m_spec;
+    DbLocation m_spec;
     bool m_connected = false;
     bool m_inTransaction = false;
     bool m_secondOpen = false;

@@ -28,7 +28,7 @@ void TestServerDatabase::createAndShare()
     o.folder = folder;
     o.server = QStringLiteral("127.0.0.1:3050");
     o.password = password;
-    ConnectionSpec location;
+    DbLocation location;
     const DbError e = DatabaseCreator::create(o, &location);
     QVERIFY2(!e, qPrintable(e.text()));
     QCOMPARE(location.target(), QStringLiteral("127.0.0.1/3050:%1/TSNR%2.GDB").arg(folder, year));

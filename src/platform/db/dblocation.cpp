@@ -1,8 +1,8 @@
-#include "platform/db/connectionspec.h"
+#include "platform/db/dblocation.h"
 
 #include <QSqlError>
 
-QString ConnectionSpec::target() const
+QString DbLocation::target() const
 {
     if (embedded())
         return path;
@@ -12,7 +12,7 @@ QString ConnectionSpec::target() const
     return host + QLatin1Char(':') + path;
 }
 
-bool ConnectionSpec::setServer(const QString& hostAndPort)
+bool DbLocation::setServer(const QString& hostAndPort)
 {
     const QString text = hostAndPort.trimmed();
     const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
@@ -30,7 +30,7 @@ bool ConnectionSpec::setServer(const QString& hostAndPort)
     return !server.isEmpty();
 }
 
-QSqlDatabase openConnection(const ConnectionSpec& location, const QString& connectionName, DbError* error)
+QSqlDatabase openConnection(const DbLocation& location, const QString& connectionName, DbError* error)
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);

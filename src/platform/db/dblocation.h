@@ -7,7 +7,7 @@
 
 // Where a database lives and how to reach it. An empty server means the embedded engine opens
 // the file in-process; otherwise the file path is the path on that server.
-struct ConnectionSpec {
+struct DbLocation {
     QString server;
     int port = 0;  // 0: the server's default port
     QString path;
@@ -23,7 +23,7 @@ struct ConnectionSpec {
 
 // Opens a QIBASE connection under the given name. On failure the connection is removed again and
 // the error says why in one line.
-QSqlDatabase openConnection(const ConnectionSpec& location, const QString& connectionName, DbError* error);
+QSqlDatabase openConnection(const DbLocation& location, const QString& connectionName, DbError* error);
 
 // Closes and removes a named connection.
 void closeConnection(const QString& connectionName);
