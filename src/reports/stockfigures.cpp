@@ -127,6 +127,19 @@ QString keyText(const QVariant& value)
     return s;
 }
 
+// With one unit chosen, the lines are best reached through that unit's slips (index on
+// TISLEM.BKOD): the join and the code conditions are written so that the optimiser neither starts
+// from the code index nor looks the slips up line by line. Same rows, a fraction of the time.
+QString drivenByUnit(QString sql, bool oneUnit)
+{
+    if (!oneUnit)
+        return sql;
+    sql.replace(QStringLiteral("TH.KAYNO = T.KAYNO"), QStringLiteral("TH.KAYNO = T.KAYNO + 0"));
+    sql.replace(QStringLiteral("TH.HESKOD STARTING WITH"), QStringLiteral("TH.HESKOD || '' STARTING WITH"));
+    sql.replace(QStringLiteral("TH.HESKOD NOT STARTING WITH"), QStringLiteral("TH.HESKOD || '' NOT STARTING WITH"));
+    return sql;
+}
+
 QString lotKindCondition(StockKind kind)
 {
     switch (kind) {
@@ -312,7 +325,10 @@ DbError StockFigures::readLots(const LotQuery& query, QList<StockLot>* lots, QLi
     ReportFilter f(lotKindCondition(query.kind));
     addLotSelections(f, query, true, QStringLiteral("T.BKOD"), QStringLiteral("TH.HESKOD"), QStringLiteral("TH.SICIL"));
     Query q(m_db);
-    if (!q.exec(text(kLotSelect) + f.where() + text(kLotGroup) + lotOrder(query.order), f.values()))
+    // Measured: a win for consumables (1.4 s → 30 ms for one unit); durable lots keep their plan.
+    const bool oneUnit = !query.unitCode.isEmpty() && query.kind == StockKind::Consumables;
+    if (!q.exec(drivenByUnit(text(kLotSelect) + f.where(), oneUnit) + text(kLotGroup) + lotOrder(query.order),
+                f.values()))
         return q.error();
     lots->clear();
     nullKeys->clear();
@@ -346,7 +362,9 @@ DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
     if (!durable) {
         ReportFilter f(QStringLiteral("T.TUR = 'Ç' AND TH.HESKOD STARTING WITH '150'"));
         addLotSelections(f, query, false, QStringLiteral("T.BKOD"), QStringLiteral("TH.HESKOD"), {});
-        if (!q.exec(text(kConsumableExits) + f.where() + text(kConsumableExitsGroup), f.values()))
+        if (!q.exec(drivenByUnit(text(kConsumableExits) + f.where(), !query.unitCode.isEmpty()) +
+                        text(kConsumableExitsGroup),
+                    f.values()))
             return q.error();
         QHash<QString, double> exits;
         while (q.next()) {

@@ -134,7 +134,7 @@ void TestDatabaseCreator::generatorsIndexesAndKeys()
     while (q.next())
         indexes << q.value(0).toString();
     QCOMPARE(indexes, (QStringList{"FISNOREZ(KAYNO)", "TASHAR(HESKOD)", "TASHAR(KAYNO)", "TASHAR(SICIL)",
-                                   "TISLEM(TARIH)", "ZIMHAR(KAYNO)", "ZIMHAR(SICIL)"}));
+                                   "TISLEM(BKOD)", "TISLEM(TARIH)", "ZIMHAR(KAYNO)", "ZIMHAR(SICIL)"}));
 
     QVERIFY_SQL(q, q.exec(QStringLiteral(
                        "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS "
