@@ -46,3 +46,16 @@ inline void seedSlipReferences(QSqlDatabase db)
         QVERIFY2(!e, qPrintable(e.text()));
     }
 }
+
+// A fresh database with the slip references above and a workstation connected to it, working in
+// the given year. Check QTest::currentTestFailed() after the call.
+inline void openSlipWorkstation(std::unique_ptr<TestDatabase>& database, std::unique_ptr<Workstation>& ws,
+                                const QString& year = QStringLiteral("2026"))
+{
+    database = std::make_unique<TestDatabase>();
+    QVERIFY2(database->isValid(), qPrintable(database->error()));
+    seedSlipReferences(database->db());
+    database->close();
+    ws = std::make_unique<Workstation>();
+    QVERIFY(ws->connect(*database, year));
+}

@@ -45,12 +45,9 @@ private:
 
 void TestEntrySlipLogic::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-    seedSlipReferences(m_db->db());
-    m_db->close();
-    m_ws = std::make_unique<Workstation>();
-    QVERIFY(m_ws->connect(*m_db));
+    openSlipWorkstation(m_db, m_ws);
+    if (QTest::currentTestFailed())
+        return;
     m_logic = std::make_unique<EntrySlipLogic>(m_ws->session);
     QVERIFY(!m_logic->prepare(0));
     m_logic->header().set("TARIH", QDate(2026, 2, 2));

@@ -71,12 +71,7 @@ private:
 
 void TestSlipStore::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-    seedSlipReferences(m_db->db());
-    m_db->close();
-    m_ws = std::make_unique<Workstation>();
-    QVERIFY(m_ws->connect(*m_db));
+    openSlipWorkstation(m_db, m_ws);
 }
 
 void TestSlipStore::cleanup()

@@ -61,13 +61,8 @@ private:
 
 void TestTFRMTSNRGIR::init()
 {
-    m_db = std::make_unique<TestDatabase>();
-    QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-    seedSlipReferences(m_db->db());
-    m_db->close();
-    m_ws = std::make_unique<Workstation>();
     // New slips are dated today, which must lie in the working year.
-    QVERIFY(m_ws->connect(*m_db, QString::number(QDate::currentDate().year())));
+    openSlipWorkstation(m_db, m_ws, QString::number(QDate::currentDate().year()));
 }
 
 void TestTFRMTSNRGIR::cleanup()
