@@ -13,15 +13,16 @@ namespace {
 // ---- Stock lots ------------------------------------------------------------------------------
 
 // A missing registry number counts as 0 on consumable lines; durable lots have one (SICIL > 0).
+// The lines are grouped first and named afterwards: the name does not take part in the sort.
 const char* const kLotSelect = R"(
-    SELECT T.BKOD, TH.HESKOD, H.ACIK, COALESCE(TH.SICIL, 0) SICIL, TH.OLCU, TH.BFIYAT, TH.KDVOR,
-           SUM(TH.ISKONTO) ISKONTO, SUM(TH.MIKTAR) GMIK
-    FROM TISLEM T
-    JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
-    LEFT JOIN HPLAN H ON H.HKOD = TH.HESKOD)";
-
-const char* const kLotGroup = R"(
-    GROUP BY T.BKOD, TH.HESKOD, H.ACIK, COALESCE(TH.SICIL, 0), TH.OLCU, TH.BFIYAT, TH.KDVOR)";
+    SELECT G.BKOD, G.HESKOD, H.ACIK, G.SICIL, G.OLCU, G.BFIYAT, G.KDVOR, G.ISKONTO, G.GMIK
+    FROM (SELECT T.BKOD, TH.HESKOD, COALESCE(TH.SICIL, 0) SICIL, TH.OLCU, TH.BFIYAT, TH.KDVOR,
+                 SUM(TH.ISKONTO) ISKONTO, SUM(TH.MIKTAR) GMIK
+          FROM TISLEM T
+          JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
+          %1
+          GROUP BY 1, 2, 3, 4, 5, 6) G
+    LEFT JOIN HPLAN H ON H.HKOD = G.HESKOD)";
 
 const char* const kConsumableLots = R"(T.TUR = 'G' AND TH.MIKTAR > 0 AND TH.HESKOD STARTING WITH '150')";
 const char* const kFixtureLots = R"(TH.SICIL > 0 AND (T.TUR = 'G' OR T.TUR = 'D')
@@ -92,14 +93,32 @@ const char* const kStockEntriesInstitution = R"(
     JOIN TASHAR TH ON %1
     JOIN TISLEM T ON T.KAYNO = TH.KAYNO)";
 
-const char* const kStockExits = R"(
-    SELECT %1, TH.HESKOD, SUM(TH.MIKTAR)
-    FROM TISLEM T
-    JOIN TASHAR TH ON TH.KAYNO = T.KAYNO)";
-const char* const kStockCustody = R"(
-    SELECT %1, H.HESKOD, SUM(H.MIKTAR)
-    FROM ZIMHAR H
-    JOIN ZIMMET Z ON Z.KAYNO = H.KAYNO)";
+// The stock list in one statement: the lines and the custody are summed per unit and line code
+// (one read of each), then rolled up to the level's codes, where the rows are the codes with at
+// least one entry line. Exits are "Ç" lines for consumable rows and write-offs and transfers
+// that kept a registry number for durable rows; custody counts for durable rows only.
+const char* const kStockList = R"(
+    SELECT G.BKOD, P.HKOD, P.ACIK, SUM(G.GMIK), SUM(G.CMIK), SUM(G.KMIK), SUM(G.ZMIK)
+    FROM (SELECT %1 BKOD, TH.HESKOD,
+                 SUM(IIF(T.TUR = 'G' OR T.TUR = 'D', TH.MIKTAR, 0)) GMIK,
+                 SUM(IIF(T.TUR = 'Ç', TH.MIKTAR, 0)) CMIK,
+                 SUM(IIF((T.TUR = 'K' OR T.TUR = 'B') AND TH.ESICIL <> 0, TH.MIKTAR, 0)) KMIK,
+                 CAST(0 AS DOUBLE PRECISION) ZMIK,
+                 SUM(IIF(T.TUR = 'G' OR T.TUR = 'D', 1, 0)) GSAY
+          FROM TISLEM T
+          JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
+          %2
+          GROUP BY 1, 2
+          UNION ALL
+          SELECT %3, H.HESKOD, 0, 0, 0, SUM(H.MIKTAR), 0
+          FROM ZIMHAR H
+          JOIN ZIMMET Z ON Z.KAYNO = H.KAYNO
+          %4
+          GROUP BY 1, 2) G
+    JOIN HPLAN P ON %5)";
+const char* const kStockListGroup = " GROUP BY G.BKOD, P.HKOD, P.ACIK HAVING SUM(G.GSAY) > 0";
+const char* const kStockListLines = "T.TUR = 'G' OR T.TUR = 'D' OR T.TUR = 'Ç' OR T.TUR = 'K' OR T.TUR = 'B'";
+
 const char* const kStockExitsPerRow = R"(
     SELECT SUM(TH.MIKTAR)
     FROM TISLEM T
@@ -127,17 +146,50 @@ QString keyText(const QVariant& value)
     return s;
 }
 
-// With one unit chosen, the lines are best reached through that unit's slips (index on
-// TISLEM.BKOD): the join and the code conditions are written so that the optimiser neither starts
-// from the code index nor looks the slips up line by line. Same rows, a fraction of the time.
-QString drivenByUnit(QString sql, bool oneUnit)
+bool isDurableKind(StockKind kind)
 {
-    if (!oneUnit)
+    return kind != StockKind::Consumables;
+}
+
+// How a statement over slip lines reaches them. Left alone, the optimiser starts from the code
+// or registry index and looks every line's slip up by its key, which on a big institution is
+// seldom the best way:
+// - FromSlips: the chosen slips first (one unit's, through the index on TISLEM.BKOD, or the few
+//   write-off and transfer slips), then their lines through TASHAR.KAYNO;
+// - WholeTables: one read of each table, joined in memory — for statements that read most lines.
+// The join, code and registry conditions are rewritten so that no other index tempts the
+// optimiser off that path. The rows are the same whichever way.
+enum class LineAccess { Optimiser, FromSlips, WholeTables };
+
+QString withLineAccess(QString sql, LineAccess access)
+{
+    if (access == LineAccess::Optimiser)
         return sql;
-    sql.replace(QStringLiteral("TH.KAYNO = T.KAYNO"), QStringLiteral("TH.KAYNO = T.KAYNO + 0"));
+    sql.replace(QStringLiteral("TH.KAYNO = T.KAYNO"), access == LineAccess::FromSlips
+                                                          ? QStringLiteral("TH.KAYNO = T.KAYNO + 0")
+                                                          : QStringLiteral("TH.KAYNO + 0 = T.KAYNO + 0"));
     sql.replace(QStringLiteral("TH.HESKOD STARTING WITH"), QStringLiteral("TH.HESKOD || '' STARTING WITH"));
     sql.replace(QStringLiteral("TH.HESKOD NOT STARTING WITH"), QStringLiteral("TH.HESKOD || '' NOT STARTING WITH"));
+    sql.replace(QStringLiteral("TH.SICIL >"), QStringLiteral("TH.SICIL + 0 >"));
     return sql;
+}
+
+// The way measured best on the large dataset for a statement of the lot queries: a registry
+// number or a code prefix is found fastest through its index, one unit's lines through its
+// slips; otherwise consumables are most of the lines (read whole), durable entries are found
+// through the registry index and write-offs and transfers through their few slips.
+LineAccess lotLineAccess(const LotQuery& q, bool durableExits)
+{
+    const bool durable = isDurableKind(q.kind);
+    if (durable && q.registry > 0)
+        return LineAccess::Optimiser;
+    if (!q.unitCode.isEmpty())
+        return LineAccess::FromSlips;
+    if (!q.codePrefix.trimmed().isEmpty())
+        return LineAccess::Optimiser;
+    if (!durable)
+        return LineAccess::WholeTables;
+    return durableExits ? LineAccess::FromSlips : LineAccess::Optimiser;
 }
 
 QString lotKindCondition(StockKind kind)
@@ -172,22 +224,15 @@ QString lotOrder(LotQuery::Order order)
     return {};
 }
 
-bool isDurableKind(StockKind kind)
-{
-    return kind != StockKind::Consumables;
-}
-
 // The selections shared by a lot statement and its exits: unit and code prefix (and the registry
 // number for the durable kinds).
-void addLotSelections(ReportFilter& f, const LotQuery& q, bool withName, const QString& unitColumn,
-                      const QString& codeColumn, const QString& registryColumn)
+void addLotSelections(ReportFilter& f, const LotQuery& q, const QString& unitColumn, const QString& codeColumn,
+                      const QString& registryColumn)
 {
     if (!q.unitCode.isEmpty() && !unitColumn.isEmpty())
         f.add(unitColumn + QStringLiteral(" = ?"), {q.unitCode});
     if (!q.codePrefix.trimmed().isEmpty())
         f.add(codeColumn + QStringLiteral(" STARTING WITH ?"), {q.codePrefix.trimmed()});
-    if (withName && !q.namePart.trimmed().isEmpty())
-        f.add(QStringLiteral("UPPER(H.ACIK COLLATE PXW_TURK) LIKE ?"), {StockFigures::namePattern(q.namePart)});
     if (isDurableKind(q.kind) && q.registry > 0)
         f.add(registryColumn + QStringLiteral(" = ?"), {q.registry});
 }
@@ -214,15 +259,15 @@ void dropEmptyLots(QList<StockLot>* lots)
     lots->removeIf([](const StockLot& l) { return l.remaining == 0; });
 }
 
-QString stockKindCondition(StockListQuery::Kind kind)
+QString stockKindCondition(StockListQuery::Kind kind, const QString& codeColumn)
 {
     switch (kind) {
     case StockListQuery::Kind::All:
         return {};
     case StockListQuery::Kind::Consumables:
-        return QStringLiteral("H.HKOD LIKE '150%'");
+        return codeColumn + QStringLiteral(" LIKE '150%'");
     case StockListQuery::Kind::Durables:
-        return QStringLiteral("H.HKOD NOT LIKE '150%'");
+        return codeColumn + QStringLiteral(" NOT LIKE '150%'");
     }
     return {};
 }
@@ -236,12 +281,14 @@ QString levelPattern(int length)
     return p;
 }
 
-QString levelJoin(StockListQuery::Level level)
+// Joins the plan's row codes to line codes: the row code is the line code's beginning at the
+// levels that take sub-codes, the line code itself otherwise.
+QString levelJoin(StockListQuery::Level level, const QString& rowCode, const QString& lineCode)
 {
     const int n = StockListQuery::levelLength(level);
     if (StockListQuery::levelTakesSubCodes(level))
-        return QStringLiteral("H.HKOD = SUBSTRING(TH.HESKOD FROM 1 FOR %1)").arg(n);
-    return QStringLiteral("H.HKOD = TH.HESKOD");
+        return QStringLiteral("%1 = SUBSTRING(%2 FROM 1 FOR %3)").arg(rowCode, lineCode).arg(n);
+    return rowCode + QStringLiteral(" = ") + lineCode;
 }
 
 // The line selections of a stock list statement, in the conventions' order: unit, warehouse,
@@ -258,15 +305,6 @@ ReportFilter stockLineFilter(const QString& fixed, const StockListQuery& q, cons
     if (!q.codePrefix.trimmed().isEmpty())
         f.add(codeColumn + QStringLiteral(" STARTING WITH ?"), {q.codePrefix.trimmed()});
     return f;
-}
-
-// The row code a line code belongs to at the level ("" when it belongs to none of its length).
-QString rowCodeOf(const QString& lineCode, StockListQuery::Level level)
-{
-    const int n = StockListQuery::levelLength(level);
-    if (StockListQuery::levelTakesSubCodes(level))
-        return lineCode.size() >= n ? lineCode.left(n) : QString();
-    return lineCode;
 }
 
 void finishRow(StockRow& row)
@@ -314,21 +352,22 @@ bool StockListQuery::levelTakesSubCodes(Level level)
 
 QString StockFigures::namePattern(const QString& namePart)
 {
-    return QLatin1Char('%') + QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(namePart.trimmed()) +
-           QLatin1Char('%');
+    return QLatin1Char('%') + QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(namePart.trimmed()) + QLatin1Char('%');
 }
 
 // ---- Stock lots ------------------------------------------------------------------------------
 
 DbError StockFigures::readLots(const LotQuery& query, QList<StockLot>* lots, QList<bool>* nullKeys) const
 {
-    ReportFilter f(lotKindCondition(query.kind));
-    addLotSelections(f, query, true, QStringLiteral("T.BKOD"), QStringLiteral("TH.HESKOD"), QStringLiteral("TH.SICIL"));
+    ReportFilter lines(lotKindCondition(query.kind));
+    addLotSelections(lines, query, QStringLiteral("T.BKOD"), QStringLiteral("TH.HESKOD"), QStringLiteral("TH.SICIL"));
+    ReportFilter named;
+    if (!query.namePart.trimmed().isEmpty())
+        named.add(QStringLiteral("UPPER(H.ACIK COLLATE PXW_TURK) LIKE ?"), {namePattern(query.namePart)});
+    const QString sql = withLineAccess(text(kLotSelect).arg(lines.where()), lotLineAccess(query, false)) +
+                        named.where() + lotOrder(query.order);
     Query q(m_db);
-    // Measured: a win for consumables (1.4 s → 30 ms for one unit); durable lots keep their plan.
-    const bool oneUnit = !query.unitCode.isEmpty() && query.kind == StockKind::Consumables;
-    if (!q.exec(drivenByUnit(text(kLotSelect) + f.where(), oneUnit) + text(kLotGroup) + lotOrder(query.order),
-                f.values()))
+    if (!q.exec(sql, lines.values() + named.values()))
         return q.error();
     lots->clear();
     nullKeys->clear();
@@ -361,8 +400,8 @@ DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
     const bool durable = isDurableKind(query.kind);
     if (!durable) {
         ReportFilter f(QStringLiteral("T.TUR = 'Ç' AND TH.HESKOD STARTING WITH '150'"));
-        addLotSelections(f, query, false, QStringLiteral("T.BKOD"), QStringLiteral("TH.HESKOD"), {});
-        if (!q.exec(drivenByUnit(text(kConsumableExits) + f.where(), !query.unitCode.isEmpty()) +
+        addLotSelections(f, query, QStringLiteral("T.BKOD"), QStringLiteral("TH.HESKOD"), {});
+        if (!q.exec(withLineAccess(text(kConsumableExits) + f.where(), lotLineAccess(query, false)) +
                         text(kConsumableExitsGroup),
                     f.values()))
             return q.error();
@@ -372,7 +411,8 @@ DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
                 continue; // a null never matches
             const QString key = keyText(q.value(0)) + QLatin1Char('\x1f') + keyText(q.value(1)) + QLatin1Char('\x1f') +
                                 QString::number(q.value(2).toDouble(), 'g', 17) + QLatin1Char('\x1f') +
-                                keyText(q.value(3)) + QLatin1Char('\x1f') + QString::number(q.value(4).toDouble(), 'g', 17);
+                                keyText(q.value(3)) + QLatin1Char('\x1f') +
+                                QString::number(q.value(4).toDouble(), 'g', 17);
             exits[key] += q.value(5).toDouble();
         }
         for (qsizetype i = 0; i < lots->size(); ++i) {
@@ -386,9 +426,10 @@ DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
         }
     } else {
         ReportFilter f(QStringLiteral("(T.TUR = 'K' OR T.TUR = 'B') AND TH.SICIL > 0"));
-        addLotSelections(f, query, false, QStringLiteral("T.BKOD"), QStringLiteral("TH.HESKOD"),
-                         QStringLiteral("TH.SICIL"));
-        if (!q.exec(text(kDurableExits) + f.where() + text(kDurableExitsGroup), f.values()))
+        addLotSelections(f, query, QStringLiteral("T.BKOD"), QStringLiteral("TH.HESKOD"), QStringLiteral("TH.SICIL"));
+        if (!q.exec(withLineAccess(text(kDurableExits) + f.where(), lotLineAccess(query, true)) +
+                        text(kDurableExitsGroup),
+                    f.values()))
             return q.error();
         QHash<QString, double> exits;
         while (q.next()) {
@@ -400,7 +441,7 @@ DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
         ReportFilter c(QStringLiteral("SICIL > 0"));
         LotQuery custodyQuery = query;
         custodyQuery.unitCode.clear(); // custody lines have no unit of their own here
-        addLotSelections(c, custodyQuery, false, {}, QStringLiteral("HESKOD"), QStringLiteral("SICIL"));
+        addLotSelections(c, custodyQuery, {}, QStringLiteral("HESKOD"), QStringLiteral("SICIL"));
         if (!q.exec(text(kLotCustody) + c.where() + text(kLotCustodyGroup), c.values()))
             return q.error();
         QHash<QString, double> custody;
@@ -423,11 +464,9 @@ DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
         while (q.next()) // the latest line wins
             vehicleTexts[q.value(0).toLongLong()] = vehicleText(q.value(1), q.value(2), q.value(3));
     }
-    if (!q.exec(text(kUnitNames)))
-        return q.error();
     QHash<QString, QString> unitNames;
-    while (q.next())
-        unitNames.insert(keyText(q.value(0)), q.text(1));
+    if (DbError e = readUnitNames(&unitNames))
+        return e;
 
     for (StockLot& l : *lots) {
         finishLot(l);
@@ -437,6 +476,16 @@ DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
     }
     if (query.inStockOnly)
         dropEmptyLots(lots);
+    return {};
+}
+
+DbError StockFigures::readUnitNames(QHash<QString, QString>* names) const
+{
+    Query q(m_db);
+    if (!q.exec(text(kUnitNames)))
+        return q.error();
+    while (q.next())
+        names->insert(keyText(q.value(0)), q.text(1));
     return {};
 }
 
@@ -451,9 +500,10 @@ DbError StockFigures::lotsPerRow(const LotQuery& query, QList<StockLot>* lots) c
         // The values as read; a null one makes "=" false, as in the statement.
         auto orNull = [&](const QVariant& v) { return nullKeys.at(i) ? QVariant() : v; };
         if (l.consumable()) {
-            l.exited = Query::scalar(m_db, text(kLotExitsOfConsumable),
-                                     {l.code, orNull(l.price), orNull(l.measure), orNull(l.vatRate), orNull(l.unit)}, &e)
-                           .toDouble();
+            l.exited =
+                Query::scalar(m_db, text(kLotExitsOfConsumable),
+                              {l.code, orNull(l.price), orNull(l.measure), orNull(l.vatRate), orNull(l.unit)}, &e)
+                    .toDouble();
         } else {
             l.exited =
                 Query::scalar(m_db, text(kLotExitsOfDurable), {l.code, l.registry, orNull(l.unit)}, &e).toDouble();
@@ -501,7 +551,7 @@ DbError StockFigures::readStockRows(const StockListQuery& query, QList<StockRow>
     ReportFilter f(QStringLiteral("T.TUR = 'G' OR T.TUR = 'D'"));
     if (n > 0)
         f.add(QStringLiteral("H.HKOD LIKE '%1'").arg(levelPattern(n)));
-    f.add(stockKindCondition(query.kind));
+    f.add(stockKindCondition(query.kind, QStringLiteral("H.HKOD")));
     if (!query.codePrefix.trimmed().isEmpty())
         f.add(QStringLiteral("TH.HESKOD STARTING WITH ?"), {query.codePrefix.trimmed()});
     if (!query.namePart.trimmed().isEmpty())
@@ -511,11 +561,12 @@ DbError StockFigures::readStockRows(const StockListQuery& query, QList<StockRow>
     if (!query.warehouseCode.isEmpty())
         f.add(QStringLiteral("T.AKOD = ?"), {query.warehouseCode});
 
-    const QString select = text(query.perUnit ? kStockEntriesPerUnit : kStockEntriesInstitution).arg(levelJoin(query.level));
-    const QString group = query.perUnit ? QStringLiteral(" GROUP BY T.BKOD, H.HKOD, H.ACIK")
-                                        : QStringLiteral(" GROUP BY H.HKOD, H.ACIK");
-    const QString order = query.perUnit && query.unitOrder ? QStringLiteral(" ORDER BY 1, 2, 3")
-                                                           : QStringLiteral(" ORDER BY 2, 1, 3");
+    const QString select = text(query.perUnit ? kStockEntriesPerUnit : kStockEntriesInstitution)
+                               .arg(levelJoin(query.level, QStringLiteral("H.HKOD"), QStringLiteral("TH.HESKOD")));
+    const QString group =
+        query.perUnit ? QStringLiteral(" GROUP BY T.BKOD, H.HKOD, H.ACIK") : QStringLiteral(" GROUP BY H.HKOD, H.ACIK");
+    const QString order =
+        query.perUnit && query.unitOrder ? QStringLiteral(" ORDER BY 1, 2, 3") : QStringLiteral(" ORDER BY 2, 1, 3");
     Query q(m_db);
     if (!q.exec(select + f.where() + group + order, f.values()))
         return q.error();
@@ -535,72 +586,54 @@ DbError StockFigures::readStockRows(const StockListQuery& query, QList<StockRow>
 
 DbError StockFigures::stockRows(const StockListQuery& query, QList<StockRow>* rows) const
 {
-    QList<bool> nullUnits;
-    if (DbError e = readStockRows(query, rows, &nullUnits))
-        return e;
-    const QString unitColumn = query.perUnit ? QStringLiteral("T.BKOD") : QStringLiteral("CAST('' AS VARCHAR(6))");
-    const QString custodyUnitColumn =
-        query.perUnit ? QStringLiteral("Z.BKOD") : QStringLiteral("CAST('' AS VARCHAR(6))");
-    const QString group = query.perUnit ? QStringLiteral(" GROUP BY 1, 2") : QStringLiteral(" GROUP BY 2");
-
-    // (unit, row code) → sum, for each kind of figure.
-    auto readSums = [&](const QString& sql, const ReportFilter& f, QHash<QString, double>* sums) -> DbError {
-        Query q(m_db);
-        if (!q.exec(sql + f.where() + group, f.values()))
-            return q.error();
-        while (q.next()) {
-            const QString rowCode = rowCodeOf(keyText(q.value(1)), query.level);
-            if (q.value(0).isNull() || rowCode.isEmpty())
-                continue;
-            (*sums)[keyText(q.value(0)) + QLatin1Char('\x1f') + rowCode] += q.value(2).toDouble();
-        }
-        return {};
-    };
-
-    bool consumables = false;
-    bool durables = false;
-    for (const StockRow& r : *rows)
-        (r.consumable() ? consumables : durables) = true;
-
-    QHash<QString, double> consumableExits, durableExits, custody;
-    if (consumables) {
-        const ReportFilter f = stockLineFilter(text(kConsumableExitLines), query, QStringLiteral("T.BKOD"),
+    const QString noUnit = QStringLiteral("CAST('' AS VARCHAR(6))");
+    const ReportFilter lines = stockLineFilter(text(kStockListLines), query, QStringLiteral("T.BKOD"),
                                                QStringLiteral("T.AKOD"), QStringLiteral("TH.HESKOD"), query.unitCode);
-        if (DbError e = readSums(text(kStockExits).arg(unitColumn), f, &consumableExits))
-            return e;
-    }
-    if (durables) {
-        const ReportFilter f = stockLineFilter(text(kDurableExitLines), query, QStringLiteral("T.BKOD"),
-                                               QStringLiteral("T.AKOD"), QStringLiteral("TH.HESKOD"), query.unitCode);
-        if (DbError e = readSums(text(kStockExits).arg(unitColumn), f, &durableExits))
-            return e;
-        const ReportFilter c = stockLineFilter(text(kCustodyLines), query, QStringLiteral("Z.BKOD"), {},
-                                               QStringLiteral("H.HESKOD"), query.unitCode);
-        if (DbError e = readSums(text(kStockCustody).arg(custodyUnitColumn), c, &custody))
-            return e;
-    }
+    const ReportFilter custody = stockLineFilter(text(kCustodyLines), query, QStringLiteral("Z.BKOD"), {},
+                                                 QStringLiteral("H.HESKOD"), query.unitCode);
+    ReportFilter plan;
+    if (const int n = StockListQuery::levelLength(query.level); n > 0)
+        plan.add(QStringLiteral("P.HKOD LIKE '%1'").arg(levelPattern(n)));
+    plan.add(stockKindCondition(query.kind, QStringLiteral("P.HKOD")));
+    if (!query.namePart.trimmed().isEmpty())
+        plan.add(QStringLiteral("UPPER(P.ACIK COLLATE PXW_TURK) LIKE ?"), {namePattern(query.namePart)});
 
-    QHash<QString, QString> unitNames;
-    if (query.perUnit) {
-        Query q(m_db);
-        if (!q.exec(text(kUnitNames)))
-            return q.error();
-        while (q.next())
-            unitNames.insert(keyText(q.value(0)), q.text(1));
-    }
-    for (qsizetype i = 0; i < rows->size(); ++i) {
-        StockRow& r = (*rows)[i];
-        const QString key = keyText(r.unit) + QLatin1Char('\x1f') + keyText(r.code);
-        if (nullUnits.at(i)) {
-            // no line matches a row without a unit
-        } else if (r.consumable()) {
-            r.exited = consumableExits.value(key);
-        } else {
-            r.exited = durableExits.value(key);
-            r.custody = custody.value(key);
+    // Measured on the large dataset: one unit's lines through its slips, a code prefix through
+    // the code index, otherwise every line in one read.
+    const LineAccess access = !query.unitCode.isEmpty()               ? LineAccess::FromSlips
+                              : !query.codePrefix.trimmed().isEmpty() ? LineAccess::Optimiser
+                                                                      : LineAccess::WholeTables;
+    const QString lineUnit = query.perUnit ? QStringLiteral("T.BKOD") : noUnit;
+    const QString custodyUnit = query.perUnit ? QStringLiteral("Z.BKOD") : noUnit;
+    const QString statement = text(kStockList)
+                                  .arg(lineUnit, lines.where(), custodyUnit, custody.where(),
+                                       levelJoin(query.level, QStringLiteral("P.HKOD"), QStringLiteral("G.HESKOD")));
+    const QString order =
+        query.perUnit && query.unitOrder ? QStringLiteral(" ORDER BY 1, 2, 3") : QStringLiteral(" ORDER BY 2, 1, 3");
+    const QString sql = withLineAccess(statement, access) + plan.where() + text(kStockListGroup) + order;
+    Query q(m_db);
+    if (!q.exec(sql, lines.values() + custody.values() + plan.values()))
+        return q.error();
+    rows->clear();
+    while (q.next()) {
+        StockRow r;
+        r.unit = q.text(0);
+        r.code = q.text(1);
+        r.name = q.text(2);
+        r.entered = q.value(3).toDouble();
+        // Lines and custody without a unit belong to no unit's row.
+        if (!query.perUnit || !q.value(0).isNull()) {
+            r.exited = q.value(r.consumable() ? 4 : 5).toDouble();
+            r.custody = r.consumable() ? 0 : q.value(6).toDouble();
         }
         finishRow(r);
-        if (query.perUnit)
+        rows->append(r);
+    }
+    if (query.perUnit) {
+        QHash<QString, QString> unitNames;
+        if (DbError e = readUnitNames(&unitNames))
+            return e;
+        for (StockRow& r : *rows)
             r.unitName = unitNames.value(keyText(r.unit));
     }
     if (query.inStockOnly)
@@ -617,7 +650,7 @@ DbError StockFigures::stockRowsPerRow(const StockListQuery& query, QList<StockRo
     for (qsizetype i = 0; i < rows->size(); ++i) {
         StockRow& r = (*rows)[i];
         // Per unit the row's unit (null when the row has none, which matches nothing).
-        const QVariant unit = !query.perUnit ? QVariant(query.unitCode)
+        const QVariant unit = !query.perUnit    ? QVariant(query.unitCode)
                               : nullUnits.at(i) ? QVariant()
                                                 : QVariant(r.unit);
         auto codeMatch = [&](const QString& column) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -18,17 +19,17 @@ enum class StockKind {
 // One stock lot: consumables are one (unit, code, measure, price, VAT rate) combination, durables
 // one registry number in one unit.
 struct StockLot {
-    QString unit; // BKOD of the entry slips
-    QString code; // HESKOD
-    QString name; // ACIK
-    qint64 registry = 0; // SICIL; 0 for consumables
-    QString measure;     // OLCU
-    double price = 0;    // BFIYAT
-    double vatRate = 0;  // KDVOR
-    double discount = 0; // ISKONTO, summed over the lot's entry lines
-    double entered = 0;  // GMIK
-    double exited = 0;   // CMIK
-    double custody = 0;  // ZMIK
+    QString unit;         // BKOD of the entry slips
+    QString code;         // HESKOD
+    QString name;         // ACIK
+    qint64 registry = 0;  // SICIL; 0 for consumables
+    QString measure;      // OLCU
+    double price = 0;     // BFIYAT
+    double vatRate = 0;   // KDVOR
+    double discount = 0;  // ISKONTO, summed over the lot's entry lines
+    double entered = 0;   // GMIK
+    double exited = 0;    // CMIK
+    double custody = 0;   // ZMIK
     double remaining = 0; // MEVMIK, a currency value (four decimals)
     QString description;  // ACIKLAMA: make, model and plate of a machine or vehicle
     QString unitName;     // BRMADI
@@ -40,9 +41,9 @@ struct LotQuery {
     enum class Order { Registry, Code, Name, Unit }; // "Sicil No", "Hesap Kodu", "Hesap Adı", "Birim Kodu"
 
     StockKind kind = StockKind::Consumables;
-    QString unitCode;   // empty: every unit
-    QString codePrefix; // "Hesap Kodu"
-    QString namePart;   // "Hesap Adı"
+    QString unitCode;    // empty: every unit
+    QString codePrefix;  // "Hesap Kodu"
+    QString namePart;    // "Hesap Adı"
     qint64 registry = 0; // "Sicil No", durable kinds only; 0: none
     Order order = Order::Code;
     bool inStockOnly = false; // "Ambarda Bulunan": lots with nothing left are left out
@@ -74,8 +75,8 @@ struct StockListQuery {
     QString namePart;
     Kind kind = Kind::All;
     Level level = Level::All;
-    bool perUnit = true;    // "Birim Bazında"
-    bool unitOrder = false; // "Sıralama" "Birim Kodu" (per unit only)
+    bool perUnit = true;      // "Birim Bazında"
+    bool unitOrder = false;   // "Sıralama" "Birim Kodu" (per unit only)
     bool inStockOnly = false; // "Stok Durumu" "Ambarda Bulunan": rows with stock above 0
 
     // Length of the level's codes (0 for "Tümü").
@@ -88,8 +89,8 @@ struct StockListQuery {
 // The stock figures of the stock status list, the stock picker and the stock list.
 //
 // Stock is never stored: entries, exits and custody are summed from the slip and custody lines.
-// The figures of every lot or row are computed with a fixed number of grouped statements (the
-// lots, their exits and their custody, merged by their keys), whatever the number of rows.
+// The figures are computed with a fixed number of grouped statements whatever the number of
+// rows: the lots, their exits and their custody, merged by their keys; the stock list in one.
 //
 // Matching rules:
 // - consumable lot: exits are exit lines ("Ç") of the lot's unit with the same code, unit price,
@@ -127,6 +128,8 @@ private:
     // The lots or rows with their entered quantities; the flags mark keys holding a null.
     DbError readLots(const LotQuery& query, QList<StockLot>* lots, QList<bool>* nullKeys) const;
     DbError readStockRows(const StockListQuery& query, QList<StockRow>* rows, QList<bool>* nullUnits) const;
+    // Unit code (without trailing blanks) → unit name.
+    DbError readUnitNames(QHash<QString, QString>* names) const;
 
     QSqlDatabase m_db;
 };

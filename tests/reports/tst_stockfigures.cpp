@@ -1,10 +1,10 @@
 // Stock figures of the stock status list, the stock picker and the stock list: lots, exits,
 // custody and remaining quantities, and the grouped statements against the plain per-row
 // definition.
+#include "data/datasetgenerator.h"
 #include "reports/stockfigures.h"
 #include "stockfixture.h"
 #include "support/testdatabase.h"
-#include "data/datasetgenerator.h"
 #include "support/testenvironment.h"
 
 #include <QTest>
@@ -221,22 +221,33 @@ void TestStockFigures::lotKindsAndFilters_data()
     QTest::addColumn<qint64>("registry");
     QTest::addColumn<QStringList>("codes");
     const QString car = QStringLiteral("254.01.01.01");
-    QTest::newRow("consumables") << int(StockKind::Consumables) << "" << "" << "" << qint64(0) << QStringList{kPen};
-    QTest::newRow("fixtures leave out 253.02.04")
-        << int(StockKind::Fixtures) << "" << "" << "" << qint64(0) << QStringList{kCarpet};
-    QTest::newRow("vehicles take 254 and 253.02.04")
-        << int(StockKind::Vehicles) << "" << "" << "" << qint64(0) << QStringList{kTractor, car};
-    QTest::newRow("all durables") << int(StockKind::Durables) << "" << "" << "" << qint64(0)
-                                  << QStringList{kTractor, car, kCarpet};
-    QTest::newRow("unit") << int(StockKind::Durables) << "B02" << "" << "" << qint64(0) << QStringList{car};
-    QTest::newRow("code prefix") << int(StockKind::Durables) << "" << "253" << "" << qint64(0)
-                                 << QStringList{kTractor};
-    QTest::newRow("name part, Turkish upper case") << int(StockKind::Durables) << "" << "" << "makam" << qint64(0)
-                                                   << QStringList{car};
-    QTest::newRow("name part with dotted i") << int(StockKind::Durables) << "" << "" << "ipek" << qint64(0)
-                                             << QStringList{kCarpet};
-    QTest::newRow("registry number") << int(StockKind::Durables) << "" << "" << "" << qint64(1)
-                                     << QStringList{kCarpet};
+    QTest::newRow("consumables") << int(StockKind::Consumables) << ""
+                                 << ""
+                                 << "" << qint64(0) << QStringList{kPen};
+    QTest::newRow("fixtures leave out 253.02.04") << int(StockKind::Fixtures) << ""
+                                                  << ""
+                                                  << "" << qint64(0) << QStringList{kCarpet};
+    QTest::newRow("vehicles take 254 and 253.02.04") << int(StockKind::Vehicles) << ""
+                                                     << ""
+                                                     << "" << qint64(0) << QStringList{kTractor, car};
+    QTest::newRow("all durables") << int(StockKind::Durables) << ""
+                                  << ""
+                                  << "" << qint64(0) << QStringList{kTractor, car, kCarpet};
+    QTest::newRow("unit") << int(StockKind::Durables) << "B02"
+                          << ""
+                          << "" << qint64(0) << QStringList{car};
+    QTest::newRow("code prefix") << int(StockKind::Durables) << ""
+                                 << "253"
+                                 << "" << qint64(0) << QStringList{kTractor};
+    QTest::newRow("name part, Turkish upper case") << int(StockKind::Durables) << ""
+                                                   << ""
+                                                   << "makam" << qint64(0) << QStringList{car};
+    QTest::newRow("name part with dotted i") << int(StockKind::Durables) << ""
+                                             << ""
+                                             << "ipek" << qint64(0) << QStringList{kCarpet};
+    QTest::newRow("registry number") << int(StockKind::Durables) << ""
+                                     << ""
+                                     << "" << qint64(1) << QStringList{kCarpet};
 }
 
 void TestStockFigures::lotKindsAndFilters()
@@ -280,9 +291,9 @@ void TestStockFigures::stockListLevels_data()
                                         << QStringList{"B01|150.01.01|G6|C1|Z0|K5", "B01|150.01.01.01|G10|C3|Z0|K7",
                                                        "B02|150.01.01.01|G4|C0|Z0|K4",
                                                        "B01|255.01.01.01.01|G2|C1|Z1|K0"};
-    QTest::newRow("account takes sub-codes") << int(StockListQuery::Level::Account) << true
-                                             << QStringList{"B01|150|G16|C4|Z0|K12", "B02|150|G4|C0|Z0|K4",
-                                                            "B01|255|G2|C1|Z1|K0"};
+    QTest::newRow("account takes sub-codes")
+        << int(StockListQuery::Level::Account) << true
+        << QStringList{"B01|150|G16|C4|Z0|K12", "B02|150|G4|C0|Z0|K4", "B01|255|G2|C1|Z1|K0"};
     QTest::newRow("account for the institution")
         << int(StockListQuery::Level::Account) << false << QStringList{"|150|G20|C4|Z0|K16", "|255|G2|C1|Z1|K0"};
     QTest::newRow("level II takes sub-codes") << int(StockListQuery::Level::Level2) << false
@@ -372,22 +383,42 @@ void TestStockFigures::groupedFiguresEqualPerRowDefinition()
         o.year = 2026;
         const DbError e = DatasetGenerator::generate(m_db->db(), o);
         QVERIFY2(!e, qPrintable(e.text()));
-        unitCode = scalar(m_db->db(), QStringLiteral("SELECT FIRST 1 BKOD FROM TISLEM WHERE TUR = 'Ç' ORDER BY KAYNO")).toString();
-        warehouse = scalar(m_db->db(), QStringLiteral("SELECT FIRST 1 AKOD FROM TISLEM WHERE TUR = 'Ç' ORDER BY KAYNO")).toString();
+        unitCode = scalar(m_db->db(), QStringLiteral("SELECT FIRST 1 BKOD FROM TISLEM WHERE TUR = 'Ç' ORDER BY KAYNO"))
+                       .toString();
+        warehouse = scalar(m_db->db(), QStringLiteral("SELECT FIRST 1 AKOD FROM TISLEM WHERE TUR = 'Ç' ORDER BY KAYNO"))
+                        .toString();
     } else {
         m_fx = std::make_unique<StockFixture>(m_db->db());
         QVERIFY2(m_fx->rich(20260311), qPrintable(m_fx->error));
     }
     const StockFigures figures(m_db->db());
 
+    // Every way the statements reach the lines: all of them, one unit's, by code prefix, by
+    // registry number.
+    struct Selection {
+        QString unit;
+        QString prefix;
+        qint64 registry = 0;
+    };
+    const QString durablePrefix = QStringLiteral("25");
+    const QList<Selection> selections{{}, {unitCode, {}, 0}, {{}, QStringLiteral("150"), 0}, {{}, durablePrefix, 0}};
+    const qint64 registry =
+        scalar(m_db->db(), QStringLiteral("SELECT MIN(SICIL) FROM TASHAR WHERE SICIL > 0")).toLongLong();
+    QVERIFY(registry > 0);
+
     int compared = 0;
     int lots = 0;
     for (StockKind kind : {StockKind::Consumables, StockKind::Fixtures, StockKind::Vehicles, StockKind::Durables}) {
-        for (const QString& unit : {QString(), unitCode}) {
+        QList<Selection> lotSelections = selections;
+        if (kind != StockKind::Consumables)
+            lotSelections.append({{}, {}, registry});
+        for (const Selection& sel : lotSelections) {
             for (bool inStock : {false, true}) {
                 LotQuery q;
                 q.kind = kind;
-                q.unitCode = unit;
+                q.unitCode = sel.unit;
+                q.codePrefix = sel.prefix;
+                q.registry = sel.registry;
                 q.inStockOnly = inStock;
                 q.order = inStock ? LotQuery::Order::Unit : LotQuery::Order::Code;
                 QList<StockLot> grouped, perRow;
@@ -403,20 +434,23 @@ void TestStockFigures::groupedFiguresEqualPerRowDefinition()
     for (int level = 0; level <= int(StockListQuery::Level::Level5); ++level) {
         for (bool perUnit : {true, false}) {
             for (const QString& w : {QString(), warehouse}) {
-                StockListQuery q;
-                q.level = StockListQuery::Level(level);
-                q.perUnit = perUnit;
-                q.warehouseCode = w;
-                q.unitCode = perUnit ? QString() : unitCode;
-                QList<StockRow> grouped, perRow;
-                QVERIFY(!figures.stockRows(q, &grouped));
-                QVERIFY(!figures.stockRowsPerRow(q, &perRow));
-                QCOMPARE(describe(grouped), describe(perRow));
-                ++compared;
+                for (const Selection& sel : selections) {
+                    StockListQuery q;
+                    q.level = StockListQuery::Level(level);
+                    q.perUnit = perUnit;
+                    q.warehouseCode = w;
+                    q.unitCode = sel.unit;
+                    q.codePrefix = sel.prefix;
+                    QList<StockRow> grouped, perRow;
+                    QVERIFY(!figures.stockRows(q, &grouped));
+                    QVERIFY(!figures.stockRowsPerRow(q, &perRow));
+                    QCOMPARE(describe(grouped), describe(perRow));
+                    ++compared;
+                }
             }
         }
     }
-    QCOMPARE(compared, 16 + 28);
+    QCOMPARE(compared, (4 + 3 * 5) * 2 + 7 * 2 * 2 * 4);
 }
 
 QTEST_GUILESS_MAIN(TestStockFigures)
