@@ -307,6 +307,12 @@ ReportFilter stockLineFilter(const QString& fixed, const StockListQuery& q, cons
     return f;
 }
 
+// Columns 1 BKOD, 2 HKOD, 3 ACIK: by unit first only when asked for and per unit.
+QString stockListOrder(const StockListQuery& query)
+{
+    return query.perUnit && query.unitOrder ? QStringLiteral(" ORDER BY 1, 2, 3") : QStringLiteral(" ORDER BY 2, 1, 3");
+}
+
 void finishRow(StockRow& row)
 {
     row.stock = ReportNumbers::currency(row.entered - row.exited - row.custody);
@@ -565,10 +571,8 @@ DbError StockFigures::readStockRows(const StockListQuery& query, QList<StockRow>
                                .arg(levelJoin(query.level, QStringLiteral("H.HKOD"), QStringLiteral("TH.HESKOD")));
     const QString group =
         query.perUnit ? QStringLiteral(" GROUP BY T.BKOD, H.HKOD, H.ACIK") : QStringLiteral(" GROUP BY H.HKOD, H.ACIK");
-    const QString order =
-        query.perUnit && query.unitOrder ? QStringLiteral(" ORDER BY 1, 2, 3") : QStringLiteral(" ORDER BY 2, 1, 3");
     Query q(m_db);
-    if (!q.exec(select + f.where() + group + order, f.values()))
+    if (!q.exec(select + f.where() + group + stockListOrder(query), f.values()))
         return q.error();
     rows->clear();
     nullUnits->clear();
@@ -608,9 +612,8 @@ DbError StockFigures::stockRows(const StockListQuery& query, QList<StockRow>* ro
     const QString statement = text(kStockList)
                                   .arg(lineUnit, lines.where(), custodyUnit, custody.where(),
                                        levelJoin(query.level, QStringLiteral("P.HKOD"), QStringLiteral("G.HESKOD")));
-    const QString order =
-        query.perUnit && query.unitOrder ? QStringLiteral(" ORDER BY 1, 2, 3") : QStringLiteral(" ORDER BY 2, 1, 3");
-    const QString sql = withLineAccess(statement, access) + plan.where() + text(kStockListGroup) + order;
+    const QString sql =
+        withLineAccess(statement, access) + plan.where() + text(kStockListGroup) + stockListOrder(query);
     Query q(m_db);
     if (!q.exec(sql, lines.values() + custody.values() + plan.values()))
         return q.error();
