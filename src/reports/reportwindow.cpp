@@ -75,18 +75,6 @@ QPushButton* ReportWindow::addExitButton(QBoxLayout* layout)
     return m_exit;
 }
 
-QPushButton* ReportWindow::addButton(QBoxLayout* layout, const QString& caption, const QKeySequence& key,
-                                     std::function<void()> command)
-{
-    auto* button = new QPushButton(caption, this);
-    button->setAutoDefault(false);
-    layout->addWidget(button);
-    if (!key.isEmpty())
-        bindKey(button, key);
-    connect(button, &QPushButton::clicked, this, [command] { command(); });
-    return button;
-}
-
 QComboBox* ReportWindow::makeUnitSelector(ReportSelectors& selectors, std::function<void()> changed)
 {
     m_unit = new QComboBox(this);

@@ -58,9 +58,6 @@ protected:
 
     // "ESC-Çıkış", bound to Esc, closing with result 0.
     QPushButton* addExitButton(QBoxLayout* layout);
-    // A command button bound to a key.
-    QPushButton* addButton(QBoxLayout* layout, const QString& caption, const QKeySequence& key,
-                           std::function<void()> command);
 
     // Selector widgets over the shared selector logic; changed() runs after a choice.
     QComboBox* makeUnitSelector(ReportSelectors& selectors, std::function<void()> changed);

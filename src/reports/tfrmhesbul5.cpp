@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -42,15 +41,11 @@ TFRMHESBUL5::TFRMHESBUL5(Session& session, QWidget* parent)
     layout->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* exit = new QPushButton(QStringLiteral("ESC-Çıkış"), this);
-    exit->setAutoDefault(false);
-    buttons->addWidget(exit);
-    layout->addLayout(buttons);
-    bindKey(exit, QKeySequence(Qt::Key_Escape));
-    connect(exit, &QPushButton::clicked, this, [this] {
+    addButton(buttons, QStringLiteral("ESC-Çıkış"), QKeySequence(Qt::Key_Escape), [this] {
         m_mode = 0;
         closeWith(0);
     });
+    layout->addLayout(buttons);
 
     for (QLineEdit* field : {m_codeField, m_nameField}) {
         field->installEventFilter(this);

@@ -46,30 +46,23 @@ ItemCodePickerWindow::ItemCodePickerWindow(Session& session, ItemCodePickerLogic
     layout->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;
-    m_add = new QPushButton(QStringLiteral("F2-Kod Ekle"), this);
+    m_add = addButton(buttons, QStringLiteral("F2-Kod Ekle"), QKeySequence(Qt::Key_F2));
     // Codes are added through the code maintenance window, which this picker does not reach yet.
     m_add->setEnabled(false);
-    auto* exit = new QPushButton(QStringLiteral("ESC-Çıkış"), this);
-    for (QPushButton* b : {m_add, exit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    bindKey(m_add, QKeySequence(Qt::Key_F2));
-    bindKey(exit, QKeySequence(Qt::Key_Escape));
-    connect(exit, &QPushButton::clicked, this, [this] {
+    addButton(buttons, QStringLiteral("ESC-Çıkış"), QKeySequence(Qt::Key_Escape), [this] {
         m_mode = 0;
         closeWith(0);
     });
+    buttons->addStretch();
+    layout->addLayout(buttons);
 
     for (QLineEdit* field : {m_codeField, m_nameField}) {
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, [this, field](const QString& text) {
             if (m_filling)
                 return;
-            showError(m_logic.type(field == m_codeField ? ItemCodePickerLogic::Key::Code : ItemCodePickerLogic::Key::Name,
-                              text));
+            showError(m_logic.type(
+                field == m_codeField ? ItemCodePickerLogic::Key::Code : ItemCodePickerLogic::Key::Name, text));
             showRows();
         });
     }
@@ -136,7 +129,8 @@ bool ItemCodePickerWindow::eventFilter(QObject* watched, QEvent* event)
         m_filling = true;
         field->clear();
         m_filling = false;
-        showError(m_logic.enter(field == m_codeField ? ItemCodePickerLogic::Key::Code : ItemCodePickerLogic::Key::Name));
+        showError(
+            m_logic.enter(field == m_codeField ? ItemCodePickerLogic::Key::Code : ItemCodePickerLogic::Key::Name));
         showRows();
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

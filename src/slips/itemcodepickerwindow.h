@@ -32,7 +32,6 @@ public:
     QLineEdit* codeField() const { return m_codeField; }
     QLineEdit* nameField() const { return m_nameField; }
     QTableView* grid() const { return m_grid; }
-    QPushButton* addButton() const { return m_add; }
 
     // Double-click, or Enter in the list or a search box.
     void chooseCurrent();

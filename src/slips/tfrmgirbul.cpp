@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -47,15 +46,11 @@ TFRMGIRBUL::TFRMGIRBUL(Session& session, QWidget* parent)
     m_record = new QLabel(this);
     bottom->addWidget(m_record);
     bottom->addStretch();
-    auto* exit = new QPushButton(QStringLiteral("ESC-Çıkış"), this);
-    exit->setAutoDefault(false);
-    bottom->addWidget(exit);
-    layout->addLayout(bottom);
-    bindKey(exit, QKeySequence(Qt::Key_Escape));
-    connect(exit, &QPushButton::clicked, this, [this] {
+    addButton(bottom, QStringLiteral("ESC-Çıkış"), QKeySequence(Qt::Key_Escape), [this] {
         m_mode = 0;
         closeWith(0);
     });
+    layout->addLayout(bottom);
     connect(m_all, &QCheckBox::toggled, this, [this](bool on) {
         if (m_filling)
             return;
@@ -95,8 +90,9 @@ void TFRMGIRBUL::showRows()
     for (const EntrySlipFinderLogic::Row& r : m_logic.rows()) {
         auto* amount = new QStandardItem(TurkishFormat::money(r.tutar.toDouble()));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_model->appendRow({new QStandardItem(QString::number(r.fisno)), new QStandardItem(TurkishFormat::date(r.tarih)),
-                            new QStandardItem(r.tur), new QStandardItem(r.cesit), new QStandardItem(r.firma), amount,
+        m_model->appendRow({new QStandardItem(QString::number(r.fisno)),
+                            new QStandardItem(TurkishFormat::date(r.tarih)), new QStandardItem(r.tur),
+                            new QStandardItem(r.cesit), new QStandardItem(r.firma), amount,
                             new QStandardItem(r.birim)});
     }
     if (m_model->rowCount() > 0)

@@ -8,7 +8,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TFRMGIRDET::TFRMGIRDET(Session& session, QWidget* parent) : ButtonCloseDialog(parent), m_session(session)
@@ -27,12 +26,8 @@ TFRMGIRDET::TFRMGIRDET(Session& session, QWidget* parent) : ButtonCloseDialog(pa
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* exit = new QPushButton(QStringLiteral("ESC-Çıkış"), this);
-    exit->setAutoDefault(false);
-    buttons->addWidget(exit);
+    addButton(buttons, QStringLiteral("ESC-Çıkış"), QKeySequence(Qt::Key_Escape), [this] { closeWith(0); });
     layout->addLayout(buttons);
-    bindKey(exit, QKeySequence(Qt::Key_Escape));
-    connect(exit, &QPushButton::clicked, this, [this] { closeWith(0); });
 }
 
 void TFRMGIRDET::prepare(int kayno)

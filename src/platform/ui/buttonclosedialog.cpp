@@ -1,7 +1,9 @@
 #include "platform/ui/buttonclosedialog.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QShortcut>
 
 ButtonCloseDialog::ButtonCloseDialog(QWidget* parent) : QDialog(parent)
@@ -28,6 +30,19 @@ void ButtonCloseDialog::bindKey(QAbstractButton* button, const QKeySequence& key
         if (button->isEnabled() && button->isVisible())
             button->click();
     });
+}
+
+QPushButton* ButtonCloseDialog::addButton(QBoxLayout* layout, const QString& caption, const QKeySequence& key,
+                                          std::function<void()> command)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setAutoDefault(false);
+    layout->addWidget(button);
+    if (!key.isEmpty())
+        bindKey(button, key);
+    if (command)
+        connect(button, &QPushButton::clicked, this, [command] { command(); });
+    return button;
 }
 
 void ButtonCloseDialog::closeEvent(QCloseEvent* event)

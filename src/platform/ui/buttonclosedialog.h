@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QAbstractButton;
+class QBoxLayout;
+class QPushButton;
 
 // A modal task window that closes only through its own buttons: the title-bar close and Esc are
 // refused unless the window maps Esc to one of its commands. Function keys press buttons.
@@ -18,8 +21,13 @@ public:
     void bindKey(QAbstractButton* button, const QKeySequence& key);
 
 protected:
+    // A command button added to the layout, pressed by the key (none when empty). It never acts
+    // as the window's default button, so Enter stays with the field or list that has the focus.
+    QPushButton* addButton(QBoxLayout* layout, const QString& caption, const QKeySequence& key = {},
+                           std::function<void()> command = {});
+
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;  // Esc: the button bound to Esc, if any
+    void reject() override; // Esc: the button bound to Esc, if any
 
 private:
     bool m_closing = false;
