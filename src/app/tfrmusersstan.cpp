@@ -4,6 +4,7 @@
 #include "app/tfrmsifre.h"
 #include "app/tfrmuser.h"
 #include "data/session.h"
+#include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 
 #include <QHBoxLayout>
@@ -22,11 +23,7 @@ QString flagText(const QString& flag)
 
 QTableView* makeGrid(QWidget* parent, QStandardItemModel* model)
 {
-    auto* grid = new QTableView(parent);
-    grid->setModel(model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableView* grid = makeListGrid(model, parent);
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }

@@ -1,6 +1,7 @@
 #include "reports/tfrmhesbul1.h"
 
 #include "data/session.h"
+#include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "reports/stocklotmodel.h"
 #include "reports/tqrstoklist1.h"
@@ -62,12 +63,8 @@ TFRMHESBUL1::TFRMHESBUL1(Session& session, QWidget* parent)
     layout->addLayout(top);
 
     m_model = new StockLotModel(m_logic, this);
-    m_grid = new QTableView(this);
-    m_grid->setModel(m_model);
+    m_grid = makeListGrid(m_model, this);
     m_grid->setToolTip(StockStatusLogic::gridHint);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     layout->addWidget(m_grid, 1);

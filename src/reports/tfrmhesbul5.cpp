@@ -2,6 +2,7 @@
 
 #include "data/session.h"
 #include "platform/db/tdm.h"
+#include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 
 #include <QEvent>
@@ -31,11 +32,7 @@ TFRMHESBUL5::TFRMHESBUL5(Session& session, QWidget* parent)
     layout->addWidget(new QLabel(UsedItemPickerLogic::hint, this));
     m_model = new QStandardItemModel(this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("H.Kodu"), QStringLiteral("Hesap Adı")});
-    m_grid = new QTableView(this);
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid = makeListGrid(m_model, this);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);

@@ -1,6 +1,7 @@
 #include "reports/tfrmstoklist.h"
 
 #include "data/session.h"
+#include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "reports/stockrowmodel.h"
 #include "reports/tfrmhesbul1.h"
@@ -70,12 +71,8 @@ TFRMSTOKLIST::TFRMSTOKLIST(Session& session, TFRMHESBUL1* picker, QWidget* paren
 
     layout->addWidget(new QLabel(StockListLogic::gridTitle, this));
     m_model = new StockRowModel(m_logic, this);
-    m_grid = new QTableView(this);
-    m_grid->setModel(m_model);
+    m_grid = makeListGrid(m_model, this);
     m_grid->setToolTip(StockListLogic::gridHint);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     layout->addWidget(m_grid, 1);

@@ -2,6 +2,7 @@
 
 #include "data/session.h"
 #include "platform/db/tdm.h"
+#include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "slips/itemcodemodel.h"
 
@@ -32,11 +33,7 @@ ItemCodePickerWindow::ItemCodePickerWindow(Session& session, ItemCodePickerLogic
     layout->addWidget(new QLabel(ItemCodePickerLogic::hint, this));
 
     m_model = new ItemCodeModel(m_logic, this);
-    m_grid = new QTableView(this);
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid = makeListGrid(m_model, this);
     m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);

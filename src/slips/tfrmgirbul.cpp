@@ -2,6 +2,7 @@
 
 #include "data/session.h"
 #include "platform/report/turkishformat.h"
+#include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 
 #include <QCheckBox>
@@ -30,11 +31,7 @@ TFRMGIRBUL::TFRMGIRBUL(Session& session, QWidget* parent)
     m_model->setHorizontalHeaderLabels({QStringLiteral("Fiş No"), QStringLiteral("Tarih"), QStringLiteral("Türü"),
                                         QStringLiteral("Çeşidi"), QStringLiteral("Geldiği  Yer"),
                                         QStringLiteral("Fiş Tutarı"), QStringLiteral("Birim Adı")});
-    m_grid = new QTableView(this);
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid = makeListGrid(m_model, this);
     m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);

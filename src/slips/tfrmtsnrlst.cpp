@@ -3,6 +3,7 @@
 #include "data/session.h"
 #include "platform/report/reportoutput.h"
 #include "platform/report/turkishformat.h"
+#include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
@@ -56,11 +57,7 @@ TFRMTSNRLST::TFRMTSNRLST(Session& session, PrinterDialog& printerDialog, QWidget
                                         QStringLiteral("Türü"), QStringLiteral("Çeşidi"),
                                         QStringLiteral("Geldiği / Verildiği Yer"), QStringLiteral("Fiş Tutarı"),
                                         QStringLiteral("Kayıt No")});
-    m_grid = new QTableView(this);
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid = makeListGrid(m_model, this);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { F4(); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
