@@ -1,6 +1,7 @@
 #include "data/codeplan.h"
 
-#include <QSqlQuery>
+#include "platform/db/query.h"
+
 #include <QVariant>
 
 namespace {
@@ -61,15 +62,9 @@ QStringList CodePlan::displayLevels(const QString& code)
 
 std::optional<int> CodePlan::count(const char* sql, const QString& value, DbError* error) const
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QString::fromUtf8(sql))) {
-        setError(error, DbError::fromQuery(q));
-        return std::nullopt;
-    }
-    q.addBindValue(value);
-    if (!q.exec() || !q.next()) {
-        setError(error, DbError::fromQuery(q));
+    Query q(m_db);
+    if (!q.exec(QString::fromUtf8(sql), {value}) || !q.next()) {
+        setError(error, q.error());
         return std::nullopt;
     }
     return q.value(0).toInt();
@@ -79,18 +74,7 @@ QString CodePlan::itemName(const QString& code, DbError* error) const
 {
     if (code.size() > kCodeWidth)
         return {};
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QString::fromUtf8(kItemName))) {
-        setError(error, DbError::fromQuery(q));
-        return {};
-    }
-    q.addBindValue(code);
-    if (!q.exec()) {
-        setError(error, DbError::fromQuery(q));
-        return {};
-    }
-    return q.next() ? q.value(0).toString() : QString();
+    return Query::scalar(m_db, QString::fromUtf8(kItemName), {code}, error).toString();
 }
 
 CodePlan::Check CodePlan::checkLineCode(const QString& code, DetailLength fullLength) const
@@ -166,15 +150,9 @@ std::optional<double> CodePlan::KDVORANBUL(const QString& code, DbError* error) 
 {
     if (code.isEmpty())
         return std::nullopt;
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QString::fromUtf8(kRatedCodes))) {
-        setError(error, DbError::fromQuery(q));
-        return std::nullopt;
-    }
-    q.addBindValue(code.left(3));
-    if (!q.exec()) {
-        setError(error, DbError::fromQuery(q));
+    Query q(m_db);
+    if (!q.exec(QString::fromUtf8(kRatedCodes), {code.left(3)})) {
+        setError(error, q.error());
         return std::nullopt;
     }
     QList<std::pair<QString, double>> rows;
@@ -185,13 +163,7 @@ std::optional<double> CodePlan::KDVORANBUL(const QString& code, DbError* error) 
 
 QString CodePlan::defaultMeasure(DbError* error) const
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.exec(QString::fromUtf8(kFirstMeasure))) {
-        setError(error, DbError::fromQuery(q));
-        return {};
-    }
-    return q.next() ? q.value(0).toString() : QString();
+    return Query::scalar(m_db, QString::fromUtf8(kFirstMeasure), {}, error).toString();
 }
 
 QString CodePlan::measureOrDefault(const QString& measure, DbError* error) const
