@@ -2,6 +2,7 @@
 
 #include "data/codeplan.h"
 #include "platform/db/query.h"
+#include "reports/lineaccess.h"
 #include "reports/reportfilter.h"
 #include "reports/reportnumbers.h"
 
@@ -149,29 +150,6 @@ QString keyText(const QVariant& value)
 bool isDurableKind(StockKind kind)
 {
     return kind != StockKind::Consumables;
-}
-
-// How a statement over slip lines reaches them. Left alone, the optimiser starts from the code
-// or registry index and looks every line's slip up by its key, which on a big institution is
-// seldom the best way:
-// - FromSlips: the chosen slips first (one unit's, through the index on TISLEM.BKOD, or the few
-//   write-off and transfer slips), then their lines through TASHAR.KAYNO;
-// - WholeTables: one read of each table, joined in memory — for statements that read most lines.
-// The join, code and registry conditions are rewritten so that no other index tempts the
-// optimiser off that path. The rows are the same whichever way.
-enum class LineAccess { Optimiser, FromSlips, WholeTables };
-
-QString withLineAccess(QString sql, LineAccess access)
-{
-    if (access == LineAccess::Optimiser)
-        return sql;
-    sql.replace(QStringLiteral("TH.KAYNO = T.KAYNO"), access == LineAccess::FromSlips
-                                                          ? QStringLiteral("TH.KAYNO = T.KAYNO + 0")
-                                                          : QStringLiteral("TH.KAYNO + 0 = T.KAYNO + 0"));
-    sql.replace(QStringLiteral("TH.HESKOD STARTING WITH"), QStringLiteral("TH.HESKOD || '' STARTING WITH"));
-    sql.replace(QStringLiteral("TH.HESKOD NOT STARTING WITH"), QStringLiteral("TH.HESKOD || '' NOT STARTING WITH"));
-    sql.replace(QStringLiteral("TH.SICIL >"), QStringLiteral("TH.SICIL + 0 >"));
-    return sql;
 }
 
 // The way measured best on the large dataset for a statement of the lot queries: a registry

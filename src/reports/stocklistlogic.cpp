@@ -4,20 +4,25 @@
 #include "data/session.h"
 #include "platform/db/query.h"
 #include "platform/db/tdm.h"
+#include "reports/lineaccess.h"
 
 #include <algorithm>
 
 namespace {
 
+// Grouped by the kind and sub-unit codes first, named afterwards: the names take no part in the
+// big sort, and codes sharing a name still add up under it.
 const char* const kExitsByKindAndSubUnit = R"(
-    SELECT TH.HESKOD, C.CESIT, D.BIRDET, SUM(TH.MIKTAR) CMIK
-    FROM TISLEM T
-    JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
-    LEFT JOIN CESIT C ON C.CESKOD = T.CESKOD
-    LEFT JOIN BIRDET D ON D.BDKOD = T.VERBDKOD
-    WHERE T.TUR = 'Ç' AND TH.HESKOD STARTING WITH '150'
-    GROUP BY TH.HESKOD, C.CESIT, D.BIRDET
-    ORDER BY TH.HESKOD, C.CESIT, D.BIRDET)";
+    SELECT G.HESKOD, C.CESIT, D.BIRDET, SUM(G.CMIK) CMIK
+    FROM (SELECT TH.HESKOD, T.CESKOD, T.VERBDKOD, SUM(TH.MIKTAR) CMIK
+          FROM TISLEM T
+          JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
+          WHERE T.TUR = 'Ç' AND TH.HESKOD STARTING WITH '150'
+          GROUP BY 1, 2, 3) G
+    LEFT JOIN CESIT C ON C.CESKOD = G.CESKOD
+    LEFT JOIN BIRDET D ON D.BDKOD = G.VERBDKOD
+    GROUP BY G.HESKOD, C.CESIT, D.BIRDET
+    ORDER BY 1, 2, 3)";
 
 const char* const kActiveCustody = R"(
     SELECT H.HESKOD, Z.FISNO, Z.TARIH, B.BIRIM, H.SICIL, Z.TCKNO, Z.VADSOY, Z.VGOR, H.MIKTAR
@@ -51,8 +56,8 @@ QStringList StockListLogic::kinds()
 
 QStringList StockListLogic::levels()
 {
-    return {QStringLiteral("Tümü"),       QStringLiteral("Ana Hesap"),   QStringLiteral("I. Düzey"),
-            QStringLiteral("II. Düzey"),  QStringLiteral("III. Düzey"),  QStringLiteral("IV. Düzey"),
+    return {QStringLiteral("Tümü"),      QStringLiteral("Ana Hesap"),  QStringLiteral("I. Düzey"),
+            QStringLiteral("II. Düzey"), QStringLiteral("III. Düzey"), QStringLiteral("IV. Düzey"),
             QStringLiteral("V. Düzey")};
 }
 
@@ -116,7 +121,8 @@ DbError StockListLogic::readSubLists()
         return list.get();
     };
     Query q(db);
-    if (!q.exec(QString::fromUtf8(kExitsByKindAndSubUnit)))
+    // Every consumable exit of the institution: read whole.
+    if (!q.exec(withLineAccess(QString::fromUtf8(kExitsByKindAndSubUnit), LineAccess::WholeTables)))
         return q.error();
     // Several line codes may fall under one row: their groups (kind, sub-unit) are added up, in
     // the order they first appear.
@@ -134,9 +140,8 @@ DbError StockListLogic::readSubLists()
         QList<ExitGroup>& groups = exits[code];
         if (groups.isEmpty())
             exitOrder << code;
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const ExitGroup& g) {
-            return g.kind == q.value(1) && g.subUnit == q.value(2);
-        });
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const ExitGroup& g) { return g.kind == q.value(1) && g.subUnit == q.value(2); });
         if (it == groups.end())
             groups.append(ExitGroup{q.value(1), q.value(2), q.value(3).toDouble()});
         else
@@ -150,9 +155,9 @@ DbError StockListLogic::readSubLists()
     }
     if (!q.exec(QString::fromUtf8(kActiveCustody)))
         return q.error();
-    const QStringList custodyFields{QStringLiteral("FISNO"),  QStringLiteral("TARIH"),  QStringLiteral("BIRIM"),
-                                    QStringLiteral("SICIL"),  QStringLiteral("TCKNO"),  QStringLiteral("VADSOY"),
-                                    QStringLiteral("VGOR"),   QStringLiteral("MIKTAR")};
+    const QStringList custodyFields{QStringLiteral("FISNO"), QStringLiteral("TARIH"), QStringLiteral("BIRIM"),
+                                    QStringLiteral("SICIL"), QStringLiteral("TCKNO"), QStringLiteral("VADSOY"),
+                                    QStringLiteral("VGOR"),  QStringLiteral("MIKTAR")};
     while (q.next()) {
         if (wanted.value(rowCodeOf(q.text(0), query.level), true))
             continue; // consumable rows have no custody
