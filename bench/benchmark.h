@@ -22,20 +22,20 @@
 namespace Bench {
 
 struct Context {
-    QSqlDatabase db;      // connection to the large dataset, inside a transaction rolled back per run
-    QString scratchDir;   // a folder for files the scenario writes
+    QSqlDatabase db;    // connection to the large dataset, inside a transaction rolled back per run
+    QString scratchDir; // a folder for files the scenario writes
     int year = 2026;
-    QString datasetPath;  // the cached large dataset (empty for scenarios without database)
+    QString datasetPath; // the cached large dataset (empty for scenarios without database)
 };
 
 struct Scenario {
     QString name;
     std::function<void(Context&)> run;
-    std::function<void(Context&)> reference;  // optional
+    std::function<void(Context&)> reference; // optional
     int repeats = 5;
-    bool needsDatabase = true;  // false: runs without the large dataset (e.g. pure file export)
+    bool needsDatabase = true; // false: runs without the large dataset (e.g. pure file export)
 };
 
 int add(Scenario scenario);
 
-}  // namespace Bench
+} // namespace Bench

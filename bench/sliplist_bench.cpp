@@ -56,44 +56,42 @@ Workstation& workstation(const Bench::Context& c)
     return *g_ws;
 }
 
-[[maybe_unused]] const int listYear = Bench::add(
-    {QStringLiteral("slip list: whole year"),
-     [](Bench::Context& c) {
-         SlipListLogic list(workstation(c).session);
-         list.month = 0;
-         list.SORGULA();
-         g_sink = g_sink + list.rows().size();
-     },
-     [](Bench::Context& c) {
-         Query q(c.db);
-         q.exec(QString::fromUtf8(kPlainList), {c.year});
-         while (q.next())
-             g_sink = g_sink + q.value(5).toDouble();
-     }});
+[[maybe_unused]] const int listYear = Bench::add({QStringLiteral("slip list: whole year"),
+                                                  [](Bench::Context& c) {
+                                                      SlipListLogic list(workstation(c).session);
+                                                      list.month = 0;
+                                                      list.SORGULA();
+                                                      g_sink = g_sink + list.rows().size();
+                                                  },
+                                                  [](Bench::Context& c) {
+                                                      Query q(c.db);
+                                                      q.exec(QString::fromUtf8(kPlainList), {c.year});
+                                                      while (q.next())
+                                                          g_sink = g_sink + q.value(5).toDouble();
+                                                  }});
 
-[[maybe_unused]] const int exitCheck = Bench::add(
-    {QStringLiteral("exit slip: stock check of 50 lines"),
-     [](Bench::Context& c) {
-         Workstation& ws = workstation(c);
-         ExitSlipLogic exit(ws.session);
-         exit.store().openNew();
-         Query q(ws.dm.FDConnection1());
-         q.exec(QString::fromUtf8(kLots));
-         while (q.next()) {
-             const int row = exit.store().appendLine();
-             SlipLine& line = exit.lines()[row];
-             line.heskod = q.text(0);
-             line.bfiyat = q.value(1).toDouble();
-             line.miktar = 1;
-         }
-         g_sink = g_sink + exit.quantityCheck().size();
-         ws.dm.rollback();
-     },
-     [](Bench::Context& c) {
-         Query q(c.db);
-         q.exec(QString::fromUtf8(kLotStock));
-         while (q.next())
-             g_sink = g_sink + q.value(2).toDouble();
-     }});
+[[maybe_unused]] const int exitCheck = Bench::add({QStringLiteral("exit slip: stock check of 50 lines"),
+                                                   [](Bench::Context& c) {
+                                                       Workstation& ws = workstation(c);
+                                                       ExitSlipLogic exit(ws.session);
+                                                       exit.store().openNew();
+                                                       Query q(ws.dm.FDConnection1());
+                                                       q.exec(QString::fromUtf8(kLots));
+                                                       while (q.next()) {
+                                                           const int row = exit.store().appendLine();
+                                                           SlipLine& line = exit.lines()[row];
+                                                           line.heskod = q.text(0);
+                                                           line.bfiyat = q.value(1).toDouble();
+                                                           line.miktar = 1;
+                                                       }
+                                                       g_sink = g_sink + exit.quantityCheck().size();
+                                                       ws.dm.rollback();
+                                                   },
+                                                   [](Bench::Context& c) {
+                                                       Query q(c.db);
+                                                       q.exec(QString::fromUtf8(kLotStock));
+                                                       while (q.next())
+                                                           g_sink = g_sink + q.value(2).toDouble();
+                                                   }});
 
-}  // namespace
+} // namespace

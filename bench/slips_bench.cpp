@@ -65,7 +65,7 @@ struct SaveBench {
             return;
         while (q.next())
             lots.append({q.text(0), q.value(1).toDouble()});
-        dm.rollback();  // the slip prepare() opened is left unused
+        dm.rollback(); // the slip prepare() opened is left unused
         ready = lots.size() == 50;
     }
 
@@ -108,7 +108,8 @@ std::unique_ptr<SaveBench> g_save;
         if (!g_save || !g_save->ready)
             return;
         QSqlDatabase db = g_save->dm.FDConnection1();
-        const int kayno = int(Query::scalar(db, QStringLiteral("SELECT GEN_ID(GEN_TKAYNO, 1) FROM RDB$DATABASE")).toInt());
+        const int kayno =
+            int(Query::scalar(db, QStringLiteral("SELECT GEN_ID(GEN_TKAYNO, 1) FROM RDB$DATABASE")).toInt());
         for (const auto& [code, price] : g_save->lots)
             Query::run(db, QString::fromUtf8(kPlainLine), {kayno, code, price});
         Query::run(db, QString::fromUtf8(kPlainHeader), {kayno, QDate(c.year, 6, 15)});
@@ -145,4 +146,4 @@ std::unique_ptr<SaveBench> g_save;
     },
 });
 
-}  // namespace
+} // namespace

@@ -21,7 +21,7 @@ DbLocation specFromParams(const QStringList& params, const QString& password)
         if (name == QLatin1String("Database"))
             location.path = v;
         else if (name == QLatin1String("Server"))
-            location.server = v.trimmed();  // an empty server with TCPIP still means this computer
+            location.server = v.trimmed(); // an empty server with TCPIP still means this computer
         else if (name == QLatin1String("Port"))
             location.port = v.trimmed().toInt();
         else if (name == QLatin1String("User_Name"))
@@ -30,7 +30,7 @@ DbLocation specFromParams(const QStringList& params, const QString& password)
     return location;
 }
 
-}  // namespace
+} // namespace
 
 QSettings* AppSettings::openStore()
 {
@@ -147,7 +147,7 @@ ConnectionParameters ConnectionParameters::build(const AppSettings& s, const QSt
 ConnectionParameters ConnectionParameters::forFile(const AppSettings& s, const QString& fullPath)
 {
     if (s.VT != QLatin1String("1"))
-        return build(s, QStringLiteral("ZENTARO"), QStringLiteral("TSNR"));  // kinds that cannot connect
+        return build(s, QStringLiteral("ZENTARO"), QStringLiteral("TSNR")); // kinds that cannot connect
     ConnectionParameters c;
     c.params << QStringLiteral("DriverID=IB") << QStringLiteral("Database=") + fullPath;
     if (!s.SRV.trimmed().isEmpty())

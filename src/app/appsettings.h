@@ -10,16 +10,16 @@ class QSettings;
 // The per-user settings of the program (key Software/ZEMU/ZENTARO) and, read only, those of the
 // sibling accounting module (Software/ZEMU/KORVEL).
 struct AppSettings {
-    QString SRV;     // server host; empty: local file
-    QString YIL;     // working year, four characters
-    QString YOL;     // folder of the database files
-    QString BFORM;   // "1" maximised, "2" normal; empty: not yet recorded
-    QString VT;      // database kind: "1" InterBase, "2" Oracle, "3", "4" selectable only
-    QString VTSM;    // "1" one file per year, "2" one single file
-    QString USR;     // the user label last shown
-    QString ASitil;  // visual style
-    QString PORT;    // server port; blank: none
-    QString DBPASS;  // database password; default Firebird's own, never written back
+    QString SRV;    // server host; empty: local file
+    QString YIL;    // working year, four characters
+    QString YOL;    // folder of the database files
+    QString BFORM;  // "1" maximised, "2" normal; empty: not yet recorded
+    QString VT;     // database kind: "1" InterBase, "2" Oracle, "3", "4" selectable only
+    QString VTSM;   // "1" one file per year, "2" one single file
+    QString USR;    // the user label last shown
+    QString ASitil; // visual style
+    QString PORT;   // server port; blank: none
+    QString DBPASS; // database password; default Firebird's own, never written back
 
     // The accounting module's values.
     QString korvelSRV, korvelYOL, korvelVTSM;
@@ -33,17 +33,17 @@ struct AppSettings {
     // Writes YIL, SRV, YOL, VT, PORT (system settings window).
     void writeSystem() const;
 
-    static QSettings* openStore();   // Software/ZEMU/ZENTARO
-    static QSettings* openKorvel();  // Software/ZEMU/KORVEL
+    static QSettings* openStore();  // Software/ZEMU/ZENTARO
+    static QSettings* openKorvel(); // Software/ZEMU/KORVEL
 };
 
 // The connection parameter list of the database kind and layout, as name=value pairs, and what
 // it means for our driver.
 struct ConnectionParameters {
     QStringList params;
-    bool supported = false;   // only the InterBase kind can connect
-    QString label;            // connection label of the status bar
-    DbLocation location;      // valid when supported
+    bool supported = false; // only the InterBase kind can connect
+    QString label;          // connection label of the status bar
+    DbLocation location;    // valid when supported
     QString unsupportedReason;
 
     // Set 1 (per-year file), set 2 (single file) or set 3 (Oracle) by VT and VTSM.

@@ -9,7 +9,7 @@ const char* const kSelect = "SELECT TARIH,SAAT,USR,ADSOY,ACIK,BOLUM,TUR,KAYNO1 F
 const char* const kUsers = "SELECT DISTINCT USR FROM IZLEM ORDER BY USR";
 const char* const kSections = "SELECT DISTINCT BOLUM FROM IZLEM ORDER BY BOLUM";
 const char* const kOrders[] = {" ORDER BY TARIH,SAAT", " ORDER BY USR,TARIH,SAAT", " ORDER BY KAYNO1"};
-}  // namespace
+} // namespace
 
 QString AuditViewerLogic::Row::kindText() const
 {

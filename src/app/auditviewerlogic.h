@@ -22,18 +22,18 @@ public:
         QString fullName;
         QString text;
         QString section;
-        QString kind;  // "Y", "D", "S"
+        QString kind; // "Y", "D", "S"
         int recordNo = 0;
-        QString kindText() const;  // "Yeni Kayıt", "Değişiklik", "Silme"
+        QString kindText() const; // "Yeni Kayıt", "Değişiklik", "Silme"
     };
 
     static QString all() { return QStringLiteral("TÜMÜ"); }
-    static QStringList kinds();       // "TÜMÜ", "Yeni kayıt", "Değişiklik", "Silme"
-    static QStringList orderings();   // "Tarih", "Kullanıcı", "Kayıt No"
+    static QStringList kinds();     // "TÜMÜ", "Yeni kayıt", "Değişiklik", "Silme"
+    static QStringList orderings(); // "Tarih", "Kullanıcı", "Kayıt No"
 
     // Filter state; the window starts with today's date.
-    QDate date = QDate::currentDate();  // null: no date condition
-    bool devam = false;                  // "Devam": from the date on
+    QDate date = QDate::currentDate(); // null: no date condition
+    bool devam = false;                // "Devam": from the date on
     QString user = all();
     QString kind = all();
     QString section = all();

@@ -10,7 +10,7 @@ namespace {
 const char* const kByArguments = R"(SELECT HNO, USR, PSSWD, ACIK FROM USERS WHERE USR = ?)";
 const char* const kByDialog = R"(SELECT HNO, USR, PSSWD, ACIK, ACIK1, OZEL FROM USERS WHERE USR = ?)";
 const char* const kUnitName = R"(SELECT BIRIM FROM BIRIM WHERE BKOD = ?)";
-}  // namespace
+} // namespace
 
 bool LoginLogic::commandLine(const QStringList& arguments)
 {
@@ -70,7 +70,8 @@ void LoginLogic::finishLogin(const QString& typedName)
     QSqlDatabase db = m_session.dm().FDConnection1();
     m_session.rights.RIGHTSAKTAR(db, m_session.user.number);
     // The settings row was read before the login: show the bound user's unit now.
-    m_session.user.unitName = m_session.user.restricted()
-                                  ? Query::scalar(db, QString::fromUtf8(kUnitName), {m_session.user.unitRestriction}).toString()
-                                  : QString();
+    m_session.user.unitName =
+        m_session.user.restricted()
+            ? Query::scalar(db, QString::fromUtf8(kUnitName), {m_session.user.unitRestriction}).toString()
+            : QString();
 }

@@ -23,8 +23,8 @@ public:
     void Cikis() { result = 2; }
 
     int counter = 1;
-    int result = 0;     // 1 logged in, 2 exit
-    QString name;       // the name field on activation
+    int result = 0; // 1 logged in, 2 exit
+    QString name;   // the name field on activation
 
     // After a successful login: the user label, rights and, for the caller, the menu.
     void finishLogin(const QString& typedName);

@@ -39,7 +39,7 @@ std::unique_ptr<QSplashScreen> makeSplash()
     return splash;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {

@@ -40,9 +40,9 @@ public:
     AppSettings& settings() { return m_settings; }
 
     // Hooks set by the window (tests set their own).
-    std::function<int(int mode)> openSystemSettings;  // returns the settings window's result
-    std::function<bool()> login;                      // false: the user left
-    std::function<void()> offerUpdate;                // the program update offer
+    std::function<int(int mode)> openSystemSettings; // returns the settings window's result
+    std::function<bool()> login;                     // false: the user left
+    std::function<void()> offerUpdate;               // the program update offer
 
     bool exitPermitted = false;
     bool connectionFailed = false;

@@ -20,12 +20,11 @@ Result MENUYAP(const RightsTable& rights, const QString& userLabel)
     }
     r.hideReports = !anyMovementVisible || !rights.visible(11);
 
-    const QStringList definitions = {
-        QStringLiteral("Genel Tanımlar"),      QStringLiteral("Harcama Birimi Tanımları"),
-        QStringLiteral("Ambar Tanımları"),     QStringLiteral("Kurum/ Firma Tanımları"),
-        QStringLiteral("Taşınır Kod Listesi"), QStringLiteral("Kullanıcı Tanımları"),
-        QStringLiteral("Veritabanı Tanımları"), QStringLiteral("Şifre Değiş"),
-        QStringLiteral("İşlem İzleme")};
+    const QStringList definitions = {QStringLiteral("Genel Tanımlar"),       QStringLiteral("Harcama Birimi Tanımları"),
+                                     QStringLiteral("Ambar Tanımları"),      QStringLiteral("Kurum/ Firma Tanımları"),
+                                     QStringLiteral("Taşınır Kod Listesi"),  QStringLiteral("Kullanıcı Tanımları"),
+                                     QStringLiteral("Veritabanı Tanımları"), QStringLiteral("Şifre Değiş"),
+                                     QStringLiteral("İşlem İzleme")};
     int hidden = 0;
     for (int i = 0; i < definitions.size(); ++i) {
         if (!rights.visible(21 + i)) {
@@ -38,4 +37,4 @@ Result MENUYAP(const RightsTable& rights, const QString& userLabel)
     return r;
 }
 
-}  // namespace MenuRights
+} // namespace MenuRights

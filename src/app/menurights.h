@@ -8,9 +8,9 @@
 namespace MenuRights {
 struct Result {
     QStringList hiddenEntries;
-    bool hideReports = false;      // the "Raporlar" menu
-    bool hideDefinitions = false;  // the "Tanımlar" menu
-    bool showServiceEntries = false;  // "Devir İşlemleri", "Enflasyon Düzeltme Fişi"
+    bool hideReports = false;        // the "Raporlar" menu
+    bool hideDefinitions = false;    // the "Tanımlar" menu
+    bool showServiceEntries = false; // "Devir İşlemleri", "Enflasyon Düzeltme Fişi"
 };
 Result MENUYAP(const RightsTable& rights, const QString& userLabel);
-}  // namespace MenuRights
+} // namespace MenuRights

@@ -9,7 +9,7 @@
 namespace {
 const char* const kStored = R"(SELECT PSSWD FROM USERS WHERE HNO = ?)";
 const char* const kStore = R"(UPDATE USERS SET PSSWD = ? WHERE HNO = ?)";
-}  // namespace
+} // namespace
 
 bool PasswordChangeLogic::saveEnabled() const
 {

@@ -21,8 +21,10 @@ public:
     {
         if (!m_list) {
             m_list = std::make_unique<TFRMTSNRLST>(m_menu.session(), m_printer, &m_menu);
-            m_list->setSlipOpener(QLatin1Char('G'), [this](QChar, int mode, int kayno) { return entry().run(mode, kayno); });
-            m_list->setSlipOpener(QChar(0x00C7), [this](QChar, int mode, int kayno) { return exit().run(mode, kayno); });
+            m_list->setSlipOpener(QLatin1Char('G'),
+                                  [this](QChar, int mode, int kayno) { return entry().run(mode, kayno); });
+            m_list->setSlipOpener(QChar(0x00C7),
+                                  [this](QChar, int mode, int kayno) { return exit().run(mode, kayno); });
         }
         return *m_list;
     }
@@ -69,7 +71,7 @@ private:
     std::unique_ptr<TFRMHESBUL1> m_stock;
 };
 
-}  // namespace
+} // namespace
 
 void wireSlipWindows(TFRMMENU& menu)
 {

@@ -53,7 +53,8 @@ bool SystemSettingsLogic::BitBtn2Click()
     candidate.YIL = year;
     candidate.PORT = port;
     const ConnectionParameters params = ConnectionParameters::forFile(candidate, fullPath);
-    DbError error = params.supported ? m_session.dm().connect(params.location) : DbError::plain(params.unsupportedReason);
+    DbError error =
+        params.supported ? m_session.dm().connect(params.location) : DbError::plain(params.unsupportedReason);
     if (error) {
         messages.show(QStringLiteral("Veritabanı Tanımlarında Hata Var") + error.message);
         return false;

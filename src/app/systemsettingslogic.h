@@ -34,10 +34,10 @@ public:
     QString folder;
     QString year;
     QString port;
-    QString fileName;  // "Veritabanı Dosyası"
+    QString fileName; // "Veritabanı Dosyası"
     QString fullPath;
 
-    QString connectionLabel;  // after a successful save
+    QString connectionLabel; // after a successful save
 
 private:
     Session& m_session;

@@ -20,7 +20,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFRMIZLEM::TFRMIZLEM(Session& session, QWidget* parent) : ButtonCloseDialog(parent), m_session(session), m_logic(session)
+TFRMIZLEM::TFRMIZLEM(Session& session, QWidget* parent)
+    : ButtonCloseDialog(parent), m_session(session), m_logic(session)
 {
     setWindowTitle(QStringLiteral("KULLANICI  İZLEME"));
     resize(1000, 600);
@@ -94,7 +95,7 @@ TFRMIZLEM::TFRMIZLEM(Session& session, QWidget* parent) : ButtonCloseDialog(pare
             [this](const QModelIndex& current) {
                 const auto& rows = m_logic.rows();
                 m_full->setPlainText(current.isValid() && current.row() < rows.size() ? rows.at(current.row()).text
-                                                                                       : QString());
+                                                                                      : QString());
             });
 }
 
@@ -144,8 +145,9 @@ void TFRMIZLEM::SORGULA()
     m_model->removeRows(0, m_model->rowCount());
     for (const AuditViewerLogic::Row& r : m_logic.rows()) {
         QList<QStandardItem*> items;
-        for (const QString& t : {r.date.toString(QStringLiteral("dd.MM.yyyy")), r.time.toString(QStringLiteral("HH:mm:ss")),
-                                 r.kindText(), r.section, r.user, r.fullName, QString::number(r.recordNo)})
+        for (const QString& t :
+             {r.date.toString(QStringLiteral("dd.MM.yyyy")), r.time.toString(QStringLiteral("HH:mm:ss")), r.kindText(),
+              r.section, r.user, r.fullName, QString::number(r.recordNo)})
             items << new QStandardItem(t);
         m_model->appendRow(items);
     }

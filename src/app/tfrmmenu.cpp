@@ -40,7 +40,7 @@ const QStringList kClearReportFlag = {
     QStringLiteral("Taşınır Stok Listesi"),
 };
 
-}  // namespace
+} // namespace
 
 TFRMMENU::TFRMMENU(Messages& messages, QWidget* parent) : QMainWindow(parent), m_logic(messages)
 {
@@ -97,29 +97,29 @@ void TFRMMENU::buildMenu()
 {
     QMenuBar* bar = menuBar();
     QMenu* moves = bar->addMenu(QStringLiteral("Taşınır Hareketleri"));
-    for (const char* c : {"Taşınır İstek İşlemleri", "Taşınır Hareketleri", "Zimmet İşlemleri",
-                          "Envanter/Devir Girişleri"})
+    for (const char* c :
+         {"Taşınır İstek İşlemleri", "Taşınır Hareketleri", "Zimmet İşlemleri", "Envanter/Devir Girişleri"})
         addEntry(moves, QString::fromUtf8(c));
 
     QMenu* reports = bar->addMenu(QStringLiteral("Raporlar"));
     reports->setObjectName(QStringLiteral("Raporlar"));
-    for (const char* c : {"Tütetim Malzemeleri Çıkış Raporu", "Tüketim Malzemeleri Defteri(Ö.1)",
-                          "Dayanıklı Taşınırlar Defteri (Ö:2)", "Dayanıklı Taşınır Listesi (Ö.8)",
-                          "Ambar Devir Teslim Tutanağı (Ö.11)", "Sayım Tutanağı (Ö.12)",
-                          "Taşınır Hesap Cetvelleri  (Ö.13,14,15,16)", "Taşınır Kesin Hesap İcmal Cetveli (Ö.17)"})
+    for (const char* c :
+         {"Tütetim Malzemeleri Çıkış Raporu", "Tüketim Malzemeleri Defteri(Ö.1)", "Dayanıklı Taşınırlar Defteri (Ö:2)",
+          "Dayanıklı Taşınır Listesi (Ö.8)", "Ambar Devir Teslim Tutanağı (Ö.11)", "Sayım Tutanağı (Ö.12)",
+          "Taşınır Hesap Cetvelleri  (Ö.13,14,15,16)", "Taşınır Kesin Hesap İcmal Cetveli (Ö.17)"})
         addEntry(reports, QString::fromUtf8(c));
     QMenu* extra = reports->addMenu(QStringLiteral("Ek Raporlar"));
-    for (const char* c : {"Taşınır Sicil Listesi", "Taşınır Hareketleri Listesi", "Taşınır Stok Listesi",
-                          "Kayıttan Düşüm Listesi", "Ambarda Bulunan Taşınır Listesi",
-                          "Zimmet Listesi (Hesap Adına Göre)", "Ödenek Listesi"})
+    for (const char* c :
+         {"Taşınır Sicil Listesi", "Taşınır Hareketleri Listesi", "Taşınır Stok Listesi", "Kayıttan Düşüm Listesi",
+          "Ambarda Bulunan Taşınır Listesi", "Zimmet Listesi (Hesap Adına Göre)", "Ödenek Listesi"})
         addEntry(extra, QString::fromUtf8(c));
 
     QMenu* defs = bar->addMenu(QStringLiteral("Tanımlar"));
     defs->setObjectName(QStringLiteral("Tanımlar"));
-    for (const char* c : {"Genel Tanımlar", "Harcama Birimi Tanımları", "Ambar Tanımları", "Kurum/ Firma Tanımları",
-                          "Taşınır Kod Listesi", "Taşınır Ölçü Tanımları", "Kullanıcı Tanımları",
-                          "Veritabanı Tanımları", "Şifre Değiş", "Dosya Kontrol", "İşlem İzleme", "Devir İşlemleri",
-                          "Enflasyon Düzeltme Fişi"})
+    for (const char* c :
+         {"Genel Tanımlar", "Harcama Birimi Tanımları", "Ambar Tanımları", "Kurum/ Firma Tanımları",
+          "Taşınır Kod Listesi", "Taşınır Ölçü Tanımları", "Kullanıcı Tanımları", "Veritabanı Tanımları", "Şifre Değiş",
+          "Dosya Kontrol", "İşlem İzleme", "Devir İşlemleri", "Enflasyon Düzeltme Fişi"})
         addEntry(defs, QString::fromUtf8(c));
     // Shown for the service user only.
     m_actions.value(QStringLiteral("Devir İşlemleri"))->setVisible(false);
@@ -179,8 +179,8 @@ QAction* TFRMMENU::action(const QString& caption) const
 void TFRMMENU::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
-    for (const char* name : {"version", "date", "day", "clock", "year", "user", "description", "server",
-                             "connection"}) {
+    for (const char* name :
+         {"version", "date", "day", "clock", "year", "user", "description", "server", "connection"}) {
         auto* label = new QLabel(bar);
         label->setObjectName(QString::fromLatin1(name));
         bar->addPermanentWidget(label);

@@ -18,7 +18,9 @@
 namespace {
 QString flagText(const QString& flag)
 {
-    return flag == QLatin1String("E") ? QStringLiteral("Evet") : flag == QLatin1String("H") ? QStringLiteral("Hayır") : flag;
+    return flag == QLatin1String("E")   ? QStringLiteral("Evet")
+           : flag == QLatin1String("H") ? QStringLiteral("Hayır")
+                                        : flag;
 }
 
 QTableView* makeGrid(QWidget* parent, QStandardItemModel* model)
@@ -27,7 +29,7 @@ QTableView* makeGrid(QWidget* parent, QStandardItemModel* model)
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
-}  // namespace
+} // namespace
 
 TFRMUSERSTAN::TFRMUSERSTAN(Session& session, QWidget* parent)
     : ButtonCloseDialog(parent), m_session(session), m_logic(session)
@@ -37,7 +39,8 @@ TFRMUSERSTAN::TFRMUSERSTAN(Session& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("KULLANICI LİSTESİ"), this));
     m_users = new QStandardItemModel(this);
-    m_users->setHorizontalHeaderLabels({QStringLiteral("Kullanıcı Adı"), QStringLiteral("Açıklama"), QStringLiteral("Birimi")});
+    m_users->setHorizontalHeaderLabels(
+        {QStringLiteral("Kullanıcı Adı"), QStringLiteral("Açıklama"), QStringLiteral("Birimi")});
     m_userGrid = makeGrid(this, m_users);
     layout->addWidget(m_userGrid, 1);
     layout->addWidget(new QLabel(QStringLiteral("YETKİLER"), this));

@@ -30,13 +30,13 @@ public:
     void editRights(int rightsRow);
     // The user list to a workbook: "Kullanıcı Adı", "Açıklama", "Birimi".
     GridExport::Result exportUsers();
-    GridExport::Opener exportOpener;  // empty: the desktop's spreadsheet application
+    GridExport::Opener exportOpener; // empty: the desktop's spreadsheet application
 
     UserAdminLogic& logic() { return m_logic; }
     QStandardItemModel* usersModel() const { return m_users; }
     QStandardItemModel* rightsModel() const { return m_rights; }
     void selectUser(int row);
-    QPushButton* button(int key) const;  // Qt::Key_F2, F4, F10
+    QPushButton* button(int key) const; // Qt::Key_F2, F4, F10
 
 private:
     void fillUsers(int selectHno = -1);
@@ -55,5 +55,5 @@ private:
     std::unique_ptr<TFRMUSER> m_record;
     std::unique_ptr<TFRMHAKLAR> m_rightsWindow;
     std::unique_ptr<TFRMSIFRE> m_passwordPrompt;
-    ExportDescription m_export;  // kept between exports
+    ExportDescription m_export; // kept between exports
 };

@@ -17,7 +17,7 @@ const char* const kDeleteRights = R"(DELETE FROM RIGHTS WHERE HNO = ?)";
 const char* const kDeleteUser = R"(DELETE FROM USERS WHERE HNO = ?)";
 const char* const kUpdateRights = R"(UPDATE RIGHTS SET G = ?, K = ?, D = ?, S = ? WHERE HNO = ? AND KOD = ?)";
 const QString kServiceUser = QStringLiteral("ZEMU");
-}  // namespace
+} // namespace
 
 DbError UserAdminLogic::FormActivate()
 {
@@ -104,8 +104,7 @@ bool UserAdminLogic::deleteUser(const User& user)
         messages.show(e.text());
         return false;
     }
-    AuditLog::IZLKAYIT(m_session,
-                       QStringLiteral("No:%1 Adı:%2 Açık:%3").arg(user.hno).arg(user.usr, user.acik),
+    AuditLog::IZLKAYIT(m_session, QStringLiteral("No:%1 Adı:%2 Açık:%3").arg(user.hno).arg(user.usr, user.acik),
                        QStringLiteral("USER"), AuditLog::Kind::Delete);
     m_session.dm().commit();
     loadUsers();

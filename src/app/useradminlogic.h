@@ -22,7 +22,7 @@ public:
         QString acik;
         QString acik1;
         QString ozel;
-        QString birim;  // name of the unit the user is bound to
+        QString birim; // name of the unit the user is bound to
     };
 
     // The password prompt; nullopt when cancelled.
@@ -55,5 +55,5 @@ private:
 
     Session& m_session;
     QList<User> m_users;
-    QString m_lastK;  // the last looked-up K of section 26
+    QString m_lastK; // the last looked-up K of section 26
 };

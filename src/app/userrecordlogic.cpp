@@ -24,7 +24,7 @@ const char* const kFirstUserRights = R"(SELECT KOD FROM RIGHTS WHERE HNO = 1 ORD
 const char* const kInsertRight = R"(INSERT INTO RIGHTS (HNO, KOD, G, K, D, S) VALUES (?, ?, 'E', 'H', 'E', 'H'))";
 const char* const kNoUserAdmin = R"(UPDATE RIGHTS SET G = 'H' WHERE KOD = 26 AND HNO = ?)";
 const QString kAll = QStringLiteral("TÜMÜ");
-}  // namespace
+} // namespace
 
 DbError UserRecordLogic::startNew()
 {
@@ -78,8 +78,9 @@ QStringList UserRecordLogic::unitChoices()
 void UserRecordLogic::chooseUnit(const QString& name)
 {
     unitName = name;
-    unit = name == kAll ? QStringLiteral("0")
-                        : Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kUnitByName), {name}).toString();
+    unit = name == kAll
+               ? QStringLiteral("0")
+               : Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kUnitByName), {name}).toString();
 }
 
 bool UserRecordLogic::F5()
@@ -132,8 +133,7 @@ bool UserRecordLogic::F5()
         return false;
     }
     m_storedHash = stored;
-    AuditLog::IZLKAYIT(m_session,
-                       QStringLiteral("No:%1 Adı:%2 Açık:%3 %4 %5").arg(hno).arg(usr, acik, acik1, unit),
+    AuditLog::IZLKAYIT(m_session, QStringLiteral("No:%1 Adı:%2 Açık:%3 %4 %5").arg(hno).arg(usr, acik, acik1, unit),
                        QStringLiteral("USER"), isNew ? AuditLog::Kind::New : AuditLog::Kind::Change);
     if ((e = m_session.dm().commit())) {
         messages.show(e.text());

@@ -20,8 +20,8 @@ public:
     DbError startNew();
     DbError startChange(int hno);
 
-    QStringList unitChoices();      // "TÜMÜ" then the unit names in database order
-    void chooseUnit(const QString& name);  // "TÜMÜ" → "0", else the unit's code
+    QStringList unitChoices();            // "TÜMÜ" then the unit names in database order
+    void chooseUnit(const QString& name); // "TÜMÜ" → "0", else the unit's code
 
     // F5: false keeps the window open; focus tells which field to go to.
     bool F5();
@@ -36,7 +36,7 @@ public:
     QString acik;
     QString acik1;
     QString unit = QStringLiteral("0");
-    QString unitName;  // "TÜMÜ" or the name shown
+    QString unitName; // "TÜMÜ" or the name shown
 
     static constexpr int maxPasswordLength = 30;
 

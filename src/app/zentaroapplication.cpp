@@ -14,7 +14,7 @@ QString className(const std::type_info& type)
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return QString::fromLatin1(status == 0 && name ? name.get() : type.name());
 }
-}  // namespace
+} // namespace
 
 ZentaroApplication::ZentaroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -36,7 +36,7 @@ QString databasePassword()
     return env.isEmpty() ? QStringLiteral("masterkey") : env;
 }
 
-}  // namespace
+} // namespace
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
@@ -92,11 +92,13 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
             o.seed = options.value(QStringLiteral("seed")).toUInt();
         DbLocation location;
         location.password = databasePassword();
-        if (options.contains(QStringLiteral("server")) && !location.setServer(options.value(QStringLiteral("server")))) {
+        if (options.contains(QStringLiteral("server")) &&
+            !location.setServer(options.value(QStringLiteral("server")))) {
             err << "bad server address: " << options.value(QStringLiteral("server")) << "\n";
             return 2;
         }
-        const QString folder = options.value(QStringLiteral("folder"), QDir::current().filePath(QStringLiteral("DATA")));
+        const QString folder =
+            options.value(QStringLiteral("folder"), QDir::current().filePath(QStringLiteral("DATA")));
         location.path = QDir(folder).filePath(DatabaseCreator::fileName(year));
         const QString connection = QStringLiteral("zentaro-demo-") + QUuid::createUuid().toString(QUuid::Id128);
         DbError error;

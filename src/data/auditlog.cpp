@@ -14,13 +14,16 @@ const char* const kInsertAudit = R"(
 QString kindLetter(AuditLog::Kind kind)
 {
     switch (kind) {
-    case AuditLog::Kind::New: return QStringLiteral("Y");
-    case AuditLog::Kind::Change: return QStringLiteral("D");
-    case AuditLog::Kind::Delete: return QStringLiteral("S");
+    case AuditLog::Kind::New:
+        return QStringLiteral("Y");
+    case AuditLog::Kind::Change:
+        return QStringLiteral("D");
+    case AuditLog::Kind::Delete:
+        return QStringLiteral("S");
     }
     return {};
 }
-}  // namespace
+} // namespace
 
 namespace AuditLog {
 
@@ -34,4 +37,4 @@ void IZLKAYIT(const Session& session, const QString& text, const QString& sectio
                 text.left(maxText), section.left(10), kindLetter(kind), session.startYear});
 }
 
-}  // namespace AuditLog
+} // namespace AuditLog

@@ -24,7 +24,7 @@ QString schemaScript()
     return QString::fromUtf8(f.readAll());
 }
 
-}  // namespace
+} // namespace
 
 QString DatabaseCreator::fileName(const QString& year)
 {

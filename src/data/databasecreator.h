@@ -10,11 +10,11 @@
 class DatabaseCreator {
 public:
     struct Options {
-        QString year;           // four digits
-        QString folder;         // local folder, or the folder on the server
-        QString server;         // empty: embedded; "HOST" or "HOST:PORT"
-        QString password;       // database password (settings); ignored by the embedded engine
-        QString servicePassword;  // empty: the service user cannot log in until one is set
+        QString year;            // four digits
+        QString folder;          // local folder, or the folder on the server
+        QString server;          // empty: embedded; "HOST" or "HOST:PORT"
+        QString password;        // database password (settings); ignored by the embedded engine
+        QString servicePassword; // empty: the service user cannot log in until one is set
     };
 
     // File name of a working year's database: TSNR<year>.GDB

@@ -12,7 +12,7 @@ void ensureSodium()
     if (!ready)
         throw std::runtime_error("libsodium could not be initialised");
 }
-}  // namespace
+} // namespace
 
 namespace PasswordHash {
 
@@ -38,4 +38,4 @@ bool verify(const QString& stored, const QString& password)
     return crypto_pwhash_str_verify(s.constData(), pw.constData(), quint64(pw.size())) == 0;
 }
 
-}  // namespace PasswordHash
+} // namespace PasswordHash

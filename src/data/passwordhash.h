@@ -7,4 +7,4 @@
 namespace PasswordHash {
 QString hash(const QString& password);
 bool verify(const QString& stored, const QString& password);
-}  // namespace PasswordHash
+} // namespace PasswordHash

@@ -13,7 +13,7 @@ class RightsTable {
 public:
     struct Row {
         int kod = 0;
-        QString g, k, d, s;  // access, new record, change, delete
+        QString g, k, d, s; // access, new record, change, delete
     };
     static constexpr int maxRows = 30;
 

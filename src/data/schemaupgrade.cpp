@@ -17,9 +17,9 @@ const char* const kScopeColumn = R"(
 struct Step {
     const char* name;
     const char* version;
-    QStringList ignoredBefore;  // run first, each committed; the group stops at its first failure
-    QStringList main;           // one transaction with the version update
-    QStringList ignoredAfter;   // after the commit and message
+    QStringList ignoredBefore; // run first, each committed; the group stops at its first failure
+    QStringList main;          // one transaction with the version update
+    QStringList ignoredAfter;  // after the commit and message
     // The settings loader adds TANIM.BFISNODUR before the version check runs; a step that adds
     // the same column must not fail on it, or the database could never be upgraded.
     bool mainSkipsPresentScopeColumn = false;
@@ -28,22 +28,29 @@ struct Step {
 const QList<Step>& steps()
 {
     static const QList<Step> all = {
-        {"VER11002", "11.002", {},
+        {"VER11002",
+         "11.002",
+         {},
          {QStringLiteral("ALTER TABLE TEKLIF ADD YM DOUBLE PRECISION"),
           QStringLiteral("ALTER TABLE TANIM ADD YMAKT VARCHAR(1)")},
          {}},
-        {"VER14001", "14.001", {},
+        {"VER14001",
+         "14.001",
+         {},
          {QStringLiteral("ALTER TABLE TISLEM ADD MKAYNO INTEGER"),
           QStringLiteral("ALTER TABLE TANIM ADD UYEDUR VARCHAR(1)"),
           QStringLiteral("ALTER TABLE BIRIM ADD KBAS VARCHAR(22), ADD KBUNV VARCHAR(22), ADD UYE1 VARCHAR(22), "
                          "ADD UNV1 VARCHAR(22), ADD UYE2 VARCHAR(22), ADD UNV2 VARCHAR(22), ADD UYE3 VARCHAR(22), "
                          "ADD UNV3 VARCHAR(22), ADD UYE4 VARCHAR(22), ADD UNV4 VARCHAR(22)")},
          {QStringLiteral("DROP TABLE YMFIR"), QStringLiteral("DROP TABLE YMFIRTEK")}},
-        {"VER19002", "19.002", {QStringLiteral("ALTER TABLE TASHAR ADD KISAAD VARCHAR(25)")},
+        {"VER19002",
+         "19.002",
+         {QStringLiteral("ALTER TABLE TASHAR ADD KISAAD VARCHAR(25)")},
          {QStringLiteral("ALTER TABLE TANIM ADD BFISNODUR VARCHAR(1)")},
          {},
          true},
-        {"VER25001", "25.001",
+        {"VER25001",
+         "25.001",
          {QStringLiteral("ALTER TABLE TASHAR ADD ARTIS DOUBLE PRECISION"),
           QStringLiteral("ALTER TABLE EKAYDUS ADD TUR VARCHAR(1), ADD ARTIS DOUBLE PRECISION"),
           QStringLiteral("ALTER TABLE TASHAR ALTER ARTIS POSITION 6"),
@@ -68,7 +75,7 @@ void runIgnoringErrors(TDM& dm, const QStringList& statements)
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace SchemaUpgrade {
 
@@ -129,4 +136,4 @@ StepResult run(TDM& dm, const QString& name)
     return {true, QStringLiteral("%1 Güncellemeleri Başarıyla Yapıldı.").arg(QString::fromLatin1(step->version))};
 }
 
-}  // namespace SchemaUpgrade
+} // namespace SchemaUpgrade

@@ -25,10 +25,10 @@ const char* const kInsertRight = R"(
     INSERT INTO RIGHTS (HNO, KOD, G, K, D, S) VALUES (1, ?, 'E', 'E', 'E', 'E'))";
 
 const QStringList kMeasures = {
-    QStringLiteral("ADET"), QStringLiteral("KG"),    QStringLiteral("GR"),    QStringLiteral("LT"),
-    QStringLiteral("METRE"), QStringLiteral("M2"),   QStringLiteral("M3"),    QStringLiteral("PAKET"),
-    QStringLiteral("KUTU"), QStringLiteral("TAKIM"), QStringLiteral("TOP"),   QStringLiteral("RULO"),
-    QStringLiteral("ÇİFT"), QStringLiteral("DÜZİNE"), QStringLiteral("TON"),  QStringLiteral("KOLİ"),
+    QStringLiteral("ADET"),  QStringLiteral("KG"),     QStringLiteral("GR"),  QStringLiteral("LT"),
+    QStringLiteral("METRE"), QStringLiteral("M2"),     QStringLiteral("M3"),  QStringLiteral("PAKET"),
+    QStringLiteral("KUTU"),  QStringLiteral("TAKIM"),  QStringLiteral("TOP"), QStringLiteral("RULO"),
+    QStringLiteral("ÇİFT"),  QStringLiteral("DÜZİNE"), QStringLiteral("TON"), QStringLiteral("KOLİ"),
 };
 
 // Rows of a ';'-separated UTF-8 resource, header skipped.
@@ -69,7 +69,7 @@ DbError insertRows(QSqlDatabase db, const char* sql, const QList<QVariantList>& 
     return {};
 }
 
-}  // namespace
+} // namespace
 
 namespace SeedData {
 
@@ -129,4 +129,4 @@ DbError seed(QSqlDatabase db, const QString& servicePassword)
     return insertRows(db, kInsertRight, rows);
 }
 
-}  // namespace SeedData
+} // namespace SeedData

@@ -15,4 +15,4 @@ const QList<int>& sectionCodes();
 DbError seed(QSqlDatabase db, const QString& servicePassword);
 // Account rows of the code list get this VAT rate (the list itself carries none).
 constexpr double defaultVatRate = 20.0;
-}  // namespace SeedData
+} // namespace SeedData

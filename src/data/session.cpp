@@ -12,7 +12,7 @@ ColourPair ColourPair::forScheme(const QString& rnk)
         return {QStringLiteral("$00FF9933"), QStringLiteral("$00F1C9A5")};
     if (rnk == QLatin1String("T"))
         return {QStringLiteral("$000080FF"), QStringLiteral("$0042C0FD")};
-    return {QStringLiteral("$00807900"), QStringLiteral("$00BBDC01")};  // "Y" and any other value
+    return {QStringLiteral("$00807900"), QStringLiteral("$00BBDC01")}; // "Y" and any other value
 }
 
 QColor ColourPair::toColor(const QString& text)
@@ -28,24 +28,24 @@ QColor ColourPair::toColor(const QString& text)
 
 QString DateContext::monthNameOf(int month)
 {
-    static const QStringList names = {
-        QStringLiteral("OCAK"),   QStringLiteral("ŞUBAT"),  QStringLiteral("MART"),  QStringLiteral("NİSAN"),
-        QStringLiteral("MAYIS"),  QStringLiteral("HAZİRAN"), QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"),
-        QStringLiteral("EYLÜL"),  QStringLiteral("EKİM"),   QStringLiteral("KASIM"), QStringLiteral("ARALIK")};
+    static const QStringList names = {QStringLiteral("OCAK"),   QStringLiteral("ŞUBAT"),   QStringLiteral("MART"),
+                                      QStringLiteral("NİSAN"),  QStringLiteral("MAYIS"),   QStringLiteral("HAZİRAN"),
+                                      QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"), QStringLiteral("EYLÜL"),
+                                      QStringLiteral("EKİM"),   QStringLiteral("KASIM"),   QStringLiteral("ARALIK")};
     return month >= 1 && month <= 12 ? names.at(month - 1) : QString();
 }
 
 DateContext DateContext::from(const QDate& date)
 {
     static const QStringList days = {QStringLiteral("PAZAR"),    QStringLiteral("PAZARTESİ"), QStringLiteral("SALI"),
-                                     QStringLiteral("ÇARŞAMBA"), QStringLiteral("PERŞEMBE"), QStringLiteral("CUMA"),
+                                     QStringLiteral("ÇARŞAMBA"), QStringLiteral("PERŞEMBE"),  QStringLiteral("CUMA"),
                                      QStringLiteral("CUMARTESİ")};
     DateContext c;
     c.day = date.day();
     c.month = date.month();
     c.year = date.year();
     c.monthName = monthNameOf(c.month);
-    c.dayName = days.at(date.dayOfWeek() % 7);  // Qt: Monday 1 … Sunday 7
+    c.dayName = days.at(date.dayOfWeek() % 7); // Qt: Monday 1 … Sunday 7
     return c;
 }
 

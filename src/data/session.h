@@ -12,23 +12,23 @@ class Messages;
 
 // The institution settings row as the session keeps it.
 struct TanimRow {
-    QString kurum;      // institution name
-    QString rnk;        // colour scheme letter
-    QString oniz;       // "E": printouts open in the preview
-    QString udur;       // "1": logins in force
-    QString kkod;       // institution code, first 4 characters
-    QString ekkod;      // additional code, 3 characters
-    QString ilcekd;     // district code
-    QString ilkod;      // province code
-    QString akakod;     // default warehouse of new slips
-    QString akbkod;     // default spending unit of new slips
-    QString amkod;      // default accounting unit of new slips
+    QString kurum;  // institution name
+    QString rnk;    // colour scheme letter
+    QString oniz;   // "E": printouts open in the preview
+    QString udur;   // "1": logins in force
+    QString kkod;   // institution code, first 4 characters
+    QString ekkod;  // additional code, 3 characters
+    QString ilcekd; // district code
+    QString ilkod;  // province code
+    QString akakod; // default warehouse of new slips
+    QString akbkod; // default spending unit of new slips
+    QString amkod;  // default accounting unit of new slips
     QString email;
-    QString izl;        // "E": the audit log is written
-    QString bfisnodur;  // slip number scope of entry slips; "H" one sequence for all units
-    QByteArray logo;    // emblem picture
-    QString ilAdi;      // province name
-    QString ilceAdi;    // district name
+    QString izl;       // "E": the audit log is written
+    QString bfisnodur; // slip number scope of entry slips; "H" one sequence for all units
+    QByteArray logo;   // emblem picture
+    QString ilAdi;     // province name
+    QString ilceAdi;   // district name
 
     bool previewReports() const { return oniz == QLatin1String("E"); }
     bool loginsInForce() const { return udur == QLatin1String("1"); }
@@ -64,7 +64,7 @@ struct SessionUser {
     int number = 0;
     QString label = QStringLiteral("ZEMU");
     QString description;
-    QString unitRestriction = QStringLiteral("0");  // BKOD of the only unit, "0": all units
+    QString unitRestriction = QStringLiteral("0"); // BKOD of the only unit, "0": all units
     QString unitName;
 
     bool isServiceUser() const { return label == QLatin1String("ZEMU"); }
@@ -80,14 +80,14 @@ public:
     TDM& dm() const { return m_dm; }
     Messages& messages() const { return m_messages; }
 
-    QString workingYear;   // four digits
+    QString workingYear; // four digits
     SessionUser user;
-    RightsTable rights;  // loaded only when logins are in force
+    RightsTable rights; // loaded only when logins are in force
     TanimRow tanim;
     ColourPair colours;
     DateContext date = DateContext::from(QDate::currentDate());
-    int startYear = QDate::currentDate().year();  // written into every audit row
-    bool reportShown = false;  // a window showed a report; its next activation must not reload
+    int startYear = QDate::currentDate().year(); // written into every audit row
+    bool reportShown = false;                    // a window showed a report; its next activation must not reload
 
 private:
     TDM& m_dm;

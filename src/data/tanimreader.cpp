@@ -24,7 +24,7 @@ const char* const kUnitName = R"(SELECT BIRIM FROM BIRIM WHERE BKOD = ?)";
 
 constexpr int kColumnUnknown = -206;
 
-}  // namespace
+} // namespace
 
 namespace TanimReader {
 
@@ -81,4 +81,4 @@ DbError TANIMOKU(Session& s)
     return {};
 }
 
-}  // namespace TanimReader
+} // namespace TanimReader

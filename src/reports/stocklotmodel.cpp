@@ -10,10 +10,10 @@ StockLotModel::StockLotModel(StockStatusLogic& logic, QObject* parent) : QAbstra
 
 QStringList StockLotModel::captions()
 {
-    return {QStringLiteral("Birim"),      QStringLiteral("H.Kodu"),  QStringLiteral("Sicil No"),
-            QStringLiteral("Hesap Adı"),  QStringLiteral("Ölçü"),    QStringLiteral("Birim Fiy."),
-            QStringLiteral("Kdv.Or."),    QStringLiteral("Giren"),   QStringLiteral("Zimmet"),
-            QStringLiteral("Çıkan"),      QStringLiteral("Mev.Mik.")};
+    return {QStringLiteral("Birim"),     QStringLiteral("H.Kodu"),  QStringLiteral("Sicil No"),
+            QStringLiteral("Hesap Adı"), QStringLiteral("Ölçü"),    QStringLiteral("Birim Fiy."),
+            QStringLiteral("Kdv.Or."),   QStringLiteral("Giren"),   QStringLiteral("Zimmet"),
+            QStringLiteral("Çıkan"),     QStringLiteral("Mev.Mik.")};
 }
 
 void StockLotModel::reload()
@@ -40,17 +40,28 @@ QVariant StockLotModel::data(const QModelIndex& index, int role) const
     const int c = index.column();
     if (role == Qt::DisplayRole) {
         switch (c) {
-        case 0: return l.unit;
-        case 1: return l.code;
-        case 2: return l.registry ? QString::number(l.registry) : QString();
-        case 3: return l.name;
-        case 4: return l.measure;
-        case 5: return ReportNumbers::money(l.price);
-        case 6: return ReportNumbers::quantity(l.vatRate);
-        case 7: return ReportNumbers::quantity(l.entered);
-        case 8: return ReportNumbers::quantity(l.custody);
-        case 9: return ReportNumbers::quantity(l.exited);
-        case 10: return ReportNumbers::quantity(l.remaining);
+        case 0:
+            return l.unit;
+        case 1:
+            return l.code;
+        case 2:
+            return l.registry ? QString::number(l.registry) : QString();
+        case 3:
+            return l.name;
+        case 4:
+            return l.measure;
+        case 5:
+            return ReportNumbers::money(l.price);
+        case 6:
+            return ReportNumbers::quantity(l.vatRate);
+        case 7:
+            return ReportNumbers::quantity(l.entered);
+        case 8:
+            return ReportNumbers::quantity(l.custody);
+        case 9:
+            return ReportNumbers::quantity(l.exited);
+        case 10:
+            return ReportNumbers::quantity(l.remaining);
         }
     } else if (role == Qt::TextAlignmentRole) {
         if (c >= 5)
@@ -68,13 +79,20 @@ QVariant StockLotModel::data(const QModelIndex& index, int role) const
         return l.description.isEmpty() ? StockStatusLogic::gridHint : l.description;
     } else if (role == Qt::UserRole) { // the value behind the text
         switch (c) {
-        case 5: return l.price;
-        case 6: return l.vatRate;
-        case 7: return l.entered;
-        case 8: return l.custody;
-        case 9: return l.exited;
-        case 10: return l.remaining;
-        default: return data(index, Qt::DisplayRole);
+        case 5:
+            return l.price;
+        case 6:
+            return l.vatRate;
+        case 7:
+            return l.entered;
+        case 8:
+            return l.custody;
+        case 9:
+            return l.exited;
+        case 10:
+            return l.remaining;
+        default:
+            return data(index, Qt::DisplayRole);
         }
     }
     return {};

@@ -38,13 +38,20 @@ QVariant StockRowModel::data(const QModelIndex& index, int role) const
     const int c = index.column();
     if (role == Qt::DisplayRole) {
         switch (c) {
-        case 0: return r.unit;
-        case 1: return r.code;
-        case 2: return r.name;
-        case 3: return ReportNumbers::quantity(r.entered);
-        case 4: return ReportNumbers::quantity(r.exited);
-        case 5: return ReportNumbers::quantity(r.custody);
-        case 6: return ReportNumbers::quantity(r.stock);
+        case 0:
+            return r.unit;
+        case 1:
+            return r.code;
+        case 2:
+            return r.name;
+        case 3:
+            return ReportNumbers::quantity(r.entered);
+        case 4:
+            return ReportNumbers::quantity(r.exited);
+        case 5:
+            return ReportNumbers::quantity(r.custody);
+        case 6:
+            return ReportNumbers::quantity(r.stock);
         }
     } else if (role == Qt::TextAlignmentRole && c >= 3) {
         return int(Qt::AlignRight | Qt::AlignVCenter);

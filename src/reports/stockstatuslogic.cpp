@@ -12,8 +12,8 @@ StockStatusLogic::StockStatusLogic(Session& session) : m_session(session), m_sel
 
 QStringList StockStatusLogic::kinds()
 {
-    return {QStringLiteral("Tüketim Malzemesi"), QStringLiteral("Demirbaşlar"), QStringLiteral("Taşıt ve İş Makinaları"),
-            QStringLiteral("Demirbaş, Taşıt ve İş Makinaları")};
+    return {QStringLiteral("Tüketim Malzemesi"), QStringLiteral("Demirbaşlar"),
+            QStringLiteral("Taşıt ve İş Makinaları"), QStringLiteral("Demirbaş, Taşıt ve İş Makinaları")};
 }
 
 QStringList StockStatusLogic::orderings()

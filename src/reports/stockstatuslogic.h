@@ -24,11 +24,11 @@ public:
 
     explicit StockStatusLogic(Session& session);
 
-    static QStringList kinds();     // texts of the "Taşınır Türü" choices, in StockKind order
-    static QStringList orderings(); // "Sicil No", "Hesap Kodu", "Hesap Adı", "Birim Kodu"
-    static const QString noStockMessage;    // "DİKKAT! Stok Miktarı Yetersiz."
+    static QStringList kinds();          // texts of the "Taşınır Türü" choices, in StockKind order
+    static QStringList orderings();      // "Sicil No", "Hesap Kodu", "Hesap Adı", "Birim Kodu"
+    static const QString noStockMessage; // "DİKKAT! Stok Miktarı Yetersiz."
     // A code with codes under it gives CodePlan::notDetailMessage.
-    static const QString gridHint;          // "Seçmek İçin İlgili Hesap Üzerinde Çift Tıklayınız."
+    static const QString gridHint; // "Seçmek İçin İlgili Hesap Üzerinde Çift Tıklayınız."
 
     // Opening in a mode; callers in modes 1–4 hand over their unit code.
     DbError open(int mode, const QString& unitCode = {});

@@ -36,9 +36,9 @@ public:
     QComboBox* unitSelector() const { return m_unit; }
 
     void SORGULA();
-    void ARA();          // "F3-Ara"
-    void printList();    // "Stok Listesi"
-    void printDetail();  // "Detay Liste"
+    void ARA();         // "F3-Ara"
+    void printList();   // "Stok Listesi"
+    void printDetail(); // "Detay Liste"
     GridExport::Result exportGrid();
 
 protected:

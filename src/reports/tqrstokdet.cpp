@@ -53,7 +53,7 @@ ReportDefinition TQRSTOKDET::definition(const StockListLogic& logic)
         double x, w;
         const char* caption;
         const char* field;
-    } columns[] = {{15, 20, "Tarih", "TARIH"},      {35, 45, "Birim", "BIRIM"},   {80, 20, "Sicil No", "SICIL"},
+    } columns[] = {{15, 20, "Tarih", "TARIH"},        {35, 45, "Birim", "BIRIM"},  {80, 20, "Sicil No", "SICIL"},
                    {100, 40, "Adı Soyadı", "VADSOY"}, {140, 30, "Ünvanı", "VGOR"}, {170, 20, "Miktar", "MIKTAR"}};
     for (const auto& c : columns) {
         custody.header.add(ReportElement::text({c.x, 0, c.w, 5}, QString::fromUtf8(c.caption)).frame());

@@ -24,9 +24,9 @@ ReportDefinition TQRSTOKLIST::definition(const QString& unitText, const QString&
         const char* field;
         bool number;
     };
-    const Column columns[] = {{12, "Sıra No", nullptr, false},        {18, "Birim Kodu", "BKOD", false},
-                              {32, "TAŞINIRIN KODU", "HKOD", false},   {68, "TAŞINIRIN ADI", "ACIK", false},
-                              {20, "GİREN MİKTAR", "TOPMIK", true},    {20, "ÇIKAN MİKTAR", "CIKMIK", true},
+    const Column columns[] = {{12, "Sıra No", nullptr, false},       {18, "Birim Kodu", "BKOD", false},
+                              {32, "TAŞINIRIN KODU", "HKOD", false}, {68, "TAŞINIRIN ADI", "ACIK", false},
+                              {20, "GİREN MİKTAR", "TOPMIK", true},  {20, "ÇIKAN MİKTAR", "CIKMIK", true},
                               {20, "STOK MİKTARI", "KALMIK", true}};
     d.columnHeader = ReportBand(9);
     d.detail = ReportBand(5);

@@ -20,21 +20,18 @@ ReportDefinition TQRSTOKLIST1::definition(const QDate& date)
         const char* field;
         bool number;
     };
-    const Column columns[] = {{12, "Sıra No", nullptr, false},
-                              {45, "Birim Adı", "BRMADI", false},
-                              {22, "Sicil Numarası ", "SICIL", false},
-                              {35, "TAŞINIRIN KODU", "HESKOD", false},
-                              {83, "TAŞINIRIN ADI", "ACIK", false},
-                              {20, "GİREN MİKTAR", "GMIK", true},
-                              {20, "ZİMMET EDİLEN", "ZMIK", true},
-                              {20, "ÇIKAN MİKTAR", "CMIK", true},
+    const Column columns[] = {{12, "Sıra No", nullptr, false},         {45, "Birim Adı", "BRMADI", false},
+                              {22, "Sicil Numarası ", "SICIL", false}, {35, "TAŞINIRIN KODU", "HESKOD", false},
+                              {83, "TAŞINIRIN ADI", "ACIK", false},    {20, "GİREN MİKTAR", "GMIK", true},
+                              {20, "ZİMMET EDİLEN", "ZMIK", true},     {20, "ÇIKAN MİKTAR", "CMIK", true},
                               {20, "STOK MİKTARI", "MEVMIK", true}};
     d.columnHeader = ReportBand(9);
     d.detail = ReportBand(5);
     d.summary = ReportBand(6);
     double x = 0;
     for (const Column& c : columns) {
-        d.columnHeader.add(ReportElement::text({x, 0, c.width, 9}, QString::fromUtf8(c.caption)).center().wrap().bold().frame());
+        d.columnHeader.add(
+            ReportElement::text({x, 0, c.width, 9}, QString::fromUtf8(c.caption)).center().wrap().bold().frame());
         if (!c.field) {
             d.detail.add(ReportElement::rowNumber({x, 0, c.width, 5}).right().frame());
         } else if (c.number) {
@@ -58,8 +55,8 @@ ReportDefinition TQRSTOKLIST1::definition(const QDate& date)
 MemoryRowSource TQRSTOKLIST1::rows(const QList<StockLot>& lots)
 {
     MemoryRowSource rows({QStringLiteral("BRMADI"), QStringLiteral("SICIL"), QStringLiteral("HESKOD"),
-                          QStringLiteral("ACIK"), QStringLiteral("GMIK"), QStringLiteral("ZMIK"), QStringLiteral("CMIK"),
-                          QStringLiteral("MEVMIK")});
+                          QStringLiteral("ACIK"), QStringLiteral("GMIK"), QStringLiteral("ZMIK"),
+                          QStringLiteral("CMIK"), QStringLiteral("MEVMIK")});
     rows.reserve(int(lots.size()));
     for (const StockLot& l : lots)
         rows.addRow(QVariantList{l.unitName, l.registry, l.code, l.name, l.entered, l.custody, l.exited, l.remaining});

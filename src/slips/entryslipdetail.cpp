@@ -19,10 +19,28 @@ const char* const kSlip = R"(
 const char* const kUnitName = R"(
     SELECT BIRIM FROM BIRIM WHERE BKOD = ?)";
 
-enum Column { FISNO, TARIH, CESIT, MKTAR, MKSAY, ACIK, BIRIM, BELTAR, BELSAY, FIRMA, ADRES, ILADI, MKOD, AMBAR,
-              TKADSOY, TKGOR, TESADSOY, TESGOR };
+enum Column {
+    FISNO,
+    TARIH,
+    CESIT,
+    MKTAR,
+    MKSAY,
+    ACIK,
+    BIRIM,
+    BELTAR,
+    BELSAY,
+    FIRMA,
+    ADRES,
+    ILADI,
+    MKOD,
+    AMBAR,
+    TKADSOY,
+    TKGOR,
+    TESADSOY,
+    TESGOR
+};
 
-}  // namespace
+} // namespace
 
 QList<EntrySlipDetail::Field> EntrySlipDetail::emptyFields()
 {
@@ -30,8 +48,8 @@ QList<EntrySlipDetail::Field> EntrySlipDetail::emptyFields()
     for (const char* caption :
          {" Fiş Numarası", " Fiş Tarihi", " İşlem Çeşidi", " Muayene K. Belge Tar.", " Muayene K. Belge Say.",
           " Dayandığı Belge Tarihi", " Dayandığı Belge Sayısı", " Nereden Geldiği", " Geldiği Yer Adresi", " Şehir",
-          " Harcama Birimi", " Açıklama", " Ambar", " Muhasebe Kodu / Adı", " Taşınır Kayıt Kont.Yet", " Yetkili Görevi",
-          " Teslim Eden Adı Soyadı", " Teslim Eden Görevi"})
+          " Harcama Birimi", " Açıklama", " Ambar", " Muhasebe Kodu / Adı", " Taşınır Kayıt Kont.Yet",
+          " Yetkili Görevi", " Teslim Eden Adı Soyadı", " Teslim Eden Görevi"})
         fields.append({QString::fromUtf8(caption), QString()});
     return fields;
 }
@@ -48,10 +66,15 @@ DbError EntrySlipDetail::read(QSqlDatabase db, int kayno, QList<Field>* fields)
     DbError e;
     const QString mkod = q.text(MKOD);
     const QString accountingName = Query::scalar(db, QString::fromUtf8(kUnitName), {mkod}, &e).toString();
-    const QStringList values = {q.text(FISNO),  date(TARIH),    q.text(CESIT),   date(MKTAR),    q.text(MKSAY),
-                                date(BELTAR),   q.text(BELSAY), q.text(FIRMA),   q.text(ADRES),  q.text(ILADI),
-                                q.text(BIRIM),  q.text(ACIK),   q.text(AMBAR),   mkod + QStringLiteral(" / ") + accountingName,
-                                q.text(TKADSOY), q.text(TKGOR), q.text(TESADSOY), q.text(TESGOR)};
+    const QStringList values = {q.text(FISNO),    date(TARIH),
+                                q.text(CESIT),    date(MKTAR),
+                                q.text(MKSAY),    date(BELTAR),
+                                q.text(BELSAY),   q.text(FIRMA),
+                                q.text(ADRES),    q.text(ILADI),
+                                q.text(BIRIM),    q.text(ACIK),
+                                q.text(AMBAR),    mkod + QStringLiteral(" / ") + accountingName,
+                                q.text(TKADSOY),  q.text(TKGOR),
+                                q.text(TESADSOY), q.text(TESGOR)};
     for (int i = 0; i < fields->size(); ++i)
         (*fields)[i].value = values.at(i);
     return e;

@@ -19,4 +19,4 @@ QList<Field> emptyFields();
 // The slip's values (dates dd.MM.yyyy); an unknown record number gives empty values.
 DbError read(QSqlDatabase db, int kayno, QList<Field>* fields);
 
-}  // namespace EntrySlipDetail
+} // namespace EntrySlipDetail

@@ -21,7 +21,7 @@ const char* const kOfUnit = R"(
 const char* const kOrder = R"(
     ORDER BY T.FISNO)";
 
-}  // namespace
+} // namespace
 
 bool EntrySlipFinderLogic::allLocked() const
 {

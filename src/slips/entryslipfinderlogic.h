@@ -21,7 +21,7 @@ public:
         QDate tarih;
         QString tur;
         QString cesit;
-        QString firma;  // "Geldiği  Yer"
+        QString firma; // "Geldiği  Yer"
         QString birim;
         Currency tutar;
     };

@@ -32,7 +32,7 @@ double parseNumber(const QString& text)
     return t.isEmpty() || t == QLatin1String("-") ? 0.0 : t.toDouble();
 }
 
-}  // namespace
+} // namespace
 
 // Editors of the grid: a measure list, a code field, number fields. Keys that leave a cell are
 // handed to the grid, which commits the cell and moves on.
@@ -211,7 +211,7 @@ void EntrySlipGrid::advance(bool forward)
     for (int i = 0; i < count; ++i)
         if (kEditOrder[i] == current.column())
             position = i;
-    if (position < 0) {  // a shown-only column: continue from the next one to its right
+    if (position < 0) { // a shown-only column: continue from the next one to its right
         position = forward ? -1 : count;
         for (int i = 0; i < count; ++i)
             if (kEditOrder[i] < current.column())
@@ -253,10 +253,18 @@ void EntrySlipGrid::editorKey(QWidget* editor, int key)
     m_delegate->committing = false;
     setFocus();
     switch (key) {
-    case Qt::Key_Backtab: advance(false); break;
-    case Qt::Key_Down: moveRow(1); break;
-    case Qt::Key_Up: moveRow(-1); break;
-    default: advance(true); break;
+    case Qt::Key_Backtab:
+        advance(false);
+        break;
+    case Qt::Key_Down:
+        moveRow(1);
+        break;
+    case Qt::Key_Up:
+        moveRow(-1);
+        break;
+    default:
+        advance(true);
+        break;
     }
 }
 
@@ -275,14 +283,17 @@ void EntrySlipGrid::keyPressEvent(QKeyEvent* event)
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Tab: advance(true); return;
+        case Qt::Key_Tab:
+            advance(true);
+            return;
         case Qt::Key_Down:
             if (currentIndex().row() + 1 >= (m_model ? m_model->rowCount() : 0)) {
                 emit newLineWanted();
                 return;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (state() != EditingState && event->key() == Qt::Key_Backtab) {

@@ -7,12 +7,11 @@ namespace {
 // Quantities and unit prices show every decimal they carry, up to the four the arithmetic keeps.
 const QString kQuantityMask = QStringLiteral("#,0.00##");
 const QString kMoneyMask = QStringLiteral("#,0.00");
-}  // namespace
+} // namespace
 
 EntrySlipLineModel::EntrySlipLineModel(EntrySlipLogic& logic, QObject* parent)
     : QAbstractTableModel(parent), m_logic(logic)
-{
-}
+{}
 
 void EntrySlipLineModel::refresh()
 {
@@ -71,33 +70,55 @@ QVariant EntrySlipLineModel::data(const QModelIndex& index, int role) const
                                                                            : Qt::AlignLeft | Qt::AlignVCenter);
     if (role == Qt::EditRole) {
         switch (column) {
-        case Code: return line.heskod;
-        case Registry: return line.sicil;
-        case Name: return m_logic.itemName(line.heskod);
-        case Measure: return line.olcu;
-        case Quantity: return line.miktar;
-        case Price: return line.bfiyat;
-        case Amount: return line.amount().toDouble();
-        case Discount: return line.iskonto;
-        case Rate: return line.kdvor;
-        case Vat: return line.kdv;
-        default: return {};
+        case Code:
+            return line.heskod;
+        case Registry:
+            return line.sicil;
+        case Name:
+            return m_logic.itemName(line.heskod);
+        case Measure:
+            return line.olcu;
+        case Quantity:
+            return line.miktar;
+        case Price:
+            return line.bfiyat;
+        case Amount:
+            return line.amount().toDouble();
+        case Discount:
+            return line.iskonto;
+        case Rate:
+            return line.kdvor;
+        case Vat:
+            return line.kdv;
+        default:
+            return {};
         }
     }
     if (role != Qt::DisplayRole)
         return {};
     switch (column) {
-    case Code: return line.heskod;
-    case Registry: return line.sicil > 0 ? QString::number(line.sicil) : QString();
-    case Name: return m_logic.itemName(line.heskod);
-    case Measure: return line.olcu;
-    case Quantity: return TurkishFormat::number(line.miktar, kQuantityMask);
-    case Price: return TurkishFormat::number(line.bfiyat, kQuantityMask);
-    case Amount: return TurkishFormat::number(line.amount().toDouble(), kMoneyMask);
-    case Discount: return TurkishFormat::number(line.iskonto, kMoneyMask);
-    case Rate: return TurkishFormat::general(line.kdvor);
-    case Vat: return TurkishFormat::number(line.kdv, kMoneyMask);
-    default: return {};
+    case Code:
+        return line.heskod;
+    case Registry:
+        return line.sicil > 0 ? QString::number(line.sicil) : QString();
+    case Name:
+        return m_logic.itemName(line.heskod);
+    case Measure:
+        return line.olcu;
+    case Quantity:
+        return TurkishFormat::number(line.miktar, kQuantityMask);
+    case Price:
+        return TurkishFormat::number(line.bfiyat, kQuantityMask);
+    case Amount:
+        return TurkishFormat::number(line.amount().toDouble(), kMoneyMask);
+    case Discount:
+        return TurkishFormat::number(line.iskonto, kMoneyMask);
+    case Rate:
+        return TurkishFormat::general(line.kdvor);
+    case Vat:
+        return TurkishFormat::number(line.kdv, kMoneyMask);
+    default:
+        return {};
     }
 }
 
@@ -105,9 +126,8 @@ QVariant EntrySlipLineModel::headerData(int section, Qt::Orientation orientation
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const captions[] = {"Taşınır Kodu", "Sicil Numarası", "Taşınır Adı", "Ölçü",
-                                           "Miktarı",      "Birim Fiyatı",   "Tutarı",      "İskonto",
-                                           "Kdv.Or.",      "Kdv. Tutarı"};
+    static const char* const captions[] = {"Taşınır Kodu", "Sicil Numarası", "Taşınır Adı", "Ölçü",    "Miktarı",
+                                           "Birim Fiyatı", "Tutarı",         "İskonto",     "Kdv.Or.", "Kdv. Tutarı"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf8(captions[section]) : QVariant();
 }
 
@@ -119,11 +139,15 @@ Qt::ItemFlags EntrySlipLineModel::flags(const QModelIndex& index) const
     const int row = index.row();
     const bool hasCode = row < rowCount() && !m_logic.lines().at(row).heskod.isEmpty();
     switch (index.column()) {
-    case Code: return f | Qt::ItemIsEditable;
-    case Registry: return m_logic.registryEditable(row) ? f | Qt::ItemIsEditable : f;
+    case Code:
+        return f | Qt::ItemIsEditable;
+    case Registry:
+        return m_logic.registryEditable(row) ? f | Qt::ItemIsEditable : f;
     case Name:
-    case Amount: return f;
-    default: return hasCode ? f | Qt::ItemIsEditable : f;
+    case Amount:
+        return f;
+    default:
+        return hasCode ? f | Qt::ItemIsEditable : f;
     }
 }
 
@@ -163,11 +187,22 @@ bool EntrySlipLineModel::setValue(int row, int column, const QVariant& value)
     case Measure:
         m_logic.setMeasure(row, value.toString());
         return true;
-    case Quantity: m_logic.setNumber(row, EntrySlipLogic::Field::Quantity, value.toDouble()); return true;
-    case Price: m_logic.setNumber(row, EntrySlipLogic::Field::Price, value.toDouble()); return true;
-    case Discount: m_logic.setNumber(row, EntrySlipLogic::Field::Discount, value.toDouble()); return true;
-    case Rate: m_logic.setNumber(row, EntrySlipLogic::Field::Rate, value.toDouble()); return true;
-    case Vat: m_logic.setNumber(row, EntrySlipLogic::Field::Vat, value.toDouble()); return true;
-    default: return false;
+    case Quantity:
+        m_logic.setNumber(row, EntrySlipLogic::Field::Quantity, value.toDouble());
+        return true;
+    case Price:
+        m_logic.setNumber(row, EntrySlipLogic::Field::Price, value.toDouble());
+        return true;
+    case Discount:
+        m_logic.setNumber(row, EntrySlipLogic::Field::Discount, value.toDouble());
+        return true;
+    case Rate:
+        m_logic.setNumber(row, EntrySlipLogic::Field::Rate, value.toDouble());
+        return true;
+    case Vat:
+        m_logic.setNumber(row, EntrySlipLogic::Field::Vat, value.toDouble());
+        return true;
+    default:
+        return false;
     }
 }

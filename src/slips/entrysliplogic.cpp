@@ -62,9 +62,10 @@ const char* const kRequestLines = R"(
 const char* const kMarkRequest = R"(
     UPDATE ISTEK SET TKAYNO = ? WHERE KAYNO = ?)";
 
-}  // namespace
+} // namespace
 
-const QString EntrySlipLogic::belowIssuedMessage = QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Az Olamaz...");
+const QString EntrySlipLogic::belowIssuedMessage =
+    QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Az Olamaz...");
 const QString EntrySlipLogic::importNotEmptyMessage =
     QStringLiteral("DİKKAT! Aktarma işleminin yapılabilmesi için fiş içeriği boş olmalıdır.");
 const QString EntrySlipLogic::importDoneMessage = QStringLiteral("Aktarma işlemi sona erdi");
@@ -237,11 +238,21 @@ void EntrySlipLogic::setNumber(int row, Field field, double value)
         return;
     SlipLine& line = lines()[row];
     switch (field) {
-    case Field::Quantity: line.miktar = value; break;
-    case Field::Price: line.bfiyat = value; break;
-    case Field::Discount: line.iskonto = value; break;
-    case Field::Rate: line.kdvor = value; break;
-    case Field::Vat: line.kdv = Currency::fromDouble(value).roundTo2().toDouble(); break;
+    case Field::Quantity:
+        line.miktar = value;
+        break;
+    case Field::Price:
+        line.bfiyat = value;
+        break;
+    case Field::Discount:
+        line.iskonto = value;
+        break;
+    case Field::Rate:
+        line.kdvor = value;
+        break;
+    case Field::Vat:
+        line.kdv = Currency::fromDouble(value).roundTo2().toDouble();
+        break;
     }
     line.dirty = true;
     if (field != Field::Rate && field != Field::Vat && line.olcu.trimmed().isEmpty())
@@ -278,7 +289,8 @@ bool EntrySlipLogic::typeRegistryNumber(int row, int sicil)
         return true;
     }
     DbError e;
-    const QString refusal = RegistryNumbers::checkTyped(m_session.dm().FDConnection1(), sicil, m_store.header.kayno(), &e);
+    const QString refusal =
+        RegistryNumbers::checkTyped(m_session.dm().FDConnection1(), sicil, m_store.header.kayno(), &e);
     if (e) {
         show(e);
         return false;
@@ -335,7 +347,8 @@ bool EntrySlipLogic::deleteLine(int row)
 QString EntrySlipLogic::quantityCheck()
 {
     Query q(m_session.dm().FDConnection1());
-    if (!q.exec(QString::fromUtf8(kEnteredAndIssued), {QStringLiteral("G"), QStringLiteral("Ç"), m_store.header.kayno()})) {
+    if (!q.exec(QString::fromUtf8(kEnteredAndIssued),
+                {QStringLiteral("G"), QStringLiteral("Ç"), m_store.header.kayno()})) {
         show(q.error());
         return q.error().text();
     }
@@ -389,7 +402,7 @@ bool EntrySlipLogic::importRequest(const std::function<int()>& finder)
         takeCode(row, r.heskod);
         line.miktar = r.quantity;
         line.bfiyat = r.price;
-        line.kdvor = 18;  // set after the code: it overrides the plan's rate
+        line.kdvor = 18; // set after the code: it overrides the plan's rate
         recomputeVat(line);
         line.dirty = true;
     }
@@ -401,4 +414,3 @@ bool EntrySlipLogic::importRequest(const std::function<int()>& finder)
     m_session.messages().show(importDoneMessage);
     return true;
 }
-

@@ -23,11 +23,10 @@ public:
     struct Choice {
         QVariant key;
         QString name;
-        QString extra1;  // firms: address; units: preparer; warehouses: official
-        QString extra2;  // firms: province; units: preparer's title; warehouses: title
-        QString extra3;  // firms: district
+        QString extra1; // firms: address; units: preparer; warehouses: official
+        QString extra2; // firms: province; units: preparer's title; warehouses: title
+        QString extra3; // firms: district
     };
-
 
     // Opening: the choice lists, then a new slip (mode 0) or the slip kayno (mode 1), the
     // counterpart list for the kind, the totals.
@@ -77,13 +76,13 @@ public:
     bool deleteLine(int row);
 
     // Quantity check of save and print: empty, or the refusal.
-    static const QString belowIssuedMessage;  // "DİKKAT! Girdiğiniz Miktar Ambardakinden Az Olamaz..."
+    static const QString belowIssuedMessage; // "DİKKAT! Girdiğiniz Miktar Ambardakinden Az Olamaz..."
     QString quantityCheck() override;
 
     // "Taşınır İsteklerinden Aktar": refused when the slip has a total; otherwise finder() picks a
     // request (0: none) whose header and lines come over.
-    static const QString importNotEmptyMessage;  // "DİKKAT! Aktarma işleminin … boş olmalıdır."
-    static const QString importDoneMessage;      // "Aktarma işlemi sona erdi"
+    static const QString importNotEmptyMessage; // "DİKKAT! Aktarma işleminin … boş olmalıdır."
+    static const QString importDoneMessage;     // "Aktarma işlemi sona erdi"
     bool importRequest(const std::function<int()>& finder);
 
 private:

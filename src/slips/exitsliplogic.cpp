@@ -54,7 +54,7 @@ QList<ExitSlipLogic::Choice> readChoices(QSqlDatabase db, const char* sql, const
     return list;
 }
 
-}  // namespace
+} // namespace
 
 const QString ExitSlipLogic::tooMuchMessage = QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...");
 const QString ExitSlipLogic::importNotEmptyMessage =
@@ -114,8 +114,7 @@ QString ExitSlipLogic::entryNote(int row) const
 {
     if (row < 0 || row >= m_store.lines.size() || m_store.lines.at(row).gharno <= 0)
         return {};
-    return Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kEntryNote),
-                         {m_store.lines.at(row).gharno})
+    return Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kEntryNote), {m_store.lines.at(row).gharno})
         .toString();
 }
 
@@ -169,13 +168,17 @@ void ExitSlipLogic::setNumber(int row, Field field, double value)
         return;
     SlipLine& line = lines()[row];
     switch (field) {
-    case Field::Discount: line.iskonto = value; break;
+    case Field::Discount:
+        line.iskonto = value;
+        break;
     case Field::Rate:
         if (!rateEditable())
             return;
         line.kdvor = value;
         break;
-    case Field::Vat: line.kdv = Currency::fromDouble(value).roundTo2().toDouble(); break;
+    case Field::Vat:
+        line.kdv = Currency::fromDouble(value).roundTo2().toDouble();
+        break;
     }
     line.dirty = true;
     if (field != Field::Vat)
@@ -195,7 +198,7 @@ void ExitSlipLogic::takeStock(int row, const StockChoice& choice)
     line.iskonto = choice.iskonto;
     line.kdvor = choice.kdvor;
     line.sicil = 0;
-    line.gharno = 0;  // taken from the stock list: no entry line behind it
+    line.gharno = 0; // taken from the stock list: no entry line behind it
     line.dirty = true;
     recomputeVat(line);
     ALTTOPLAM();
@@ -293,4 +296,3 @@ bool ExitSlipLogic::deleteLine(int row)
     ALTTOPLAM();
     return true;
 }
-

@@ -37,7 +37,6 @@ public:
         double kdvor = 0;
     };
 
-
     // Opening: the choice lists, then a new slip (kind 10, the other unit = the slip's unit,
     // no related slip) or the slip kayno.
     DbError prepare(int mode, int kayno = 0);
@@ -53,7 +52,7 @@ public:
 
     // Available quantity of a line (see above).
     Currency available(int row, DbError* error = nullptr) const;
-    static const QString tooMuchMessage;  // "DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz..."
+    static const QString tooMuchMessage; // "DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz..."
     // A quantity typed on a line: false (after the message) keeps the previous quantity. A
     // quantity not above the line's previous one is always taken.
     bool typeQuantity(int row, double quantity);
@@ -68,7 +67,7 @@ public:
     // "Giriş Fişlerinden Aktar": refused when the slip has a total; finder() picks an entry slip
     // of the slip's unit (0: none) whose consumable lines come over.
     static const QString importNotEmptyMessage;
-    static const QString importNothingMessage;  // "Aktarılacak Hesap Bulunamadı"
+    static const QString importNothingMessage; // "Aktarılacak Hesap Bulunamadı"
     static const QString importDoneMessage;
     bool importEntrySlip(const std::function<int(const QString& bkod)>& finder);
 

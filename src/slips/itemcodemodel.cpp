@@ -4,8 +4,7 @@
 
 ItemCodeModel::ItemCodeModel(const ItemCodePickerLogic& logic, QObject* parent)
     : QAbstractTableModel(parent), m_logic(logic)
-{
-}
+{}
 
 void ItemCodeModel::refresh()
 {
@@ -33,9 +32,12 @@ QVariant ItemCodeModel::data(const QModelIndex& index, int role) const
         return index.column() == 0 ? row.code : row.name;
     case Qt::ForegroundRole:
         switch (row.colour) {
-        case ItemCodePickerLogic::Colour::Maroon: return QColor(0x80, 0x00, 0x00);
-        case ItemCodePickerLogic::Colour::Red: return QColor(Qt::red);
-        case ItemCodePickerLogic::Colour::Normal: break;
+        case ItemCodePickerLogic::Colour::Maroon:
+            return QColor(0x80, 0x00, 0x00);
+        case ItemCodePickerLogic::Colour::Red:
+            return QColor(Qt::red);
+        case ItemCodePickerLogic::Colour::Normal:
+            break;
         }
         return {};
     default:

@@ -33,14 +33,15 @@ const char* const kByUpperName = R"(
 const char* const kOrder = R"(
     ORDER BY HKOD)";
 
-}  // namespace
+} // namespace
 
 const QString ItemCodePickerLogic::hint =
     QStringLiteral("Seçmek İçin İlgili Hesap Üzerinde Çift Tıklayınız veya ENTER tuşunu kullanınız:");
 
 QString ItemCodePickerLogic::caption(Kind kind)
 {
-    return kind == Kind::General ? QStringLiteral("TAŞINIR KOD LİSTESİ") : QStringLiteral("DAYANIKLI TAŞINIR KOD LİSTESİ");
+    return kind == Kind::General ? QStringLiteral("TAŞINIR KOD LİSTESİ")
+                                 : QStringLiteral("DAYANIKLI TAŞINIR KOD LİSTESİ");
 }
 
 QSet<QString> ItemCodePickerLogic::parentsOf(const QStringList& codes)

@@ -35,7 +35,7 @@ public:
         bool chosen = false;
         QString code;
         QString name;
-        QString message;  // the refusal to show
+        QString message; // the refusal to show
         DbError error;
     };
 

@@ -25,7 +25,7 @@ int count(QSqlDatabase db, const char* sql, const QVariantList& values, DbError*
     return e ? 0 : n;
 }
 
-}  // namespace
+} // namespace
 
 namespace RegistryNumbers {
 
@@ -59,4 +59,4 @@ QString checkDelete(QSqlDatabase db, int sicil, const QString& heskod, DbError* 
     return count(db, kInCustodyWithCode, {sicil, heskod}, error) > 0 ? inUseDeleteMessage : QString();
 }
 
-}  // namespace RegistryNumbers
+} // namespace RegistryNumbers

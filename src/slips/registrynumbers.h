@@ -9,7 +9,7 @@
 // deleting a line whose number is in custody. Each returns the refusal to show, or an empty text.
 namespace RegistryNumbers {
 
-extern const QString inUseTypedMessage;    // "DİKKAT! Bu Taşınır Kullanımda olduğundan değişiklik yapamazsınız.."
+extern const QString inUseTypedMessage; // "DİKKAT! Bu Taşınır Kullanımda olduğundan değişiklik yapamazsınız.."
 extern const QString usedElsewhereMessage; // "DİKKAT! Bu Sicil Kullanılmıştır."
 extern const QString inUseEditMessage;     // "DİKKAT! Bu Taşınır Kullanımda olduğundan Değiştiremezsiniz.."
 extern const QString inUseDeleteMessage;   // "DİKKAT! Bu Taşınır Kullanımda olduğundan Silemezsiniz.."
@@ -22,4 +22,4 @@ QString checkEdit(QSqlDatabase db, int sicil, DbError* error);
 // Before the line is deleted: refused while a custody line carries the number with the code.
 QString checkDelete(QSqlDatabase db, int sicil, const QString& heskod, DbError* error);
 
-}  // namespace RegistryNumbers
+} // namespace RegistryNumbers

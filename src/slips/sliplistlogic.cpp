@@ -48,7 +48,7 @@ QStringList firstColumn(Session& s, const char* sql, int column = 0)
     return list;
 }
 
-}  // namespace
+} // namespace
 
 QString SlipListLogic::Row::counterpart() const
 {
@@ -89,9 +89,18 @@ QStringList SlipListLogic::kindChoices()
 QStringList SlipListLogic::monthChoices()
 {
     return {all(),
-            QStringLiteral("Ocak"),   QStringLiteral("Şubat"),   QStringLiteral("Mart"),  QStringLiteral("Nisan"),
-            QStringLiteral("Mayıs"),  QStringLiteral("Haziran"), QStringLiteral("Temmuz"), QStringLiteral("Ağustos"),
-            QStringLiteral("Eylül"),  QStringLiteral("Ekim"),    QStringLiteral("Kasım"), QStringLiteral("Aralık")};
+            QStringLiteral("Ocak"),
+            QStringLiteral("Şubat"),
+            QStringLiteral("Mart"),
+            QStringLiteral("Nisan"),
+            QStringLiteral("Mayıs"),
+            QStringLiteral("Haziran"),
+            QStringLiteral("Temmuz"),
+            QStringLiteral("Ağustos"),
+            QStringLiteral("Eylül"),
+            QStringLiteral("Ekim"),
+            QStringLiteral("Kasım"),
+            QStringLiteral("Aralık")};
 }
 
 QStringList SlipListLogic::ceskodChoices() const
@@ -191,7 +200,7 @@ DbError SlipListLogic::SORGULA()
         r.otherUnit = units.value(r.gbkod);
         m_rows << r;
     }
-    current = int(m_rows.size()) - 1;  // the cursor stands on the last row
+    current = int(m_rows.size()) - 1; // the cursor stands on the last row
     return {};
 }
 

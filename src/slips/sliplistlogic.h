@@ -34,7 +34,7 @@ public:
         QDate beltar;
         QString belsay;
         QString gbkod;
-        QString otherUnit;  // name of GBKOD's unit
+        QString otherUnit; // name of GBKOD's unit
 
         // "Geldiği / Verildiği Yer".
         QString counterpart() const;
@@ -44,8 +44,8 @@ public:
     };
 
     static QString all() { return QStringLiteral("Tümü"); }
-    static QStringList kindChoices();   // "Tümü", "Giriş Fişi", "Çıkış Fişi", "Kayıttan Düşüm", "Birimler Arası"
-    static QStringList monthChoices();  // "Tümü", "Ocak" … "Aralık"
+    static QStringList kindChoices(); // "Tümü", "Giriş Fişi", "Çıkış Fişi", "Kayıttan Düşüm", "Birimler Arası"
+    static QStringList monthChoices(); // "Tümü", "Ocak" … "Aralık"
     QStringList ceskodChoices() const;
     QStringList unitChoices() const;
     QStringList firmChoices() const;
@@ -58,7 +58,7 @@ public:
     Mode mode = Editing;
     QString kind = all();
     QString ceskod = all();
-    int month = 0;  // 0: "Tümü"
+    int month = 0; // 0: "Tümü"
     QString unit = all();
     QString firm = all();
     bool unitLocked = false;
@@ -66,7 +66,7 @@ public:
     QString statement(QVariantList* values) const;
     DbError SORGULA();
     const QList<Row>& rows() const { return m_rows; }
-    int current = -1;  // the row the cursor stands on
+    int current = -1; // the row the cursor stands on
     const Row* currentRow() const { return current >= 0 && current < m_rows.size() ? &m_rows.at(current) : nullptr; }
     bool moveTo(int kayno);
 

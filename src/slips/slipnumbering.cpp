@@ -32,7 +32,7 @@ constexpr int kUnknownTable = -204;
 const QString kAllUnits = QStringLiteral("*");
 const QString kOpening = QStringLiteral("*D");
 
-}  // namespace
+} // namespace
 
 bool SlipNumbering::allUnits(const Request& request) const
 {
@@ -52,10 +52,13 @@ QStringList SlipNumbering::scopes(const Request& request) const
     case SlipKind::Entry:
         // The all-units sequence, and the unit's, which exit slips of the unit continue.
         return allUnits(request) ? QStringList{kAllUnits, request.bkod} : QStringList{request.bkod};
-    case SlipKind::Exit: return {request.bkod};
-    case SlipKind::Opening: return {kOpening};
+    case SlipKind::Exit:
+        return {request.bkod};
+    case SlipKind::Opening:
+        return {kOpening};
     case SlipKind::WriteOff:
-    case SlipKind::Transfer: return {};
+    case SlipKind::Transfer:
+        return {};
     }
     return {};
 }
@@ -118,7 +121,7 @@ std::optional<int> SlipNumbering::assign(const Request& request, DbError* error)
                 taken = true;
                 break;
             }
-            if (c.code == kUnknownTable) {  // a database from before the claim table
+            if (c.code == kUnknownTable) { // a database from before the claim table
                 if (error)
                     *error = {};
                 return candidate;

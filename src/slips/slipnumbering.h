@@ -29,7 +29,7 @@ public:
         SlipKind kind = SlipKind::Entry;
         QString bkod;
         int kayno = 0;
-        bool fromGenerator = false;  // entry slip made from a request
+        bool fromGenerator = false; // entry slip made from a request
     };
 
     // The number for the slip; claimed for its KAYNO when computed from the table.

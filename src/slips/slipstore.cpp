@@ -129,7 +129,7 @@ private:
     bool m_done = false;
 };
 
-}  // namespace
+} // namespace
 
 const QString SlipStore::wrongYearMessage = QStringLiteral("Fiş tarihi Çalışma Yılından farklı olamaz");
 const QString SlipStore::emptySlipMessage = QStringLiteral("Fiş Hareketi Girmelisiniz.");
@@ -267,9 +267,9 @@ DbError SlipStore::storeLine(SlipLine& line)
             return e;
         line.harno = int(*harno);
     }
-    const QVariantList values{line.heskod,  line.sicil,   nullable(line.olcu), line.miktar,     line.bfiyat,
-                              line.kdvor,   line.kdv,     line.iskonto,        nullable(line.acik), line.gharno,
-                              line.esicil,  line.kayno,   line.harno};
+    const QVariantList values{line.heskod, line.sicil, nullable(line.olcu), line.miktar,         line.bfiyat,
+                              line.kdvor,  line.kdv,   line.iskonto,        nullable(line.acik), line.gharno,
+                              line.esicil, line.kayno, line.harno};
     if (DbError e = Query::run(db, QString::fromUtf8(line.stored ? kUpdateLine : kInsertLine), values))
         return e;
     line.stored = true;
@@ -416,8 +416,8 @@ DbError SlipStore::storeHeader()
         QStringList marks;
         for (int i = 0; i <= names.size(); ++i)
             marks << QStringLiteral("?");
-        sql = QStringLiteral("INSERT INTO TISLEM (%1, KAYNO) VALUES (%2)").arg(names.join(QStringLiteral(", ")),
-                                                                            marks.join(QStringLiteral(", ")));
+        sql = QStringLiteral("INSERT INTO TISLEM (%1, KAYNO) VALUES (%2)")
+                  .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
     if (DbError e = Query::run(db, sql, values))
         return e;
@@ -490,7 +490,7 @@ QString SlipStore::auditSection() const
     if (!m_auditSection.isEmpty())
         return m_auditSection;
     return (m_kind == SlipKind::WriteOff || m_kind == SlipKind::Transfer) ? QStringLiteral("DÜŞÜM")
-                                                                         : QStringLiteral("T.İŞLEM");
+                                                                          : QStringLiteral("T.İŞLEM");
 }
 
 QString SlipStore::auditText() const
@@ -498,7 +498,7 @@ QString SlipStore::auditText() const
     if (m_auditText)
         return m_auditText();
     const QString lead = (m_kind == SlipKind::WriteOff || m_kind == SlipKind::Transfer) ? QStringLiteral(" Fiş No:")
-                                                                                       : QStringLiteral("Fiş No:");
+                                                                                        : QStringLiteral("Fiş No:");
     return lead + QString::number(header.fisno()) + QStringLiteral(" Tar:") + dateText(header.tarih()) +
            QStringLiteral(" Açık:") + header.acik();
 }
@@ -610,8 +610,9 @@ SlipStore::DeleteOutcome SlipStore::deleteSlip(Session& session, int kayno, cons
     if ((o.error = Query::run(db, QString::fromUtf8(kDeleteHeader), {kayno})))
         return o;
     savepoint.release();
-    AuditLog::IZLKAYIT(session, QStringLiteral("Fiş No:") + QString::number(fisno) + QStringLiteral(" Tar:") +
-                                    dateText(tarih) + QStringLiteral(" Açık:") + counterpart,
+    AuditLog::IZLKAYIT(session,
+                       QStringLiteral("Fiş No:") + QString::number(fisno) + QStringLiteral(" Tar:") + dateText(tarih) +
+                           QStringLiteral(" Açık:") + counterpart,
                        QStringLiteral("T.İŞLEM"), AuditLog::Kind::Delete);
     if (session.dm().inTransaction()) {
         if ((o.error = session.dm().commit()))

@@ -69,13 +69,13 @@ public:
     // The window's quantity check: empty when it passes, else its message.
     using QuantityCheck = std::function<QString()>;
 
-    static const QString wrongYearMessage;  // "Fiş tarihi Çalışma Yılından farklı olamaz"
-    static const QString emptySlipMessage;  // "Fiş Hareketi Girmelisiniz."
+    static const QString wrongYearMessage; // "Fiş tarihi Çalışma Yılından farklı olamaz"
+    static const QString emptySlipMessage; // "Fiş Hareketi Girmelisiniz."
 
     struct Outcome {
-        bool done = false;     // F5: saved and committed (close the window); F7: checks passed
-        QStringList messages;  // to show, in order
-        DbError error;         // a database error (the transaction stays open)
+        bool done = false;    // F5: saved and committed (close the window); F7: checks passed
+        QStringList messages; // to show, in order
+        DbError error;        // a database error (the transaction stays open)
     };
 
     // Steps 1–3 of a save or a print, on the current totals: the date's year, a total above 0
@@ -114,12 +114,12 @@ public:
     DbError issueRegistryNumbers();
 
     // --- Deleting a slip (from the slip list) ----------------------------------------------
-    static const QString deleteQuestion;    // asked first, Yes/No
-    static const QString inCustodyMessage;  // "DİKKAT! Bu Taşınır Zimmetli Olduğundan silemezsiniz.."
+    static const QString deleteQuestion;   // asked first, Yes/No
+    static const QString inCustodyMessage; // "DİKKAT! Bu Taşınır Zimmetli Olduğundan silemezsiniz.."
     struct DeleteOutcome {
         bool deleted = false;
-        QString message;  // a refusal to show
-        DbError error;    // nothing was deleted
+        QString message; // a refusal to show
+        DbError error;   // nothing was deleted
     };
     // After the user said Yes: the custody guard of entry slips; the write-off details and the
     // registry numbers given back to the entry lines they came from (every slip with details);

@@ -3,11 +3,16 @@
 QString SlipKinds::letter(SlipKind kind)
 {
     switch (kind) {
-    case SlipKind::Entry: return QStringLiteral("G");
-    case SlipKind::Exit: return QStringLiteral("Ç");
-    case SlipKind::WriteOff: return QStringLiteral("K");
-    case SlipKind::Transfer: return QStringLiteral("B");
-    case SlipKind::Opening: return QStringLiteral("D");
+    case SlipKind::Entry:
+        return QStringLiteral("G");
+    case SlipKind::Exit:
+        return QStringLiteral("Ç");
+    case SlipKind::WriteOff:
+        return QStringLiteral("K");
+    case SlipKind::Transfer:
+        return QStringLiteral("B");
+    case SlipKind::Opening:
+        return QStringLiteral("D");
     }
     return {};
 }
@@ -26,22 +31,27 @@ bool SlipKinds::fromLetter(const QString& letter, SlipKind* kind)
 int SlipKinds::defaultCeskod(SlipKind kind)
 {
     switch (kind) {
-    case SlipKind::Entry: return 1;
-    case SlipKind::Exit: return 10;
-    case SlipKind::WriteOff: return 13;
-    case SlipKind::Transfer: return 12;
-    case SlipKind::Opening: return 1;
+    case SlipKind::Entry:
+        return 1;
+    case SlipKind::Exit:
+        return 10;
+    case SlipKind::WriteOff:
+        return 13;
+    case SlipKind::Transfer:
+        return 12;
+    case SlipKind::Opening:
+        return 1;
     }
     return 1;
 }
 
 const QStringList& SlipHeader::columns()
 {
-    static const QStringList list{
-        "KAYNO",    "FISNO",    "TUR",      "TARIH",    "TUTAR",    "ILKOD",    "ILCEKD",   "BKOD",
-        "AKOD",     "MKOD",     "MKTAR",    "MKSAY",    "BELTAR",   "BELSAY",   "CESKOD",   "KURKOD",
-        "VERBDKOD", "VERACK",   "VERTCKNO", "VERADSOY", "TKADSOY",  "TKGOR",    "TESADSOY", "TESGOR",
-        "GBKOD",    "GAKOD",    "GMKOD",    "KDV",      "ILGNO",    "MKAYNO",   "ISKONTO",  "ACIK"};
+    static const QStringList list{"KAYNO",  "FISNO",    "TUR",      "TARIH",  "TUTAR",    "ILKOD",    "ILCEKD",
+                                  "BKOD",   "AKOD",     "MKOD",     "MKTAR",  "MKSAY",    "BELTAR",   "BELSAY",
+                                  "CESKOD", "KURKOD",   "VERBDKOD", "VERACK", "VERTCKNO", "VERADSOY", "TKADSOY",
+                                  "TKGOR",  "TESADSOY", "TESGOR",   "GBKOD",  "GAKOD",    "GMKOD",    "KDV",
+                                  "ILGNO",  "MKAYNO",   "ISKONTO",  "ACIK"};
     return list;
 }
 

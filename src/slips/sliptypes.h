@@ -13,18 +13,18 @@
 enum class SlipKind { Entry, Exit, WriteOff, Transfer, Opening };
 
 namespace SlipKinds {
-QString letter(SlipKind kind);  // "G", "Ç", "K", "B", "D"
+QString letter(SlipKind kind); // "G", "Ç", "K", "B", "D"
 // False for letters that name no kind.
 bool fromLetter(const QString& letter, SlipKind* kind);
 // Kind of transaction (CESKOD) a new slip of the kind starts with.
 int defaultCeskod(SlipKind kind);
-}  // namespace SlipKinds
+} // namespace SlipKinds
 
 // A slip's header row (TISLEM) by column name, so that a column left null stays null. Columns
 // are upper case; the typed getters read null as 0 or empty.
 class SlipHeader {
 public:
-    static const QStringList& columns();  // every column of TISLEM, in table order
+    static const QStringList& columns(); // every column of TISLEM, in table order
 
     QVariant value(const QString& column) const { return m_values.value(column); }
     void set(const QString& column, const QVariant& value) { m_values.insert(column, value); }
@@ -49,7 +49,7 @@ struct SlipLine {
     int kayno = 0;
     int harno = 0;
     QString heskod;
-    int sicil = 0;  // 0 also for null
+    int sicil = 0; // 0 also for null
     QString olcu;
     double miktar = 0;
     double bfiyat = 0;
@@ -69,13 +69,13 @@ struct SlipLine {
 
 // The totals a slip window shows, read back from the stored lines.
 struct SlipTotals {
-    Currency goods;     // "Toplam Tutar": sum of the line amounts
-    Currency vat;       // "Kdv Tut"
-    Currency quantity;  // sum of the quantities
+    Currency goods;    // "Toplam Tutar": sum of the line amounts
+    Currency vat;      // "Kdv Tut"
+    Currency quantity; // sum of the quantities
     int lineCount = 0;
-    Currency discount;  // "İskonto"
-    Currency subtotal;  // "Ara Toplam" = goods + VAT
-    Currency general;   // "Genel Toplam" = subtotal − discount
+    Currency discount; // "İskonto"
+    Currency subtotal; // "Ara Toplam" = goods + VAT
+    Currency general;  // "Genel Toplam" = subtotal − discount
 };
 
 // The slip arithmetic shared by entry and exit slips.
@@ -85,4 +85,4 @@ namespace SlipArithmetic {
 std::optional<Currency> lineVat(double miktar, double bfiyat, double iskonto, double kdvor);
 // Subtotal and general total from the sums.
 SlipTotals totals(Currency goods, Currency vat, Currency quantity, int lineCount, Currency discount);
-}  // namespace SlipArithmetic
+} // namespace SlipArithmetic

@@ -12,6 +12,5 @@ class TFRMHESBUL : public ItemCodePickerWindow {
 public:
     explicit TFRMHESBUL(Session& session, QWidget* parent = nullptr)
         : ItemCodePickerWindow(session, ItemCodePickerLogic::Kind::General, parent)
-    {
-    }
+    {}
 };

@@ -12,6 +12,5 @@ class TFRMHESBUL0 : public ItemCodePickerWindow {
 public:
     explicit TFRMHESBUL0(Session& session, QWidget* parent = nullptr)
         : ItemCodePickerWindow(session, ItemCodePickerLogic::Kind::Durable, parent)
-    {
-    }
+    {}
 };

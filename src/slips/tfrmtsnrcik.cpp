@@ -49,7 +49,7 @@ void selectKey(QComboBox* box, const QVariant& key)
                 box->setCurrentIndex(i);
 }
 
-}  // namespace
+} // namespace
 
 TFRMTSNRCIK::TFRMTSNRCIK(Session& session, PrinterDialog& printerDialog, QWidget* parent)
     : ButtonCloseDialog(parent), m_session(session), m_printerDialog(printerDialog), m_logic(session)
@@ -87,10 +87,10 @@ TFRMTSNRCIK::TFRMTSNRCIK(Session& session, PrinterDialog& printerDialog, QWidget
 
     layout->addWidget(new QLabel(QStringLiteral("ÇIKIŞI YAPILAN TAŞINIR LİSTESİ"), this));
     m_model = new QStandardItemModel(0, ColumnCount, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("Taşınır Kodu"), QStringLiteral("Sicil Numarası"),
-                                        QStringLiteral("Taşınır Adı"), QStringLiteral("Ölçü"), QStringLiteral("Miktarı"),
-                                        QStringLiteral("Birim Fiyatı"), QStringLiteral("Tutarı"), QStringLiteral("Kdv.Or."),
-                                        QStringLiteral("İskonto"), QStringLiteral("Kdv.Tutarı")});
+    m_model->setHorizontalHeaderLabels(
+        {QStringLiteral("Taşınır Kodu"), QStringLiteral("Sicil Numarası"), QStringLiteral("Taşınır Adı"),
+         QStringLiteral("Ölçü"), QStringLiteral("Miktarı"), QStringLiteral("Birim Fiyatı"), QStringLiteral("Tutarı"),
+         QStringLiteral("Kdv.Or."), QStringLiteral("İskonto"), QStringLiteral("Kdv.Tutarı")});
     m_grid = new QTableView(this);
     m_grid->setModel(m_model);
     m_grid->horizontalHeader()->setStretchLastSection(true);
@@ -105,15 +105,15 @@ TFRMTSNRCIK::TFRMTSNRCIK(Session& session, PrinterDialog& printerDialog, QWidget
     connect(m_lineMenu->addAction(QStringLiteral("Stok Listesi")), &QAction::triggered, this, &TFRMTSNRCIK::stockList);
     connect(m_lineMenu->addAction(QStringLiteral("Giriş Fişlerinden Aktar")), &QAction::triggered, this,
             &TFRMTSNRCIK::importEntrySlip);
-    m_lineMenu->addAction(QStringLiteral("Şube/ Detay Ekle"))->setEnabled(false);  // the sub-unit window comes later
+    m_lineMenu->addAction(QStringLiteral("Şube/ Detay Ekle"))->setEnabled(false); // the sub-unit window comes later
     connect(m_lineMenu->addAction(QStringLiteral("Sil")), &QAction::triggered, this, &TFRMTSNRCIK::deleteLine);
     connect(m_grid, &QTableView::customContextMenuRequested, this,
             [this](const QPoint& p) { m_lineMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    const QList<std::pair<const char*, int>> commands = {{"F5-Kayıt", Qt::Key_F5}, {"F6-Vazgeç", Qt::Key_F6},
-                                                         {"F7-Yazdır", Qt::Key_F7}};
+    const QList<std::pair<const char*, int>> commands = {
+        {"F5-Kayıt", Qt::Key_F5}, {"F6-Vazgeç", Qt::Key_F6}, {"F7-Yazdır", Qt::Key_F7}};
     for (const auto& [caption, key] : commands) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         buttons->addWidget(b);
@@ -188,7 +188,8 @@ void TFRMTSNRCIK::showHeader()
     selectKey(m_subUnit, h.value(QStringLiteral("VERBDKOD")));
     for (const auto& list : {kGeneralTexts, kDetailTexts})
         for (const auto& [caption, column] : list)
-            static_cast<QLineEdit*>(m_fields.value(QString::fromUtf8(caption)))->setText(h.text(QString::fromLatin1(column)));
+            static_cast<QLineEdit*>(m_fields.value(QString::fromUtf8(caption)))
+                ->setText(h.text(QString::fromLatin1(column)));
     m_filling = false;
 }
 
@@ -201,7 +202,8 @@ void TFRMTSNRCIK::fromHeader()
     h.set(QStringLiteral("VERBDKOD"), m_subUnit->currentData());
     for (const auto& list : {kGeneralTexts, kDetailTexts})
         for (const auto& [caption, column] : list)
-            h.set(QString::fromLatin1(column), static_cast<QLineEdit*>(m_fields.value(QString::fromUtf8(caption)))->text());
+            h.set(QString::fromLatin1(column),
+                  static_cast<QLineEdit*>(m_fields.value(QString::fromUtf8(caption)))->text());
 }
 
 void TFRMTSNRCIK::showLines()
@@ -212,11 +214,16 @@ void TFRMTSNRCIK::showLines()
     const bool rateEditable = m_logic.rateEditable();
     for (const SlipLine& l : m_logic.lines()) {
         QList<QStandardItem*> items;
-        const QString texts[ColumnCount] = {
-            l.heskod, l.sicil > 0 ? QString::number(l.sicil) : QString(), QString(), l.olcu,
-            TurkishFormat::number(l.miktar, QStringLiteral("#,0.####")), TurkishFormat::money(l.bfiyat),
-            TurkishFormat::money(l.amount().toDouble()), TurkishFormat::general(l.kdvor), TurkishFormat::money(l.iskonto),
-            TurkishFormat::money(l.kdv)};
+        const QString texts[ColumnCount] = {l.heskod,
+                                            l.sicil > 0 ? QString::number(l.sicil) : QString(),
+                                            QString(),
+                                            l.olcu,
+                                            TurkishFormat::number(l.miktar, QStringLiteral("#,0.####")),
+                                            TurkishFormat::money(l.bfiyat),
+                                            TurkishFormat::money(l.amount().toDouble()),
+                                            TurkishFormat::general(l.kdvor),
+                                            TurkishFormat::money(l.iskonto),
+                                            TurkishFormat::money(l.kdv)};
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QStandardItem(texts[c]);
             const bool editable = c == Quantity || c == Discount || c == Vat || (c == Rate && rateEditable);

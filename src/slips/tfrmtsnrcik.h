@@ -36,9 +36,9 @@ public:
     // The entry slip finder for the slip's unit: the chosen record number, 0 for none.
     std::function<int(const QString& bkod)> entryFinder;
 
-    void stockList();        // "Stok Listesi"
-    void importEntrySlip();  // "Giriş Fişlerinden Aktar"
-    void deleteLine();       // "Sil"
+    void stockList();       // "Stok Listesi"
+    void importEntrySlip(); // "Giriş Fişlerinden Aktar"
+    void deleteLine();      // "Sil"
     void F5();
     void F6();
     void F7();

@@ -80,7 +80,7 @@ void selectKey(QComboBox* combo, const QVariant& key)
     combo->setCurrentIndex(found);
 }
 
-}  // namespace
+} // namespace
 
 TFRMTSNRGIR::TFRMTSNRGIR(Session& session, PrinterDialog& printerDialog, QWidget* parent)
     : ButtonCloseDialog(parent), m_session(session), m_printerDialog(printerDialog), m_logic(session)
@@ -479,7 +479,8 @@ bool TFRMTSNRGIR::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
-        const bool forward = plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab);
+        const bool forward =
+            plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab);
         const bool backward = key->key() == Qt::Key_Backtab;
         if (forward || backward) {
             auto* w = static_cast<QWidget*>(watched);

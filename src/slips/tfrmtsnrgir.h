@@ -98,7 +98,7 @@ private:
 
     QTabWidget* m_tabs;
     QHash<QString, QWidget*> m_fields;
-    QList<QWidget*> m_order;  // Enter and Tab order of the header
+    QList<QWidget*> m_order; // Enter and Tab order of the header
     QLineEdit *m_fisno, *m_tarih, *m_mktar, *m_mksay, *m_beltar, *m_belsay, *m_tur, *m_address, *m_city, *m_acik,
         *m_kayno;
     QComboBox *m_kind, *m_counterpart, *m_unit;
@@ -118,5 +118,5 @@ private:
     bool m_printed = false;
     bool m_filling = false;
     bool m_closingAfterPrint = false;
-    int m_checkedRow = -1;  // the stored line last allowed to be edited
+    int m_checkedRow = -1; // the stored line last allowed to be edited
 };

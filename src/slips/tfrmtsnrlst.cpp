@@ -25,7 +25,7 @@ const QList<std::pair<QChar, const char*>> kAddEntries = {
     {QLatin1Char('K'), "Düşüm İşlemleri (Dayanıklı T.Malzemeleri)"},
     {QLatin1Char('B'), "Birimler Arası Devir İşlemi"},
 };
-}  // namespace
+} // namespace
 
 TFRMTSNRLST::TFRMTSNRLST(Session& session, PrinterDialog& printerDialog, QWidget* parent)
     : ButtonCloseDialog(parent), m_session(session), m_printerDialog(printerDialog), m_logic(session)
@@ -53,10 +53,10 @@ TFRMTSNRLST::TFRMTSNRLST(Session& session, PrinterDialog& printerDialog, QWidget
     layout->addLayout(filters);
 
     m_model = new QStandardItemModel(this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("Fiş No"), QStringLiteral("Tarih"), QStringLiteral("Harcama Birimi"),
-                                        QStringLiteral("Türü"), QStringLiteral("Çeşidi"),
-                                        QStringLiteral("Geldiği / Verildiği Yer"), QStringLiteral("Fiş Tutarı"),
-                                        QStringLiteral("Kayıt No")});
+    m_model->setHorizontalHeaderLabels({QStringLiteral("Fiş No"), QStringLiteral("Tarih"),
+                                        QStringLiteral("Harcama Birimi"), QStringLiteral("Türü"),
+                                        QStringLiteral("Çeşidi"), QStringLiteral("Geldiği / Verildiği Yer"),
+                                        QStringLiteral("Fiş Tutarı"), QStringLiteral("Kayıt No")});
     m_grid = makeListGrid(m_model, this);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { F4(); });
@@ -82,15 +82,20 @@ TFRMTSNRLST::TFRMTSNRLST(Session& session, PrinterDialog& printerDialog, QWidget
             bindKey(b, QKeySequence(key));
         return b;
     };
-    button(QStringLiteral("F2-Fiş Ekle"), [this] {
-        m_addMenu->popup(commandButton(QStringLiteral("F2-Fiş Ekle"))->mapToGlobal(QPoint(0, 0)));
-    }, Qt::Key_F2);
-    button(QStringLiteral("F4-Değiştir"), [this] { F4(); }, Qt::Key_F4);
-    button(QStringLiteral("F10-Sil"), [this] { F10(); }, Qt::Key_F10);
-    button(QStringLiteral("F7-Yazdır"), [this] { F7(); }, Qt::Key_F7);
+    button(
+        QStringLiteral("F2-Fiş Ekle"),
+        [this] { m_addMenu->popup(commandButton(QStringLiteral("F2-Fiş Ekle"))->mapToGlobal(QPoint(0, 0))); },
+        Qt::Key_F2);
+    button(
+        QStringLiteral("F4-Değiştir"), [this] { F4(); }, Qt::Key_F4);
+    button(
+        QStringLiteral("F10-Sil"), [this] { F10(); }, Qt::Key_F10);
+    button(
+        QStringLiteral("F7-Yazdır"), [this] { F7(); }, Qt::Key_F7);
     button(QStringLiteral("Excel"), [this] { exportList(); });
-    button(QStringLiteral("Barkod Yazdır"), [] {})->setEnabled(false);  // the label window comes later
-    button(QStringLiteral("Çıkış"), [this] { Cikis(); }, Qt::Key_Escape);
+    button(QStringLiteral("Barkod Yazdır"), [] {})->setEnabled(false); // the label window comes later
+    button(
+        QStringLiteral("Çıkış"), [this] { Cikis(); }, Qt::Key_Escape);
     buttons->insertStretch(0);
     layout->addLayout(buttons);
 }
@@ -249,9 +254,9 @@ GridExport::Result TFRMTSNRLST::exportList()
     QList<int> columns{0, 1, 2, 3, 4, 5, 6};
     // The money column goes out as its value, not its display text.
     QStandardItemModel values;
-    values.setHorizontalHeaderLabels({QStringLiteral("Fiş No"), QStringLiteral("Tarih"), QStringLiteral("Harcama Birimi"),
-                                      QStringLiteral("Türü"), QStringLiteral("Çeşidi"),
-                                      QStringLiteral("Geldiği / Verildiği Yer"), QStringLiteral("Fiş Tutarı")});
+    values.setHorizontalHeaderLabels(
+        {QStringLiteral("Fiş No"), QStringLiteral("Tarih"), QStringLiteral("Harcama Birimi"), QStringLiteral("Türü"),
+         QStringLiteral("Çeşidi"), QStringLiteral("Geldiği / Verildiği Yer"), QStringLiteral("Fiş Tutarı")});
     for (int r = 0; r < m_model->rowCount(); ++r) {
         QList<QStandardItem*> items;
         for (int c = 0; c < 6; ++c)

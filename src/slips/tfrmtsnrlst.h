@@ -29,18 +29,18 @@ public:
     void run(SlipListLogic::Mode mode);
     // Opening steps without showing the window (run() and tests).
     void prepare(SlipListLogic::Mode mode);
-    void newSlip(QChar kind);  // an entry of "F2-Fiş Ekle"
+    void newSlip(QChar kind); // an entry of "F2-Fiş Ekle"
     void F4();
     void F10();
     void findSlip(const QString& text);
     void F7();
     GridExport::Result exportList();
-    GridExport::Opener exportOpener;  // empty: the desktop's spreadsheet application
+    GridExport::Opener exportOpener; // empty: the desktop's spreadsheet application
     void Cikis();
 
     SlipListLogic& logic() { return m_logic; }
     QStandardItemModel* model() const { return m_model; }
-    QComboBox* filter(int i) const { return m_filters[i]; }  // kind, ceskod, month, unit, firm
+    QComboBox* filter(int i) const { return m_filters[i]; } // kind, ceskod, month, unit, firm
     QPushButton* commandButton(const QString& caption) const;
     QMenu* addMenu() const { return m_addMenu; }
 

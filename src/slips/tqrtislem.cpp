@@ -35,7 +35,7 @@ QVariant amount(Currency c)
     return c.toDouble();
 }
 
-}  // namespace
+} // namespace
 
 QStringList TQRTISLEM::fields()
 {
@@ -58,7 +58,8 @@ MemoryRowSource TQRTISLEM::printList(SlipKind kind, const QList<Line>& lines, co
 {
     MemoryRowSource rows(fields());
     auto closing = [&rows](const QString& label, Currency value) {
-        rows.addRow(QVariantList{QVariant(), QVariant(), QVariant(), QVariant(), label, QVariant(), QVariant(), amount(value)});
+        rows.addRow(
+            QVariantList{QVariant(), QVariant(), QVariant(), QVariant(), label, QVariant(), QVariant(), amount(value)});
     };
     Currency groupVat, groupAmount;
     QString group;
@@ -98,7 +99,8 @@ MemoryRowSource TQRTISLEM::printList(SlipKind kind, const QList<Line>& lines, co
         closing(QStringLiteral("G.TOPLAM"), totals.general);
         break;
     }
-    if ((kind == SlipKind::Entry || kind == SlipKind::Exit || kind == SlipKind::Opening) && totals.discount > Currency()) {
+    if ((kind == SlipKind::Entry || kind == SlipKind::Exit || kind == SlipKind::Opening) &&
+        totals.discount > Currency()) {
         closing(QStringLiteral("İskonto"), totals.discount);
         closing(QStringLiteral("G.Toplam"), totals.general);
     }
@@ -181,11 +183,14 @@ ReportDefinition TQRTISLEM::definition(const Head& h)
     // Column headings.
     static const double x[] = {0, 12, 42, 76, 126, 140, 156, 173, 190};
     d.columnHeader = ReportBand(10);
-    d.columnHeader.add(ReportElement::text({12, 0, 178, 4}, QStringLiteral("T A Ş I N I R I N")).center().bold().frame());
-    const QStringList headings{"SIRA NO", "KODU", "SİCİL NUMARASI", "ADI", "ÖLÇÜ BİRİMİ", "MİKTARI", "BİRİM FİYATI", "TUTARI"};
+    d.columnHeader.add(
+        ReportElement::text({12, 0, 178, 4}, QStringLiteral("T A Ş I N I R I N")).center().bold().frame());
+    const QStringList headings{"SIRA NO",     "KODU",    "SİCİL NUMARASI", "ADI",
+                               "ÖLÇÜ BİRİMİ", "MİKTARI", "BİRİM FİYATI",   "TUTARI"};
     for (int i = 0; i < 8; ++i) {
         const double top = i == 0 ? 0 : 4;
-        d.columnHeader.add(ReportElement::text({x[i], top, x[i + 1] - x[i], 10 - top}, headings.at(i)).center().wrap().bold().frame());
+        d.columnHeader.add(
+            ReportElement::text({x[i], top, x[i + 1] - x[i], 10 - top}, headings.at(i)).center().wrap().bold().frame());
     }
 
     // One row per print row.
@@ -207,19 +212,25 @@ ReportDefinition TQRTISLEM::definition(const Head& h)
         s.add(ReportElement::box({left, 4, w, 36}));
         s.add(ReportElement::text({left + 1, 6, w - 2, 4},
                                   QStringLiteral("Yukarıda gösterilen ") + (own ? date(h.tarih) : QString())));
-        s.add(ReportElement::text(
-            {left + 1, 10, w - 2, 4},
-            (own ? QString::number(h.lineCount) : QString()) + QStringLiteral(" kalem, toplam ") +
-                (own ? TurkishFormat::number(h.general.toDouble(), kMoney) : QString()) + QStringLiteral(" YTL. taşınırın")));
+        s.add(ReportElement::text({left + 1, 10, w - 2, 4},
+                                  (own ? QString::number(h.lineCount) : QString()) + QStringLiteral(" kalem, toplam ") +
+                                      (own ? TurkishFormat::number(h.general.toDouble(), kMoney) : QString()) +
+                                      QStringLiteral(" YTL. taşınırın")));
         s.add(ReportElement::text({left + 1, 14, w - 2, 4}, recorded).bold());
         s.add(ReportElement::text({left + 1, 19, w - 2, 4}, QStringLiteral("Taşınır Kayıt ve Kontrol Yetkilisinin")));
-        s.add(ReportElement::text({left + 1, 23, w - 2, 4}, QStringLiteral("Adı Soyadı : ") + (own ? h.tkadsoy : QString())));
-        s.add(ReportElement::text({left + 1, 27, w - 2, 4}, QStringLiteral("Ünvanı        : ") + (own ? h.tkgor : QString())));
+        s.add(ReportElement::text({left + 1, 23, w - 2, 4},
+                                  QStringLiteral("Adı Soyadı : ") + (own ? h.tkadsoy : QString())));
+        s.add(ReportElement::text({left + 1, 27, w - 2, 4},
+                                  QStringLiteral("Ünvanı        : ") + (own ? h.tkgor : QString())));
         s.add(ReportElement::text({left + 1, 31, w - 2, 4}, QStringLiteral("İmzası         :")));
-        s.add(ReportElement::text({left + 50, 19, w - 51, 4}, handed + QLatin1Char(' ') + (own ? date(h.tarih) : QString())).bold());
+        s.add(ReportElement::text({left + 50, 19, w - 51, 4},
+                                  handed + QLatin1Char(' ') + (own ? date(h.tarih) : QString()))
+                  .bold());
         s.add(ReportElement::text({left + 50, 23, w - 51, 4}, who).bold());
-        s.add(ReportElement::text({left + 50, 27, w - 51, 4}, QStringLiteral("Adı Soyadı : ") + (own ? h.tesadsoy : QString())));
-        s.add(ReportElement::text({left + 50, 31, w - 51, 4}, QStringLiteral("Ünvanı        : ") + (own ? h.tesgor : QString())));
+        s.add(ReportElement::text({left + 50, 27, w - 51, 4},
+                                  QStringLiteral("Adı Soyadı : ") + (own ? h.tesadsoy : QString())));
+        s.add(ReportElement::text({left + 50, 31, w - 51, 4},
+                                  QStringLiteral("Ünvanı        : ") + (own ? h.tesgor : QString())));
         s.add(ReportElement::text({left + 50, 35, w - 51, 4}, QStringLiteral("İmzası         :")));
     };
     block(0, entry, QStringLiteral("GİRİŞ KAYDI YAPILMIŞTIR"), QStringLiteral("TESLİM EDİLMİŞTİR"),

@@ -17,12 +17,12 @@ public:
     // A slip line as the print reads it (lines whose code is not in the plan are not printed).
     struct Line {
         QString heskod;
-        QString acik;  // item name
+        QString acik; // item name
         int sicil = 0;
         QString olcu;
         double miktar = 0;
         double bfiyat = 0;
-        Currency toplam;  // MIKTAR × BFIYAT
+        Currency toplam; // MIKTAR × BFIYAT
         Currency kdv;
     };
 
@@ -40,17 +40,17 @@ public:
         QDate beltar;
         QString belsay;
         QString cesit;
-        QString nereden;   // entry: the firm or the sending unit
-        QString kime;      // exit side: person and identity number
-        QString nereye;    // exit: the sub-unit; write-off: the firm
-        QString gBirimAdi, gbkod, gAmbarAdi, gakod;  // transfer slips
+        QString nereden;                            // entry: the firm or the sending unit
+        QString kime;                               // exit side: person and identity number
+        QString nereye;                             // exit: the sub-unit; write-off: the firm
+        QString gBirimAdi, gbkod, gAmbarAdi, gakod; // transfer slips
         QString tkadsoy, tkgor, tesadsoy, tesgor;
         int lineCount = 0;
         Currency general;
     };
 
     static constexpr int listRows = 22;
-    static QStringList fields();  // HARNO, HESKOD, SICILTEXT, ACIK, OLCU, MIKTAR, BFIYAT, TOPLAM
+    static QStringList fields(); // HARNO, HESKOD, SICILTEXT, ACIK, OLCU, MIKTAR, BFIYAT, TOPLAM
 
     // The print list (the slip's rows of GECFIS, kept in memory): item rows numbered 1, 2, 3 …,
     // "KDV" and "TOPLAM" rows after each group, the closing rows of the slip kind, filler rows.

@@ -13,12 +13,15 @@ struct Column {
     bool money;
 };
 const Column kColumns[] = {
-    {"FİŞ NO", "FISNO", 0, 14, false},          {"FİŞ TARİHİ", "TARIH", 14, 20, false},
-    {"FİŞ TÜRÜ", "TUR", 34, 24, false},         {"İŞLEM ÇEŞİDİ", "CESIT", 58, 30, false},
-    {"BELGE TAR./NO.", "BTARSAY", 88, 30, false}, {"İLGİLİ", "ACIK", 118, 42, false},
+    {"FİŞ NO", "FISNO", 0, 14, false},
+    {"FİŞ TARİHİ", "TARIH", 14, 20, false},
+    {"FİŞ TÜRÜ", "TUR", 34, 24, false},
+    {"İŞLEM ÇEŞİDİ", "CESIT", 58, 30, false},
+    {"BELGE TAR./NO.", "BTARSAY", 88, 30, false},
+    {"İLGİLİ", "ACIK", 118, 42, false},
     {"FİŞ TUTARI", "TUTAR", 160, 26, true},
 };
-}  // namespace
+} // namespace
 
 namespace TQRTSNHARLIST {
 
@@ -47,8 +50,9 @@ ReportDefinition definition(const QDate& printDate)
     }
     d.summary = ReportBand(7);
     d.summary.add(ReportElement::text({118, 1, 42, 5}, QStringLiteral("TOPLAM")).right().bold());
-    d.summary.add(ReportElement::computed({160, 1, 26, 5}, [](const RenderContext& c) { return c.sum(QStringLiteral("TUTAR")); },
-                                          QStringLiteral("#,0.00"))
+    d.summary.add(ReportElement::computed(
+                      {160, 1, 26, 5}, [](const RenderContext& c) { return c.sum(QStringLiteral("TUTAR")); },
+                      QStringLiteral("#,0.00"))
                       .right()
                       .bold()
                       .frame());
@@ -62,8 +66,9 @@ PageModel render(const QList<SlipListLogic::Row>& rows, const QDate& printDate)
                             QStringLiteral("TUTAR")});
     source.reserve(int(rows.size()));
     for (const SlipListLogic::Row& r : rows)
-        source.addRow(QVariantList{r.fisno, r.tarih, r.kindText(), r.cesit, r.documentText(), r.counterpart(), r.tutar});
+        source.addRow(
+            QVariantList{r.fisno, r.tarih, r.kindText(), r.cesit, r.documentText(), r.counterpart(), r.tutar});
     return ReportRenderer(definition(printDate)).render(source);
 }
 
-}  // namespace TQRTSNHARLIST
+} // namespace TQRTSNHARLIST

@@ -9,4 +9,4 @@
 namespace TQRTSNHARLIST {
 ReportDefinition definition(const QDate& printDate);
 PageModel render(const QList<SlipListLogic::Row>& rows, const QDate& printDate = QDate::currentDate());
-}  // namespace TQRTSNHARLIST
+} // namespace TQRTSNHARLIST

@@ -16,7 +16,7 @@ public:
         return QObject::event(e);
     }
 };
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -28,7 +28,8 @@ int main(int argc, char* argv[])
     QCoreApplication::processEvents();
     // The loop goes on after the error.
     bool later = false;
-    QMetaObject::invokeMethod(&app, [&later] { later = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app, [&later] { later = true; }, Qt::QueuedConnection);
     QCoreApplication::processEvents();
     const QStringList expected{QStringLiteral("BİR HATA OLUŞTU:std::runtime_error\ndisk dolu")};
     if (messages.shown != expected || !later) {

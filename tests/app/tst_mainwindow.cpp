@@ -138,11 +138,12 @@ void TestMainWindow::settingsRowAndScopeRepair()
     QCOMPARE(t.kurum, QStringLiteral("TEST KURUMU"));
     QCOMPARE(t.kkod, QStringLiteral("1234"));
     QCOMPARE(t.ilAdi, QStringLiteral("ANKARA"));
-    QCOMPARE(t.bfisnodur, QStringLiteral("H"));  // the column was missing: the scope stays
+    QCOMPARE(t.bfisnodur, QStringLiteral("H")); // the column was missing: the scope stays
     QCOMPARE(logic.session().colours.first, QStringLiteral("$00FF9933"));
     // The column now exists; empty reads as "B".
-    QVERIFY(Query::scalar(logic.dm().FDConnection1(), QStringLiteral("SELECT COUNT(*) FROM TANIM WHERE BFISNODUR IS NULL"))
-                .toInt() == 1);
+    QVERIFY(
+        Query::scalar(logic.dm().FDConnection1(), QStringLiteral("SELECT COUNT(*) FROM TANIM WHERE BFISNODUR IS NULL"))
+            .toInt() == 1);
     logic.TANIMOKU();
     QCOMPARE(logic.session().tanim.bfisnodur, QStringLiteral("B"));
     QCOMPARE(Query::scalar(logic.dm().FDConnection1(), QStringLiteral("SELECT COUNT(*) FROM FISNOREZ")).toInt(), 0);
@@ -153,10 +154,14 @@ void TestMainWindow::colourAndDateTexts_data()
     QTest::addColumn<QString>("rnk");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("O") << "O" << "$00C6C8CC" << QColor(0xCC, 0xC8, 0xC6);
-    QTest::newRow("T") << "T" << "$000080FF" << QColor(0xFF, 0x80, 0x00);
-    QTest::newRow("X") << "X" << "$00807900" << QColor(0x00, 0x79, 0x80);
-    QTest::newRow("empty") << "" << "0" << QColor(0, 0, 0);
+    QTest::newRow("O") << "O"
+                       << "$00C6C8CC" << QColor(0xCC, 0xC8, 0xC6);
+    QTest::newRow("T") << "T"
+                       << "$000080FF" << QColor(0xFF, 0x80, 0x00);
+    QTest::newRow("X") << "X"
+                       << "$00807900" << QColor(0x00, 0x79, 0x80);
+    QTest::newRow("empty") << ""
+                           << "0" << QColor(0, 0, 0);
 }
 
 void TestMainWindow::colourAndDateTexts()
@@ -218,12 +223,18 @@ void TestMainWindow::auditViewerQuery_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("values");
     const QString base = "SELECT TARIH,SAAT,USR,ADSOY,ACIK,BOLUM,TUR,KAYNO1 FROM IZLEM";
-    QTest::newRow("today") << true << false << "TÜMÜ" << "TÜMÜ" << "" << 0 << base + " WHERE TARIH=? ORDER BY TARIH,SAAT" << 1;
-    QTest::newRow("from date, user") << true << true << "ALI" << "TÜMÜ" << "" << 1
-                                     << base + " WHERE TARIH>=? AND USR=? ORDER BY USR,TARIH,SAAT" << 2;
-    QTest::newRow("no date, kind, text") << false << false << "TÜMÜ" << "Silme" << "fiş" << 2
-                                         << base + " WHERE TUR=? AND ACIK LIKE ? ORDER BY KAYNO1" << 2;
-    QTest::newRow("nothing") << false << false << "TÜMÜ" << "TÜMÜ" << "" << 0 << base + " ORDER BY TARIH,SAAT" << 0;
+    QTest::newRow("today") << true << false << "TÜMÜ"
+                           << "TÜMÜ"
+                           << "" << 0 << base + " WHERE TARIH=? ORDER BY TARIH,SAAT" << 1;
+    QTest::newRow("from date, user") << true << true << "ALI"
+                                     << "TÜMÜ"
+                                     << "" << 1 << base + " WHERE TARIH>=? AND USR=? ORDER BY USR,TARIH,SAAT" << 2;
+    QTest::newRow("no date, kind, text") << false << false << "TÜMÜ"
+                                         << "Silme"
+                                         << "fiş" << 2 << base + " WHERE TUR=? AND ACIK LIKE ? ORDER BY KAYNO1" << 2;
+    QTest::newRow("nothing") << false << false << "TÜMÜ"
+                             << "TÜMÜ"
+                             << "" << 0 << base + " ORDER BY TARIH,SAAT" << 0;
 }
 
 void TestMainWindow::auditViewerQuery()

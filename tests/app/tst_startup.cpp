@@ -41,7 +41,7 @@ QHash<QString, QString> storeContents()
     return values;
 }
 
-}  // namespace
+} // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -81,9 +81,10 @@ void TestStartup::firstStartWithEmptyStore()
     QCOMPARE(logic.serverLabel, QStringLiteral("Localhost"));
 
     const QHash<QString, QString> expected = {
-        {"SRV", ""}, {"YIL", kYear}, {"YOL", QDir(dir.path()).filePath("DATA")}, {"VT", "1"}, {"VTSM", "1"},
-        {"USR", "ZEMU"}, {"ASitil", "Windows"}, {"PORT", ""}};
-    QCOMPARE(storeContents(), expected);  // BFORM is written only at program end
+        {"SRV", ""},           {"YIL", kYear}, {"YOL", QDir(dir.path()).filePath("DATA")},
+        {"VT", "1"},           {"VTSM", "1"},  {"USR", "ZEMU"},
+        {"ASitil", "Windows"}, {"PORT", ""}};
+    QCOMPARE(storeContents(), expected); // BFORM is written only at program end
 
     QVERIFY(logic.firstActivation());
     QVERIFY(messages.shown.isEmpty());
@@ -107,34 +108,67 @@ void TestStartup::parameterSets_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("supported");
 
-    QTest::newRow("per-year local") << "1" << "1" << "" << "" << "2026"
+    QTest::newRow("per-year local") << "1"
+                                    << "1"
+                                    << ""
+                                    << ""
+                                    << "2026"
                                     << QStringList{"DriverID=IB", "Database=/db/TSNR2026.GDB", "User_Name=SYSDBA",
                                                    "Password=masterkey", "CharacterSet=WIN1254"}
                                     << "IB:TSNR2026" << true;
-    QTest::newRow("server and port") << "1" << "1" << "srv1" << "3050" << "2026"
-                                     << QStringList{"DriverID=IB", "Database=/db/TSNR2026.GDB", "Server=srv1",
-                                                    "Protocol=TCPIP", "Port=3050", "User_Name=SYSDBA",
-                                                    "Password=masterkey", "CharacterSet=WIN1254"}
+    QTest::newRow("server and port") << "1"
+                                     << "1"
+                                     << "srv1"
+                                     << "3050"
+                                     << "2026" << QStringList{"DriverID=IB",        "Database=/db/TSNR2026.GDB",
+                                                              "Server=srv1",        "Protocol=TCPIP",
+                                                              "Port=3050",          "User_Name=SYSDBA",
+                                                              "Password=masterkey", "CharacterSet=WIN1254"}
                                      << "IB:TSNR2026" << true;
-    QTest::newRow("port of spaces") << "1" << "1" << "srv1" << "   " << "2026"
-                                    << QStringList{"DriverID=IB", "Database=/db/TSNR2026.GDB", "Server=srv1",
-                                                   "Protocol=TCPIP", "User_Name=SYSDBA", "Password=masterkey",
-                                                   "CharacterSet=WIN1254"}
+    QTest::newRow("port of spaces") << "1"
+                                    << "1"
+                                    << "srv1"
+                                    << "   "
+                                    << "2026" << QStringList{"DriverID=IB",         "Database=/db/TSNR2026.GDB",
+                                                             "Server=srv1",         "Protocol=TCPIP",
+                                                             "User_Name=SYSDBA",    "Password=masterkey",
+                                                             "CharacterSet=WIN1254"}
                                     << "IB:TSNR2026" << true;
-    QTest::newRow("five-digit year") << "1" << "1" << "" << "" << "20245"
+    QTest::newRow("five-digit year") << "1"
+                                     << "1"
+                                     << ""
+                                     << ""
+                                     << "20245"
                                      << QStringList{"DriverID=IB", "Database=/db/TSNR2024.GDB", "User_Name=SYSDBA",
                                                     "Password=masterkey", "CharacterSet=WIN1254"}
                                      << "IB:TSNR2024" << true;
-    QTest::newRow("single file") << "1" << "2" << "" << "3050" << "2026"
-                                 << QStringList{"DriverID=IB", "Database=/db/ZENTARO.GDB", "Server=", "Protocol=TCPIP",
-                                                "User_Name=SYSDBA", "Password=masterkey"}
+    QTest::newRow("single file") << "1"
+                                 << "2"
+                                 << ""
+                                 << "3050"
+                                 << "2026" << QStringList{"DriverID=IB",      "Database=/db/ZENTARO.GDB",
+                                                          "Server=",          "Protocol=TCPIP",
+                                                          "User_Name=SYSDBA", "Password=masterkey"}
                                  << "IB:ZENTARO" << true;
-    QTest::newRow("oracle") << "2" << "1" << "ora" << "" << "2026"
-                            << QStringList{"DriverID=ORA", "Database=ZEMUDATA", "Server=ora", "Protocol=TCPIP",
-                                           "User_Name=SYSTEM", "Password=",
-                                           "OracleAdvanced=CURRENT_SCHEMA = MUHASEBE", "CharacterSet=UTF8"}
+    QTest::newRow("oracle") << "2"
+                            << "1"
+                            << "ora"
+                            << ""
+                            << "2026"
+                            << QStringList{"DriverID=ORA",
+                                           "Database=ZEMUDATA",
+                                           "Server=ora",
+                                           "Protocol=TCPIP",
+                                           "User_Name=SYSTEM",
+                                           "Password=",
+                                           "OracleAdvanced=CURRENT_SCHEMA = MUHASEBE",
+                                           "CharacterSet=UTF8"}
                             << "Ora:ZENTARO" << false;
-    QTest::newRow("kind 3") << "3" << "1" << "" << "" << "2026" << QStringList{} << "" << false;
+    QTest::newRow("kind 3") << "3"
+                            << "1"
+                            << ""
+                            << ""
+                            << "2026" << QStringList{} << "" << false;
 }
 
 void TestStartup::parameterSets()
@@ -160,7 +194,7 @@ void TestStartup::parameterSets()
 void TestStartup::failedConnectionOpensSettingsAndCancelEnds()
 {
     QTemporaryDir dir;
-    QDir::setCurrent(dir.path());  // no DATA folder, no database
+    QDir::setCurrent(dir.path()); // no DATA folder, no database
     ScriptedMessages messages;
     MainWindowLogic logic(messages);
     QList<int> modes;
@@ -170,7 +204,7 @@ void TestStartup::failedConnectionOpensSettingsAndCancelEnds()
     };
     logic.IBASEAC();
     QVERIFY(logic.connectionFailed);
-    QVERIFY(messages.shown.isEmpty());  // no message at connect time
+    QVERIFY(messages.shown.isEmpty()); // no message at connect time
     QVERIFY(!logic.firstActivation());
     QCOMPARE(modes, QList<int>{1});
     QVERIFY(logic.exitPermitted);

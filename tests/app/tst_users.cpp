@@ -30,14 +30,16 @@ namespace {
 // A user with the given password; rights all "E" unless given.
 void addUser(QSqlDatabase db, int hno, const QString& usr, const QString& password, const QString& ozel = "0")
 {
-    QVERIFY(!Query::run(db, QStringLiteral("INSERT INTO USERS (USR, HNO, PSSWD, ACIK, ACIK1, OZEL) VALUES (?, ?, ?, ?, '', ?)"),
-                        {usr, hno, PasswordHash::hash(password), usr + QStringLiteral(" ADI"), ozel}));
-    QVERIFY(!Query::run(db, QStringLiteral("INSERT INTO RIGHTS (HNO, KOD, G, K, D, S) "
-                                           "SELECT ?, KOD, 'E', 'E', 'E', 'E' FROM RIGHTS WHERE HNO = 1"),
+    QVERIFY(!Query::run(
+        db, QStringLiteral("INSERT INTO USERS (USR, HNO, PSSWD, ACIK, ACIK1, OZEL) VALUES (?, ?, ?, ?, '', ?)"),
+        {usr, hno, PasswordHash::hash(password), usr + QStringLiteral(" ADI"), ozel}));
+    QVERIFY(!Query::run(db,
+                        QStringLiteral("INSERT INTO RIGHTS (HNO, KOD, G, K, D, S) "
+                                       "SELECT ?, KOD, 'E', 'E', 'E', 'E' FROM RIGHTS WHERE HNO = 1"),
                         {hno}));
 }
 
-}  // namespace
+} // namespace
 
 class TestUsers : public QObject {
     Q_OBJECT
@@ -99,14 +101,15 @@ void TestUsers::cleanup()
 
 void TestUsers::loginAttempts_data()
 {
-    QTest::addColumn<QStringList>("passwords");  // one per press of "Tamam"
+    QTest::addColumn<QStringList>("passwords"); // one per press of "Tamam"
     QTest::addColumn<int>("result");
     QTest::addColumn<QStringList>("messages");
     const QString wrong = QStringLiteral(" YANLIŞ ŞİFRE ");
     QTest::newRow("right at once") << QStringList{"Gizli-123"} << 1 << QStringList{};
-    QTest::newRow("right on the fourth") << QStringList{"a", "b", "c", "Gizli-123"} << 1 << QStringList{wrong, wrong, wrong};
-    QTest::newRow("four wrong end the program") << QStringList{"a", "b", "c", "gizli-123"} << 2
-                                                << QStringList{wrong, wrong, wrong, wrong};
+    QTest::newRow("right on the fourth") << QStringList{"a", "b", "c", "Gizli-123"} << 1
+                                         << QStringList{wrong, wrong, wrong};
+    QTest::newRow("four wrong end the program")
+        << QStringList{"a", "b", "c", "gizli-123"} << 2 << QStringList{wrong, wrong, wrong, wrong};
 }
 
 void TestUsers::loginAttempts()
@@ -151,7 +154,7 @@ void TestUsers::commandLineLoginNeverRestricts()
 
 void TestUsers::menuByRights_data()
 {
-    QTest::addColumn<QString>("refused");  // codes whose G is "H"
+    QTest::addColumn<QString>("refused"); // codes whose G is "H"
     QTest::addColumn<QStringList>("hidden");
     QTest::addColumn<bool>("reports");
     QTest::addColumn<bool>("definitions");
@@ -164,9 +167,11 @@ void TestUsers::menuByRights_data()
     QTest::newRow("reports") << "11" << QStringList{} << true << false;
     QTest::newRow("users and log") << "26 29" << QStringList{"Kullanıcı Tanımları", "İşlem İzleme"} << false << false;
     QTest::newRow("codes 21-29") << "21 22 23 24 25 26 27 28 29"
-                                 << QStringList{"Genel Tanımlar", "Harcama Birimi Tanımları", "Ambar Tanımları",
-                                                "Kurum/ Firma Tanımları", "Taşınır Kod Listesi", "Kullanıcı Tanımları",
-                                                "Veritabanı Tanımları", "Şifre Değiş", "İşlem İzleme"}
+                                 << QStringList{"Genel Tanımlar",       "Harcama Birimi Tanımları",
+                                                "Ambar Tanımları",      "Kurum/ Firma Tanımları",
+                                                "Taşınır Kod Listesi",  "Kullanıcı Tanımları",
+                                                "Veritabanı Tanımları", "Şifre Değiş",
+                                                "İşlem İzleme"}
                                  << false << true;
 }
 
@@ -198,10 +203,22 @@ void TestUsers::userRecordValidation_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("focus");
     using F = UserRecordLogic::Field;
-    QTest::newRow("empty name first") << "" << "a" << "b" << "KULLANICI ADI HATALI.." << int(F::Name);
-    QTest::newRow("confirmation") << "VELI" << "a" << "b" << "ŞİFRENİZİ KONTROL EDİNİZ.." << int(F::Password);
-    QTest::newRow("name taken") << "ALI" << "a" << "a" << "BU KULLANICI ADI KAYITLIDIR.." << int(F::Name);
-    QTest::newRow("saved") << "VELI" << "uzun-parola-2026" << "uzun-parola-2026" << "" << int(F::None);
+    QTest::newRow("empty name first") << ""
+                                      << "a"
+                                      << "b"
+                                      << "KULLANICI ADI HATALI.." << int(F::Name);
+    QTest::newRow("confirmation") << "VELI"
+                                  << "a"
+                                  << "b"
+                                  << "ŞİFRENİZİ KONTROL EDİNİZ.." << int(F::Password);
+    QTest::newRow("name taken") << "ALI"
+                                << "a"
+                                << "a"
+                                << "BU KULLANICI ADI KAYITLIDIR.." << int(F::Name);
+    QTest::newRow("saved") << "VELI"
+                           << "uzun-parola-2026"
+                           << "uzun-parola-2026"
+                           << "" << int(F::None);
 }
 
 void TestUsers::userRecordValidation()
@@ -223,15 +240,17 @@ void TestUsers::userRecordValidation()
     QCOMPARE(int(record.focus), focus);
     if (message.isEmpty()) {
         // Longer than five characters, stored only as a hash that verifies.
-        const QString stored = Query::scalar(m_logic->dm().FDConnection1(),
-                                             QStringLiteral("SELECT PSSWD FROM USERS WHERE USR = 'VELI'")).toString();
+        const QString stored =
+            Query::scalar(m_logic->dm().FDConnection1(), QStringLiteral("SELECT PSSWD FROM USERS WHERE USR = 'VELI'"))
+                .toString();
         QVERIFY(!stored.contains(password));
         QVERIFY(PasswordHash::verify(stored, password));
         QCOMPARE(Query::scalar(m_logic->dm().FDConnection1(), QStringLiteral("SELECT OZEL FROM USERS WHERE HNO = 4"))
                      .toString(),
                  QStringLiteral("B01"));
         QCOMPARE(Query::scalar(m_logic->dm().FDConnection1(),
-                               QStringLiteral("SELECT ACIK FROM IZLEM WHERE BOLUM = 'USER' AND TUR = 'Y'")).toString(),
+                               QStringLiteral("SELECT ACIK FROM IZLEM WHERE BOLUM = 'USER' AND TUR = 'Y'"))
+                     .toString(),
                  QStringLiteral("No:4 Adı:VELI Açık:  B01"));
     }
 }
@@ -245,8 +264,9 @@ void TestUsers::newUserGetsRightsOfUserOne()
     QSqlDatabase db = m_logic->dm().FDConnection1();
     QCOMPARE(Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM RIGHTS WHERE HNO = ?"), {record.hno}),
              Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM RIGHTS WHERE HNO = 1")));
-    QCOMPARE(Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM RIGHTS WHERE HNO = ? AND NOT "
-                                              "(K = 'H' AND D = 'E' AND S = 'H' AND G = IIF(KOD = 26, 'H', 'E'))"),
+    QCOMPARE(Query::scalar(db,
+                           QStringLiteral("SELECT COUNT(*) FROM RIGHTS WHERE HNO = ? AND NOT "
+                                          "(K = 'H' AND D = 'E' AND S = 'H' AND G = IIF(KOD = 26, 'H', 'E'))"),
                            {record.hno})
                  .toInt(),
              0);

@@ -27,18 +27,26 @@ const char* const kColumns = R"(
 QString typeCode(int fieldType, int length)
 {
     switch (fieldType) {
-    case 7: return QStringLiteral("S");
-    case 8: return QStringLiteral("I");
-    case 27: return QStringLiteral("F");
-    case 12: return QStringLiteral("D");
-    case 13: return QStringLiteral("T");
-    case 261: return QStringLiteral("B");
-    case 37: return QStringLiteral("V%1").arg(length);
-    default: return QStringLiteral("?%1").arg(fieldType);
+    case 7:
+        return QStringLiteral("S");
+    case 8:
+        return QStringLiteral("I");
+    case 27:
+        return QStringLiteral("F");
+    case 12:
+        return QStringLiteral("D");
+    case 13:
+        return QStringLiteral("T");
+    case 261:
+        return QStringLiteral("B");
+    case 37:
+        return QStringLiteral("V%1").arg(length);
+    default:
+        return QStringLiteral("?%1").arg(fieldType);
     }
 }
 
-}  // namespace
+} // namespace
 
 class TestDatabaseCreator : public QObject {
     Q_OBJECT
@@ -59,31 +67,60 @@ private slots:
 void TestDatabaseCreator::schemaColumns_data()
 {
     QTest::addColumn<QString>("columns");
-    QTest::newRow("TISLEM") << QStringLiteral("KAYNO:I FISNO:I TUR:V1 TARIH:D TUTAR:F ILKOD:V2 ILCEKD:V5 BKOD:V6 AKOD:V2 MKOD:V6 MKTAR:D MKSAY:V20 BELTAR:D BELSAY:V25 CESKOD:S KURKOD:S VERBDKOD:I VERACK:V25 VERTCKNO:V15 VERADSOY:V25 TKADSOY:V25 TKGOR:V25 TESADSOY:V25 TESGOR:V25 GBKOD:V6 GAKOD:V2 GMKOD:V6 KDV:F ILGNO:I MKAYNO:I ISKONTO:F ACIK:V100");
-    QTest::newRow("TASHAR") << QStringLiteral("KAYNO:I HARNO:I HESKOD:V25 SICIL:I OLCU:V6 MIKTAR:F BFIYAT:F KDVOR:F KDV:F ALTAR:V4 ESICIL:I ISKONTO:F ACIK:V100 GHARNO:I ARTIS:F KISAAD:V25");
-    QTest::newRow("DUSUM") << QStringLiteral("KAYNO:I DTAR:D DUSNED:V1 DUSDUR:V1 DUSACK1:V50 DUSACK2:V50 KBAS:V20 KGOR:V20 UYE:V20 UGOR:V20 HYET:V20 HGOR:V20 UST:V20 USGOR:V20");
+    QTest::newRow("TISLEM") << QStringLiteral(
+        "KAYNO:I FISNO:I TUR:V1 TARIH:D TUTAR:F ILKOD:V2 ILCEKD:V5 BKOD:V6 AKOD:V2 MKOD:V6 MKTAR:D MKSAY:V20 BELTAR:D "
+        "BELSAY:V25 CESKOD:S KURKOD:S VERBDKOD:I VERACK:V25 VERTCKNO:V15 VERADSOY:V25 TKADSOY:V25 TKGOR:V25 "
+        "TESADSOY:V25 TESGOR:V25 GBKOD:V6 GAKOD:V2 GMKOD:V6 KDV:F ILGNO:I MKAYNO:I ISKONTO:F ACIK:V100");
+    QTest::newRow("TASHAR") << QStringLiteral(
+        "KAYNO:I HARNO:I HESKOD:V25 SICIL:I OLCU:V6 MIKTAR:F BFIYAT:F KDVOR:F KDV:F ALTAR:V4 ESICIL:I ISKONTO:F "
+        "ACIK:V100 GHARNO:I ARTIS:F KISAAD:V25");
+    QTest::newRow("DUSUM") << QStringLiteral("KAYNO:I DTAR:D DUSNED:V1 DUSDUR:V1 DUSACK1:V50 DUSACK2:V50 KBAS:V20 "
+                                             "KGOR:V20 UYE:V20 UGOR:V20 HYET:V20 HGOR:V20 UST:V20 USGOR:V20");
     QTest::newRow("CESIT") << QStringLiteral("CESKOD:S TUR:V1 CESIT:V20");
-    QTest::newRow("EKAYDUS") << QStringLiteral("KAYNO:I HARNO:I TUR:V1 TARIH:D BKOD:V6 AKOD:V2 MKOD:V6 CESKOD:S KURKOD:S HESKOD:V18 SICIL:I OLCU:V6 MIKTAR:F BFIYAT:F KDVOR:F KDV:F ALTAR:V4 ARTIS:F");
-    QTest::newRow("GECFIS") << QStringLiteral("USRNO:S HARNO:I HESKOD:V21 ACIK:V75 SICIL:I OLCU:V15 OZELLIK:V100 MIKTAR:F BFIYAT:F TOPLAM:F");
+    QTest::newRow("EKAYDUS") << QStringLiteral(
+        "KAYNO:I HARNO:I TUR:V1 TARIH:D BKOD:V6 AKOD:V2 MKOD:V6 CESKOD:S KURKOD:S HESKOD:V18 SICIL:I OLCU:V6 MIKTAR:F "
+        "BFIYAT:F KDVOR:F KDV:F ALTAR:V4 ARTIS:F");
+    QTest::newRow("GECFIS") << QStringLiteral(
+        "USRNO:S HARNO:I HESKOD:V21 ACIK:V75 SICIL:I OLCU:V15 OZELLIK:V100 MIKTAR:F BFIYAT:F TOPLAM:F");
     QTest::newRow("HPLAN") << QStringLiteral("HKOD:V21 ACIK:V75 TUR:V1 KDV:F");
     QTest::newRow("OLCU") << QStringLiteral("OLCU:V6");
-    QTest::newRow("TANIM") << QStringLiteral("KURUM:V30 KKOD:V14 EKKOD:V3 ILKOD:V2 ILCEKD:V5 AKAKOD:V2 AKBKOD:V6 AMKOD:V6 RNK:V1 VER:V10 ONIZ:V1 UDUR:V1 KYET:V25 KUNV:V25 IZL:V1 EMAIL:V50 LOGO:B BASLIK1:B BASLIK2:V100 SUBE2:V50 FTIP:V25 IYET:V25 IUNV:V25 KBAS:V25 UYE1:V25 UYE2:V25 UYE3:V25 UYE4:V25 UNV1:V25 UNV2:V25 UNV3:V25 UNV4:V25 GOR1:V25 GOR2:V25 GOR3:V25 GOR4:V25 GOR5:V25 GOR6:V25 GUNV1:V25 GUNV2:V25 GUNV3:V25 GUNV4:V25 GUNV5:V25 GUNV6:V25 MAKAM:V50 SAYI:V25 MUHKOD:V25 SAYKOD:V25 MTUR:V25 TL1:V25 TL2:V25 IHLIDR:V50 YMAKT:V1 BFISNODUR:V1 UYEDUR:V1");
-    QTest::newRow("BIRIM") << QStringLiteral("BKOD:V6 BIRIM:V50 DADSOY:V25 DGOR:V25 HADSOY:V25 HGOR:V25 MKOD:V6 MUHASEBE:V30 MYADSOY:V25 MYGOR:V25 KKYET:V25 KKGOR:V25 GOR1:V25 GOR2:V25 GOR3:V25 GOR4:V25 GOR5:V25 GOR6:V25 GUNV1:V25 GUNV2:V25 GUNV3:V25 GUNV4:V25 GUNV5:V25 GUNV6:V25 KBAS:V22 KBUNV:V22 UYE1:V22 UNV1:V22 UYE2:V22 UNV2:V22 UYE3:V22 UNV3:V22 UYE4:V22 UNV4:V22");
+    QTest::newRow("TANIM") << QStringLiteral(
+        "KURUM:V30 KKOD:V14 EKKOD:V3 ILKOD:V2 ILCEKD:V5 AKAKOD:V2 AKBKOD:V6 AMKOD:V6 RNK:V1 VER:V10 ONIZ:V1 UDUR:V1 "
+        "KYET:V25 KUNV:V25 IZL:V1 EMAIL:V50 LOGO:B BASLIK1:B BASLIK2:V100 SUBE2:V50 FTIP:V25 IYET:V25 IUNV:V25 "
+        "KBAS:V25 UYE1:V25 UYE2:V25 UYE3:V25 UYE4:V25 UNV1:V25 UNV2:V25 UNV3:V25 UNV4:V25 GOR1:V25 GOR2:V25 GOR3:V25 "
+        "GOR4:V25 GOR5:V25 GOR6:V25 GUNV1:V25 GUNV2:V25 GUNV3:V25 GUNV4:V25 GUNV5:V25 GUNV6:V25 MAKAM:V50 SAYI:V25 "
+        "MUHKOD:V25 SAYKOD:V25 MTUR:V25 TL1:V25 TL2:V25 IHLIDR:V50 YMAKT:V1 BFISNODUR:V1 UYEDUR:V1");
+    QTest::newRow("BIRIM") << QStringLiteral(
+        "BKOD:V6 BIRIM:V50 DADSOY:V25 DGOR:V25 HADSOY:V25 HGOR:V25 MKOD:V6 MUHASEBE:V30 MYADSOY:V25 MYGOR:V25 "
+        "KKYET:V25 KKGOR:V25 GOR1:V25 GOR2:V25 GOR3:V25 GOR4:V25 GOR5:V25 GOR6:V25 GUNV1:V25 GUNV2:V25 GUNV3:V25 "
+        "GUNV4:V25 GUNV5:V25 GUNV6:V25 KBAS:V22 KBUNV:V22 UYE1:V22 UNV1:V22 UYE2:V22 UNV2:V22 UYE3:V22 UNV3:V22 "
+        "UYE4:V22 UNV4:V22");
     QTest::newRow("BIRDET") << QStringLiteral("BDKOD:I BIRDET:V50 BKOD:V6");
     QTest::newRow("AMBAR") << QStringLiteral("AKOD:V2 AMBAR:V50 BKOD:V6 AADSOY:V25 AGOR:V25");
-    QTest::newRow("FIRMA") << QStringLiteral("FKOD:I FIRMA:V50 YETKILI:V30 TUR:V1 VERDA:V20 VERNO:V15 FTKOD:S ADRES:V60 ILKOD:V2 ILCEKOD:V5 BANKA:V25 SUBE:V25 BANHES:V35 TEL1:V12 TEL2:V12 TCKNO:V15");
+    QTest::newRow("FIRMA") << QStringLiteral(
+        "FKOD:I FIRMA:V50 YETKILI:V30 TUR:V1 VERDA:V20 VERNO:V15 FTKOD:S ADRES:V60 ILKOD:V2 ILCEKOD:V5 BANKA:V25 "
+        "SUBE:V25 BANHES:V35 TEL1:V12 TEL2:V12 TCKNO:V15");
     QTest::newRow("FAAL") << QStringLiteral("FTKOD:S FAAL:V30");
     QTest::newRow("IL") << QStringLiteral("ILKOD:V2 ILADI:V30");
     QTest::newRow("ILCE") << QStringLiteral("ILCEKOD:V5 ILCE:V20 ILKOD:V2");
     QTest::newRow("USERS") << QStringLiteral("USR:V10 HNO:S PSSWD:V128 ACIK:V30 ACIK1:V30 OZEL:V6");
     QTest::newRow("RIGHTS") << QStringLiteral("HNO:S KOD:S G:V1 K:V1 D:V1 S:V1");
-    QTest::newRow("IZLEM") << QStringLiteral("TARIH:D SAAT:T USR:V10 ADSOY:V30 ACIK:V150 BOLUM:V10 TUR:V1 KAYNO1:I KAYNO2:I YIL:I");
-    QTest::newRow("ISTEK") << QStringLiteral("KAYNO:I FISNO:I BKOD:V6 AKOD:V2 TARIH:D BADSOY:V25 BGOR:V25 TKADSOY:V25 TKGOR:V25 TKAYNO:I ACIK:V50 FKOD:I");
+    QTest::newRow("IZLEM") << QStringLiteral(
+        "TARIH:D SAAT:T USR:V10 ADSOY:V30 ACIK:V150 BOLUM:V10 TUR:V1 KAYNO1:I KAYNO2:I YIL:I");
+    QTest::newRow("ISTEK") << QStringLiteral(
+        "KAYNO:I FISNO:I BKOD:V6 AKOD:V2 TARIH:D BADSOY:V25 BGOR:V25 TKADSOY:V25 TKGOR:V25 TKAYNO:I ACIK:V50 FKOD:I");
     QTest::newRow("ISHAR") << QStringLiteral("KAYNO:I HARNO:I HESKOD:V18 OLCU:V6 TMIKTAR:F KMIKTAR:F SFIYAT:F");
-    QTest::newRow("ZIMMET") << QStringLiteral("KAYNO:I FISNO:I TUR:V1 TARIH:D TUTAR:F ILKOD:V2 ILCEKD:V5 BKOD:V6 TCKNO:V15 VADSOY:V25 VGOR:V25 BDKOD:I ACIK:V100 TKADSOY:V25 TKGOR:V25 ZDTAR:D ZDADSOY:V25 ZDGOR:V25 DUR:V1 KDVOR:F");
-    QTest::newRow("ZIMHAR") << QStringLiteral("KAYNO:I HARNO:I HESKOD:V25 SICIL:I MARKA:V40 MODEL:V10 SASE:V20 MOTOR:V20 PLAKA:V10 DIGER:V50 ACIK:V100 ESICIL:I ZACIK:V100 MIKTAR:F GHARNO:I");
-    QTest::newRow("GECICI") << QStringLiteral("USRNO:I GSNO:I GNO:I GTAR:D GACK:V25 GMIK:F GFIY:F GTUT:F CSNO:I CNO:I CTAR:D CACK:V25 CACK1:V50 CMIK:F CFIY:F CTUT:F");
-    QTest::newRow("GEC1") << QStringLiteral("USRNO:I GSNO:I GNO:I GTAR:D GSCNO:V40 GCES:V40 GNGEL:V40 GBFIY:F GMIK:F GHAR:F GTUT:F CCINS:V40 CTAR:D CNO:I CCES:V40 CKVER:V40 CNVER:V40 CNGON:V40 COZEL:V60 CTUT:F");
+    QTest::newRow("ZIMMET") << QStringLiteral(
+        "KAYNO:I FISNO:I TUR:V1 TARIH:D TUTAR:F ILKOD:V2 ILCEKD:V5 BKOD:V6 TCKNO:V15 VADSOY:V25 VGOR:V25 BDKOD:I "
+        "ACIK:V100 TKADSOY:V25 TKGOR:V25 ZDTAR:D ZDADSOY:V25 ZDGOR:V25 DUR:V1 KDVOR:F");
+    QTest::newRow("ZIMHAR") << QStringLiteral(
+        "KAYNO:I HARNO:I HESKOD:V25 SICIL:I MARKA:V40 MODEL:V10 SASE:V20 MOTOR:V20 PLAKA:V10 DIGER:V50 ACIK:V100 "
+        "ESICIL:I ZACIK:V100 MIKTAR:F GHARNO:I");
+    QTest::newRow("GECICI") << QStringLiteral("USRNO:I GSNO:I GNO:I GTAR:D GACK:V25 GMIK:F GFIY:F GTUT:F CSNO:I CNO:I "
+                                              "CTAR:D CACK:V25 CACK1:V50 CMIK:F CFIY:F CTUT:F");
+    QTest::newRow("GEC1") << QStringLiteral(
+        "USRNO:I GSNO:I GNO:I GTAR:D GSCNO:V40 GCES:V40 GNGEL:V40 GBFIY:F GMIK:F GHAR:F GTUT:F CCINS:V40 CTAR:D CNO:I "
+        "CCES:V40 CKVER:V40 CNVER:V40 CNGON:V40 COZEL:V60 CTUT:F");
     QTest::newRow("GIDBUT") << QStringLiteral("KAYNO:I KKOD:V11 FKOD:V9 FTIP:V1 EKOD:V9 ODENEK:F");
     QTest::newRow("STOK") << QStringLiteral("SKOD:I STOKADI:V75 OLCU:V6 GKOD:V10 TUR:V1 HKOD:V21");
     QTest::newRow("GRUP") << QStringLiteral("GKOD:V10 GRUP:V50");
@@ -116,29 +153,27 @@ void TestDatabaseCreator::generatorsIndexesAndKeys()
     QSqlDatabase db = t.db();
 
     QSqlQuery q(db);
-    QVERIFY_SQL(q, q.exec(QStringLiteral(
-                       "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
-                       "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1")));
+    QVERIFY_SQL(q, q.exec(QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                                         "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1")));
     QStringList generators;
     while (q.next())
         generators << q.value(0).toString();
     QCOMPARE(generators, (QStringList{"GEN_BDKOD", "GEN_FAKAYNO", "GEN_ISHARNO", "GEN_ISKAYNO", "GEN_ONKAYNO",
-                                      "GEN_SICIL", "GEN_SKAYNO", "GEN_SKOD", "GEN_TFISNO", "GEN_THARNO",
-                                      "GEN_TKAYNO", "GEN_ZFISNO", "GEN_ZHARNO", "GEN_ZKAYNO"}));
+                                      "GEN_SICIL", "GEN_SKAYNO", "GEN_SKOD", "GEN_TFISNO", "GEN_THARNO", "GEN_TKAYNO",
+                                      "GEN_ZFISNO", "GEN_ZHARNO", "GEN_ZKAYNO"}));
 
-    QVERIFY_SQL(q, q.exec(QStringLiteral(
-                       "SELECT TRIM(I.RDB$RELATION_NAME) || '(' || TRIM(S.RDB$FIELD_NAME) || ')' "
-                       "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
-                       "WHERE I.RDB$INDEX_NAME STARTING WITH 'IX_' ORDER BY 1")));
+    QVERIFY_SQL(
+        q, q.exec(QStringLiteral("SELECT TRIM(I.RDB$RELATION_NAME) || '(' || TRIM(S.RDB$FIELD_NAME) || ')' "
+                                 "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                                 "WHERE I.RDB$INDEX_NAME STARTING WITH 'IX_' ORDER BY 1")));
     QStringList indexes;
     while (q.next())
         indexes << q.value(0).toString();
     QCOMPARE(indexes, (QStringList{"FISNOREZ(KAYNO)", "TASHAR(HESKOD)", "TASHAR(KAYNO)", "TASHAR(SICIL)",
                                    "TISLEM(BKOD)", "TISLEM(TARIH)", "ZIMHAR(KAYNO)", "ZIMHAR(SICIL)"}));
 
-    QVERIFY_SQL(q, q.exec(QStringLiteral(
-                       "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS "
-                       "WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'")));
+    QVERIFY_SQL(q, q.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS "
+                                         "WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'")));
     QVERIFY2(!q.next(), "no foreign keys may exist");
 
     // Composite keys where stated: a second line of the same slip is fine, the same line twice is not.
@@ -149,9 +184,9 @@ void TestDatabaseCreator::generatorsIndexesAndKeys()
     QCOMPARE(scalar(db, QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")).toString(),
              QStringLiteral("WIN1254"));
     // Turkish upper-casing of names works in the database's collation.
-    QCOMPARE(scalar(db, QStringLiteral("SELECT UPPER(ACIK COLLATE PXW_TURK) FROM HPLAN WHERE HKOD = '150.01'"))
-                 .toString(),
-             QStringLiteral("KIRTASİYE MALZEMELERİ GRUBU"));
+    QCOMPARE(
+        scalar(db, QStringLiteral("SELECT UPPER(ACIK COLLATE PXW_TURK) FROM HPLAN WHERE HKOD = '150.01'")).toString(),
+        QStringLiteral("KIRTASİYE MALZEMELERİ GRUBU"));
 }
 
 void TestDatabaseCreator::seedData()
@@ -182,9 +217,8 @@ void TestDatabaseCreator::seedData()
     QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM HPLAN")).toInt(), 3260);
     QCOMPARE(scalar(db, QStringLiteral("SELECT MAX(CHAR_LENGTH(ACIK)) FROM HPLAN")).toInt(), 75);
     // Every code's parent is in the plan.
-    QCOMPARE(scalar(db, QStringLiteral(
-                            "SELECT COUNT(*) FROM HPLAN H WHERE CHAR_LENGTH(H.HKOD) > 3 AND NOT EXISTS "
-                            "(SELECT 1 FROM HPLAN P WHERE P.HKOD = LEFT(H.HKOD, CHAR_LENGTH(H.HKOD) - 3))"))
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM HPLAN H WHERE CHAR_LENGTH(H.HKOD) > 3 AND NOT EXISTS "
+                                       "(SELECT 1 FROM HPLAN P WHERE P.HKOD = LEFT(H.HKOD, CHAR_LENGTH(H.HKOD) - 3))"))
                  .toInt(),
              0);
     QVERIFY(scalar(db, QStringLiteral("SELECT COUNT(*) FROM OLCU")).toInt() > 5);
@@ -231,11 +265,26 @@ void TestDatabaseCreator::refusals_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("three digits") << "202" << "" << "" << "year must be four digits";
-    QTest::newRow("letters") << "20a6" << "" << "" << "year must be four digits";
-    QTest::newRow("unwritable folder") << "2026" << "/proc/zentaro" << "" << "cannot create folder /proc/zentaro";
-    QTest::newRow("unreachable server") << "2026" << "/tmp" << "127.0.0.1:1" << "cannot create 127.0.0.1/1:/tmp/TSNR2026.GDB";
-    QTest::newRow("bad port") << "2026" << "/tmp" << "127.0.0.1:x" << "bad server address";
+    QTest::newRow("three digits") << "202"
+                                  << ""
+                                  << ""
+                                  << "year must be four digits";
+    QTest::newRow("letters") << "20a6"
+                             << ""
+                             << ""
+                             << "year must be four digits";
+    QTest::newRow("unwritable folder") << "2026"
+                                       << "/proc/zentaro"
+                                       << ""
+                                       << "cannot create folder /proc/zentaro";
+    QTest::newRow("unreachable server") << "2026"
+                                        << "/tmp"
+                                        << "127.0.0.1:1"
+                                        << "cannot create 127.0.0.1/1:/tmp/TSNR2026.GDB";
+    QTest::newRow("bad port") << "2026"
+                              << "/tmp"
+                              << "127.0.0.1:x"
+                              << "bad server address";
 }
 
 void TestDatabaseCreator::refusals()

@@ -58,7 +58,8 @@ public:
              const QString& warehouse = QStringLiteral("01"))
     {
         const int kayno = ++m_slips;
-        exec(QStringLiteral("INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD, AKOD, CESKOD) VALUES (?, ?, ?, ?, ?, ?, 1)"),
+        exec(QStringLiteral(
+                 "INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD, AKOD, CESKOD) VALUES (?, ?, ?, ?, ?, ?, 1)"),
              {kayno, kayno, kind, date, unit, warehouse});
         return kayno;
     }
@@ -66,8 +67,9 @@ public:
     int line(int slip, const Line& l)
     {
         const int harno = ++m_lines;
-        exec(QStringLiteral("INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, SICIL, OLCU, MIKTAR, BFIYAT, KDVOR, ESICIL, ISKONTO) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, SICIL, OLCU, MIKTAR, BFIYAT, KDVOR, ESICIL, ISKONTO) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {slip, harno, l.code, l.registry, l.measure, l.quantity, l.price, l.vat, l.keptRegistry, l.discount});
         return harno;
     }

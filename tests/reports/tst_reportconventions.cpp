@@ -78,8 +78,7 @@ void TestReportConventions::freeUserChoosesUnitsAndWarehouses()
     ReportSelectors s(m_ws->session);
     QVERIFY(!s.load());
     QVERIFY(!s.unitLocked());
-    QCOMPARE(s.unitChoices(),
-             (QStringList{"TÜMÜ", "MALİ HİZMETLER", "DESTEK HİZMETLERİ"}));
+    QCOMPARE(s.unitChoices(), (QStringList{"TÜMÜ", "MALİ HİZMETLER", "DESTEK HİZMETLERİ"}));
     QCOMPARE(s.warehouseChoices(), (QStringList{"TÜMÜ", "MERKEZ AMBARI", "DESTEK AMBARI"}));
     QCOMPARE(s.unitText(), ReportSelectors::all());
     QVERIFY(s.unitCode().isEmpty());
@@ -105,11 +104,14 @@ void TestReportConventions::filterOrderAndMonth_data()
     QTest::addColumn<QString>("where");
     QTest::addColumn<double>("quantity");
     const QString item = QStringLiteral("(TH.HESKOD STARTING WITH ?)");
-    QTest::newRow("all") << "" << "" << 0 << "(T.TUR = 'G') AND " + item << 1111.0;
-    QTest::newRow("March") << "" << "" << 3
-                           << "(T.TUR = 'G') AND " + item + " AND (EXTRACT(MONTH FROM T.TARIH) = ?)" << 110.0;
+    QTest::newRow("all") << ""
+                         << "" << 0 << "(T.TUR = 'G') AND " + item << 1111.0;
+    QTest::newRow("March") << ""
+                           << "" << 3 << "(T.TUR = 'G') AND " + item + " AND (EXTRACT(MONTH FROM T.TARIH) = ?)"
+                           << 110.0;
     QTest::newRow("unit, warehouse, item, month")
-        << "B01" << "01" << 3
+        << "B01"
+        << "01" << 3
         << "(T.TUR = 'G') AND (T.BKOD = ?) AND (T.AKOD = ?) AND " + item + " AND (EXTRACT(MONTH FROM T.TARIH) = ?)"
         << 10.0;
 }
@@ -130,12 +132,14 @@ void TestReportConventions::filterOrderAndMonth()
     QVERIFY2(fx.error.isEmpty(), qPrintable(fx.error));
 
     ReportFilter f(QStringLiteral("T.TUR = 'G'"));
-    f.addSelections(unit, warehouse, month, {QStringLiteral("T.BKOD"), QStringLiteral("T.AKOD"), QStringLiteral("T.TARIH")},
+    f.addSelections(unit, warehouse, month,
+                    {QStringLiteral("T.BKOD"), QStringLiteral("T.AKOD"), QStringLiteral("T.TARIH")},
                     QStringLiteral("TH.HESKOD STARTING WITH ?"), {QStringLiteral("150")});
     QCOMPARE(f.conditions(), where);
     DbError e;
     const QVariant sum = Query::scalar(
-        m_ws->db(), QStringLiteral("SELECT SUM(TH.MIKTAR) FROM TISLEM T JOIN TASHAR TH ON TH.KAYNO = T.KAYNO") + f.where(),
+        m_ws->db(),
+        QStringLiteral("SELECT SUM(TH.MIKTAR) FROM TISLEM T JOIN TASHAR TH ON TH.KAYNO = T.KAYNO") + f.where(),
         f.values(), &e);
     QVERIFY2(!e, qPrintable(e.text()));
     QCOMPARE(sum.toDouble(), quantity);
@@ -167,14 +171,14 @@ void TestReportConventions::headerBlockOnEveryPage()
     QVERIFY(model.pageCount() >= 2);
     for (int page = 0; page < model.pageCount(); ++page) {
         const QStringList texts = model.texts(page, ReportBand::Type::PageHeader);
-        for (const QString& t : {QStringLiteral("İL VE İLÇENİN"), QStringLiteral("ANKARA / ÇANKAYA"),
-                                 QStringLiteral("06 / 06001"), QStringLiteral("HARCAMA BİRİMİNİN"),
-                                 QStringLiteral("MALİ HİZMETLER"), QStringLiteral("B01"), QStringLiteral("AMBARIN"),
-                                 QStringLiteral("MERKEZ AMBARI"), QStringLiteral("01"),
-                                 QStringLiteral("MUHASEBE BİRİMİNİN"), QStringLiteral("MERKEZ MUHASEBE"),
-                                 QStringLiteral("M01"), QStringLiteral("Roller Kalemler"), QStringLiteral("KODU (5)"),
-                                 QStringLiteral("150.01.01.01"), QStringLiteral("ÖLÇÜ BİRİMİ (6)"),
-                                 QStringLiteral("ADET"), QStringLiteral("SAYFA NO:"), QString::number(page + 1)})
+        for (const QString& t :
+             {QStringLiteral("İL VE İLÇENİN"), QStringLiteral("ANKARA / ÇANKAYA"), QStringLiteral("06 / 06001"),
+              QStringLiteral("HARCAMA BİRİMİNİN"), QStringLiteral("MALİ HİZMETLER"), QStringLiteral("B01"),
+              QStringLiteral("AMBARIN"), QStringLiteral("MERKEZ AMBARI"), QStringLiteral("01"),
+              QStringLiteral("MUHASEBE BİRİMİNİN"), QStringLiteral("MERKEZ MUHASEBE"), QStringLiteral("M01"),
+              QStringLiteral("Roller Kalemler"), QStringLiteral("KODU (5)"), QStringLiteral("150.01.01.01"),
+              QStringLiteral("ÖLÇÜ BİRİMİ (6)"), QStringLiteral("ADET"), QStringLiteral("SAYFA NO:"),
+              QString::number(page + 1)})
             QVERIFY2(texts.contains(t), qPrintable(QStringLiteral("page %1: %2").arg(page + 1).arg(t)));
     }
 }

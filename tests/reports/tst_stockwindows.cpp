@@ -1,8 +1,8 @@
 // The stock picker and stock status list (modes, selection rules, return values, printout) and the
 // stock list (unit binding, opening and the report-shown flag, printouts, export).
 #include "platform/report/printerdialog.h"
-#include "platform/report/reportrenderer.h"
 #include "platform/report/reportpreview.h"
+#include "platform/report/reportrenderer.h"
 #include "reports/stocklotmodel.h"
 #include "reports/stockrowmodel.h"
 #include "reports/tfrmhesbul1.h"
@@ -105,10 +105,10 @@ void TestStockWindows::modesCaptionsAndKinds_data()
     QTest::newRow("1 exit slip") << 1 << base + " (TÜKETİM)" << int(StockKind::Consumables) << true;
     QTest::newRow("2 durable custody") << 2 << base + " (DEMİRBAŞ)" << int(StockKind::Fixtures) << true;
     QTest::newRow("3 vehicle custody") << 3 << base + " (TAŞIT İŞ MAKİNASI)" << int(StockKind::Vehicles) << true;
-    QTest::newRow("4 write-off, transfer") << 4 << base + " (DEMİRBAŞ / TAŞIT İŞ MAKİNASI)"
-                                           << int(StockKind::Durables) << true;
-    QTest::newRow("5 search keeps caption and kind") << 5 << base + " (TAŞIT İŞ MAKİNASI)"
-                                                     << int(StockKind::Vehicles) << true;
+    QTest::newRow("4 write-off, transfer")
+        << 4 << base + " (DEMİRBAŞ / TAŞIT İŞ MAKİNASI)" << int(StockKind::Durables) << true;
+    QTest::newRow("5 search keeps caption and kind")
+        << 5 << base + " (TAŞIT İŞ MAKİNASI)" << int(StockKind::Vehicles) << true;
 }
 
 void TestStockWindows::modesCaptionsAndKinds()
@@ -134,8 +134,8 @@ void TestStockWindows::selectionRules_data()
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("message");
     QTest::newRow("lot with stock") << "B01" << kPen << int(StockStatusLogic::Selection::Chosen) << "";
-    QTest::newRow("lot with nothing left") << "B02" << kPen << int(StockStatusLogic::Selection::NoStock)
-                                           << "DİKKAT! Stok Miktarı Yetersiz.";
+    QTest::newRow("lot with nothing left")
+        << "B02" << kPen << int(StockStatusLogic::Selection::NoStock) << "DİKKAT! Stok Miktarı Yetersiz.";
     QTest::newRow("code with sub-codes") << "B01" << kPens << int(StockStatusLogic::Selection::NotDetail)
                                          << "DİKKAT! Detay Hesap için İşlem Yapmalısınız..";
 }
@@ -242,8 +242,8 @@ void TestStockWindows::stockStatusPrintout()
     QCOMPARE(m_printer.asked, 1);
 
     // The page model itself, as the window renders it.
-    const PageModel model = ReportRenderer(TQRSTOKLIST1::definition(QDate(2026, 5, 4)))
-                                .render(TQRSTOKLIST1::rows(window.logic().lots()));
+    const PageModel model =
+        ReportRenderer(TQRSTOKLIST1::definition(QDate(2026, 5, 4))).render(TQRSTOKLIST1::rows(window.logic().lots()));
     QStringList texts = model.texts(0);
     texts.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
     for (const QString& t : {QStringLiteral("TAŞINIR STOK DURUM LİSTESİ"), QStringLiteral("04.05.2026"),
@@ -296,8 +296,9 @@ void TestStockWindows::stockListPrintoutsAndExport()
 
     // Summary printout.
     const ReportSelectors& s = list.logic().selectors();
-    const PageModel summary = ReportRenderer(TQRSTOKLIST::definition(s.unitText(), s.warehouseText(), QDate(2026, 5, 4)))
-                                  .render(list.logic().printRows());
+    const PageModel summary =
+        ReportRenderer(TQRSTOKLIST::definition(s.unitText(), s.warehouseText(), QDate(2026, 5, 4)))
+            .render(list.logic().printRows());
     QStringList texts = summary.texts(0);
     texts.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
     for (const QString& t : {QStringLiteral("TAŞINIR STOK LİSTESİ"), QStringLiteral("TÜMÜ"),
@@ -325,8 +326,10 @@ void TestStockWindows::stockListPrintoutsAndExport()
     QCOMPARE(list.exportGrid().outcome, GridExport::Outcome::Opened);
     XlsxReader x;
     QVERIFY2(x.load(written), qPrintable(x.error()));
-    QCOMPARE(x.cell(QStringLiteral("A2")).value, QString(27, QLatin1Char(' ')) + QStringLiteral("TAŞINIR STOK LİSTESİ "));
-    QVERIFY(x.cell(QStringLiteral("A3")).value.startsWith(QStringLiteral("Harcama Birimi : TÜMÜ      Ambar Adı:TÜMÜ    Tarih: ")));
+    QCOMPARE(x.cell(QStringLiteral("A2")).value,
+             QString(27, QLatin1Char(' ')) + QStringLiteral("TAŞINIR STOK LİSTESİ "));
+    QVERIFY(x.cell(QStringLiteral("A3"))
+                .value.startsWith(QStringLiteral("Harcama Birimi : TÜMÜ      Ambar Adı:TÜMÜ    Tarih: ")));
     QCOMPARE(x.cell(QStringLiteral("G6")).value, QStringLiteral("Stok Miktarı"));
     QCOMPARE(x.cell(QStringLiteral("B7")).value, kPens);
     QCOMPARE(x.cell(QStringLiteral("B7")).border, QStringLiteral("thin"));

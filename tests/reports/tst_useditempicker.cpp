@@ -59,19 +59,26 @@ void TestUsedItemPicker::modesAndSearches_data()
     const QString roller = QStringLiteral("150.01.01.01");
     const QString ballpoint = QStringLiteral("150.01.01.04");
     const QString silk = QStringLiteral("255.01.01.01.01");
-    QTest::newRow("consumables") << "1" << "TÜKETİM MALZEME LİSTESİ (KULLANILMIŞ)" << false << ""
+    QTest::newRow("consumables") << "1"
+                                 << "TÜKETİM MALZEME LİSTESİ (KULLANILMIŞ)" << false << ""
                                  << QStringList{roller, ballpoint};
-    QTest::newRow("durables") << "2" << "DEMİRBAŞ ve TAŞITLAR (KULLANILMIŞ)" << false << "" << QStringList{silk};
-    QTest::newRow("all") << "0" << "TAŞINIR MALZEME LİSTESİ (KULLANILMIŞ)" << false << ""
+    QTest::newRow("durables") << "2"
+                              << "DEMİRBAŞ ve TAŞITLAR (KULLANILMIŞ)" << false << "" << QStringList{silk};
+    QTest::newRow("all") << "0"
+                         << "TAŞINIR MALZEME LİSTESİ (KULLANILMIŞ)" << false << ""
                          << QStringList{roller, ballpoint, silk};
-    QTest::newRow("name part in mode 0") << "0" << "TAŞINIR MALZEME LİSTESİ (KULLANILMIŞ)" << false << "kalem"
+    QTest::newRow("name part in mode 0") << "0"
+                                         << "TAŞINIR MALZEME LİSTESİ (KULLANILMIŞ)" << false << "kalem"
                                          << QStringList{roller, ballpoint};
-    QTest::newRow("Turkish name part") << "9" << "TAŞINIR MALZEME LİSTESİ (KULLANILMIŞ)" << false << "ipek"
+    QTest::newRow("Turkish name part") << "9"
+                                       << "TAŞINIR MALZEME LİSTESİ (KULLANILMIŞ)" << false << "ipek"
                                        << QStringList{silk};
-    QTest::newRow("code prefix") << "1" << "TÜKETİM MALZEME LİSTESİ (KULLANILMIŞ)" << true << "150.01.01.0"
+    QTest::newRow("code prefix") << "1"
+                                 << "TÜKETİM MALZEME LİSTESİ (KULLANILMIŞ)" << true << "150.01.01.0"
                                  << QStringList{roller, ballpoint};
-    QTest::newRow("unused plan codes are not listed") << "1" << "TÜKETİM MALZEME LİSTESİ (KULLANILMIŞ)" << true
-                                                      << "150.01.01.02" << QStringList{};
+    QTest::newRow("unused plan codes are not listed")
+        << "1"
+        << "TÜKETİM MALZEME LİSTESİ (KULLANILMIŞ)" << true << "150.01.01.02" << QStringList{};
 }
 
 void TestUsedItemPicker::modesAndSearches()

@@ -1,9 +1,9 @@
 // The entry slip finder of the exit slip (which entry slips it offers, per unit and for all
 // units) and the entry slip viewer of the registry list.
+#include "slipfixture.h"
 #include "slips/entryslipdetail.h"
 #include "slips/entryslipfinderlogic.h"
 #include "slips/slipstore.h"
-#include "slipfixture.h"
 #include "support/testenvironment.h"
 
 namespace {
@@ -12,13 +12,16 @@ namespace {
 void addSlip(QSqlDatabase db, int kayno, int fisno, const QString& tur, const QString& bkod, const QDate& tarih,
              const QStringList& codes, const QVariant& ilgno = {})
 {
-    QVERIFY(!Query::run(db, QStringLiteral("INSERT INTO TISLEM (KAYNO, FISNO, TUR, BKOD, AKOD, TARIH, CESKOD, KURKOD, "
-                                           "MKOD, TUTAR, ILGNO) VALUES (?, ?, ?, ?, '01', ?, 1, 1, '01', 10, ?)"),
-                        {kayno, fisno, tur, bkod, tarih, ilgno.isValid() ? ilgno : QVariant(QMetaType(QMetaType::Int))}));
+    QVERIFY(
+        !Query::run(db,
+                    QStringLiteral("INSERT INTO TISLEM (KAYNO, FISNO, TUR, BKOD, AKOD, TARIH, CESKOD, KURKOD, "
+                                   "MKOD, TUTAR, ILGNO) VALUES (?, ?, ?, ?, '01', ?, 1, 1, '01', 10, ?)"),
+                    {kayno, fisno, tur, bkod, tarih, ilgno.isValid() ? ilgno : QVariant(QMetaType(QMetaType::Int))}));
     int harno = kayno * 10;
     for (const QString& code : codes)
-        QVERIFY(!Query::run(db, QStringLiteral("INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, MIKTAR, BFIYAT) "
-                                               "VALUES (?, ?, ?, 1, 10)"),
+        QVERIFY(!Query::run(db,
+                            QStringLiteral("INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, MIKTAR, BFIYAT) "
+                                           "VALUES (?, ?, ?, 1, 10)"),
                             {kayno, ++harno, code}));
 }
 
@@ -33,7 +36,7 @@ QList<int> fisnos(const EntrySlipFinderLogic& finder)
 const QString kPen = QStringLiteral("150.01.01.04");
 const QString kDesk = QStringLiteral("255.01.01.01.01");
 
-}  // namespace
+} // namespace
 
 class TestEntrySlipFinderLogic : public QObject {
     Q_OBJECT
@@ -61,12 +64,12 @@ void TestEntrySlipFinderLogic::init()
     seedSlipReferences(db);
     const QDate day(2026, 3, 2);
     addSlip(db, 101, 1, "G", "01", day, {kPen});
-    addSlip(db, 102, 2, "G", "01", day, {kDesk});             // durables only
-    addSlip(db, 103, 3, "G", "02", day, {kPen});              // another unit
-    addSlip(db, 104, 4, "G", "01", QDate(2025, 12, 30), {kPen});  // another year
-    addSlip(db, 105, 5, "G", "01", day, {kPen});              // taken over by the exit slip 106
+    addSlip(db, 102, 2, "G", "01", day, {kDesk});                // durables only
+    addSlip(db, 103, 3, "G", "02", day, {kPen});                 // another unit
+    addSlip(db, 104, 4, "G", "01", QDate(2025, 12, 30), {kPen}); // another year
+    addSlip(db, 105, 5, "G", "01", day, {kPen});                 // taken over by the exit slip 106
     addSlip(db, 106, 1, "Ç", "01", day, {kPen}, 105);
-    addSlip(db, 107, 6, "G", "01", day, {kPen, kPen, kDesk});  // several consumable lines
+    addSlip(db, 107, 6, "G", "01", day, {kPen, kPen, kDesk}); // several consumable lines
     m_db->close();
     m_ws = std::make_unique<Workstation>();
     QVERIFY(m_ws->connect(*m_db));
@@ -121,8 +124,9 @@ void TestEntrySlipFinderLogic::deletingTheExitSlipOffersItsEntryAgain()
 void TestEntrySlipFinderLogic::detailOfAnEntrySlip()
 {
     QSqlDatabase db = m_ws->dm.FDConnection1();
-    QVERIFY(!Query::run(db, QStringLiteral("UPDATE TISLEM SET MKSAY = '2026/7', BELTAR = ?, TKADSOY = 'KEMAL KONTROL', "
-                                           "ACIK = 'Kırtasiye alımı' WHERE KAYNO = 101"),
+    QVERIFY(!Query::run(db,
+                        QStringLiteral("UPDATE TISLEM SET MKSAY = '2026/7', BELTAR = ?, TKADSOY = 'KEMAL KONTROL', "
+                                       "ACIK = 'Kırtasiye alımı' WHERE KAYNO = 101"),
                         {QDate(2026, 2, 27)}));
     QList<EntrySlipDetail::Field> fields;
     QVERIFY(!EntrySlipDetail::read(db, 101, &fields));

@@ -2,9 +2,9 @@
 // guards, the quantity check, the request import, the counterpart by kind, and print then cancel.
 #include "platform/report/printerdialog.h"
 #include "platform/report/reportoutput.h"
+#include "slipfixture.h"
 #include "slips/entrysliplogic.h"
 #include "slips/registrynumbers.h"
-#include "slipfixture.h"
 #include "support/testenvironment.h"
 
 #include <QTemporaryDir>
@@ -13,7 +13,7 @@ namespace {
 const QString kPen = QStringLiteral("150.01.01.04");
 const QString kDesk = QStringLiteral("255.01.01.01.01");
 const QString kLeaf18 = QStringLiteral("150.13.04.01.01.01");
-}  // namespace
+} // namespace
 
 class TestEntrySlipLogic : public QObject {
     Q_OBJECT
@@ -77,12 +77,13 @@ void TestEntrySlipLogic::typedCode_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("result");
-    QTest::addColumn<QString>("heskod");  // the line's code afterwards
+    QTest::addColumn<QString>("heskod"); // the line's code afterwards
     QTest::addColumn<QStringList>("messages");
     using R = EntrySlipLogic::CodeResult;
     QTest::newRow("leaf of 18 characters") << kLeaf18 << int(R::Taken) << kLeaf18 << QStringList{};
     QTest::newRow("leaf of 12 characters") << kPen << int(R::Taken) << kPen << QStringList{};
-    QTest::newRow("not in the plan") << "150.99.99" << int(R::Refused) << kDesk << QStringList{"DİKKAT! Hesap Kodu Hatalı.."};
+    QTest::newRow("not in the plan") << "150.99.99" << int(R::Refused) << kDesk
+                                     << QStringList{"DİKKAT! Hesap Kodu Hatalı.."};
     QTest::newRow("parent opens the picker") << "150.13.04.01.01" << int(R::NeedsPicker) << kDesk
                                              << QStringList{"DİKKAT! Detay Hesap için İşlem Yapmalısınız.."};
 }
@@ -133,8 +134,10 @@ void TestEntrySlipLogic::typedRegistryNumber()
     QFETCH(int, typed);
     QFETCH(QString, message);
     QVERIFY(savedSlip(kDesk, 1, 100) > 0);
-    QVERIFY(!Query::run(m_ws->dm.FDConnection1(), "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL) VALUES (9, 9, ?, 50)", {kDesk}));
-    QVERIFY(!Query::run(m_ws->dm.FDConnection1(), "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL) VALUES (9, 10, ?, 0)", {kDesk}));
+    QVERIFY(!Query::run(m_ws->dm.FDConnection1(),
+                        "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL) VALUES (9, 9, ?, 50)", {kDesk}));
+    QVERIFY(!Query::run(m_ws->dm.FDConnection1(),
+                        "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL) VALUES (9, 10, ?, 0)", {kDesk}));
     m_ws->messages.clear();
     const int row = m_logic->appendLine();
     m_logic->typeCode(row, kDesk);
@@ -144,7 +147,8 @@ void TestEntrySlipLogic::typedRegistryNumber()
     m_logic->setNumber(row, EntrySlipLogic::Field::Quantity, 1);
     QVERIFY(m_logic->F5());
     // A refused number leaves the line to be numbered on save (the generator stands at 1).
-    QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT SICIL FROM TASHAR WHERE KAYNO = ?", {m_logic->header().kayno()}).toInt(),
+    QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT SICIL FROM TASHAR WHERE KAYNO = ?", {m_logic->header().kayno()})
+                 .toInt(),
              typed > 0 && message.isEmpty() ? typed : 2);
 }
 
@@ -152,13 +156,15 @@ void TestEntrySlipLogic::lineInCustodyCannotBeEditedOrDeleted()
 {
     const int kayno = savedSlip(kDesk, 1, 100);
     const int sicil = scalar(m_ws->dm.FDConnection1(), "SELECT SICIL FROM TASHAR").toInt();
-    QVERIFY(!Query::run(m_ws->dm.FDConnection1(), "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL) VALUES (9, 9, ?, ?)", {kDesk, sicil}));
+    QVERIFY(!Query::run(m_ws->dm.FDConnection1(),
+                        "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL) VALUES (9, 9, ?, ?)", {kDesk, sicil}));
     EntrySlipLogic logic(m_ws->session);
     QVERIFY(!logic.prepare(1, kayno));
     m_ws->messages.clear();
     QVERIFY(!logic.mayEdit(0));
     QVERIFY(!logic.deleteLine(0));
-    QCOMPARE(m_ws->messages.shown, (QStringList{RegistryNumbers::inUseEditMessage, RegistryNumbers::inUseDeleteMessage}));
+    QCOMPARE(m_ws->messages.shown,
+             (QStringList{RegistryNumbers::inUseEditMessage, RegistryNumbers::inUseDeleteMessage}));
     QCOMPARE(logic.lines().size(), 1);
     QVERIFY(!Query::run(m_ws->dm.FDConnection1(), "DELETE FROM ZIMHAR"));
     QVERIFY(logic.mayEdit(0));
@@ -171,8 +177,10 @@ void TestEntrySlipLogic::quantityBelowIssuedIsRefused()
     const int kayno = savedSlip(kPen, 10, 5);
     QSqlDatabase db = m_ws->dm.FDConnection1();
     // An exit slip has taken 8 at that price.
-    QVERIFY(!Query::run(db, "INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD) VALUES (900, 2, 'Ç', '2026-01-20', '01')"));
-    QVERIFY(!Query::run(db, "INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, MIKTAR, BFIYAT) VALUES (900, 900, ?, 8, 5)", {kPen}));
+    QVERIFY(!Query::run(
+        db, "INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD) VALUES (900, 2, 'Ç', '2026-01-20', '01')"));
+    QVERIFY(!Query::run(db, "INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, MIKTAR, BFIYAT) VALUES (900, 900, ?, 8, 5)",
+                        {kPen}));
     EntrySlipLogic logic(m_ws->session);
     QVERIFY(!logic.prepare(1, kayno));
     logic.setNumber(0, EntrySlipLogic::Field::Quantity, 7);
@@ -194,9 +202,9 @@ void TestEntrySlipLogic::counterpartFollowsTheKind()
     QCOMPARE(m_logic->counterpartColumn(), QStringLiteral("GBKOD"));
     m_logic->setCounterpart(QStringLiteral("02"));
     QCOMPARE(m_logic->counterpartName(), QStringLiteral("DESTEK HİZMETLERİ"));
-    QCOMPARE(m_logic->header().value("KURKOD").toInt(), 1);  // the firm stays stored
+    QCOMPARE(m_logic->header().value("KURKOD").toInt(), 1); // the firm stays stored
     m_logic->setKind(1);
-    m_logic->setCounterpart(2);  // a firm without province shows no address
+    m_logic->setCounterpart(2); // a firm without province shows no address
     QCOMPARE(m_logic->firmAddress(), QString());
     QCOMPARE(m_logic->firmCity(), QString());
     // The unit's preparer fills an empty control official only.
@@ -211,8 +219,12 @@ void TestEntrySlipLogic::counterpartFollowsTheKind()
 void TestEntrySlipLogic::requestImport()
 {
     QSqlDatabase db = m_ws->dm.FDConnection1();
-    QVERIFY(!Query::run(db, "INSERT INTO ISTEK (KAYNO, FISNO, BKOD, AKOD, TKADSOY, TKGOR, FKOD) VALUES (5, 1, '02', '02', 'İSTEYEN', 'MEMUR', 1)"));
-    QVERIFY(!Query::run(db, "INSERT INTO ISHAR (KAYNO, HARNO, HESKOD, OLCU, TMIKTAR, KMIKTAR, SFIYAT) VALUES (5, 1, ?, 'KG', 4, 3, 2.5)", {kPen}));
+    QVERIFY(!Query::run(db, "INSERT INTO ISTEK (KAYNO, FISNO, BKOD, AKOD, TKADSOY, TKGOR, FKOD) VALUES (5, 1, '02', "
+                            "'02', 'İSTEYEN', 'MEMUR', 1)"));
+    QVERIFY(!Query::run(
+        db,
+        "INSERT INTO ISHAR (KAYNO, HARNO, HESKOD, OLCU, TMIKTAR, KMIKTAR, SFIYAT) VALUES (5, 1, ?, 'KG', 4, 3, 2.5)",
+        {kPen}));
     int asked = 0;
     // A line with a price: refused before the finder opens.
     const int row = m_logic->appendLine();
@@ -220,13 +232,19 @@ void TestEntrySlipLogic::requestImport()
     m_logic->setNumber(row, EntrySlipLogic::Field::Price, 1);
     m_logic->setNumber(row, EntrySlipLogic::Field::Quantity, 1);
     m_ws->messages.clear();
-    QVERIFY(!m_logic->importRequest([&] { ++asked; return 5; }));
+    QVERIFY(!m_logic->importRequest([&] {
+        ++asked;
+        return 5;
+    }));
     QCOMPARE(asked, 0);
     QCOMPARE(m_ws->messages.shown, QStringList{EntrySlipLogic::importNotEmptyMessage});
     // A line with price 0 does not stop it.
     m_logic->setNumber(row, EntrySlipLogic::Field::Price, 0);
     m_ws->messages.clear();
-    QVERIFY(m_logic->importRequest([&] { ++asked; return 5; }));
+    QVERIFY(m_logic->importRequest([&] {
+        ++asked;
+        return 5;
+    }));
     QCOMPARE(m_ws->messages.shown, QStringList{EntrySlipLogic::importDoneMessage});
     QCOMPARE(m_logic->header().bkod(), QStringLiteral("02"));
     QCOMPARE(m_logic->header().value("KURKOD").toInt(), 1);

@@ -32,7 +32,7 @@ int rowOf(const ItemCodePickerLogic& picker, const QString& code)
 {
     return int(codesOf(picker).indexOf(code));
 }
-}  // namespace
+} // namespace
 
 Q_DECLARE_METATYPE(ItemCodePickerLogic::Kind)
 Q_DECLARE_METATYPE(ItemCodePickerLogic::Key)
@@ -63,8 +63,8 @@ void TestItemCodePickerLogic::initTestCase()
     m_db = std::make_unique<TestDatabase>();
     QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
     for (const QString& code : {kDurable21, kConsumable21})
-        QVERIFY(!Query::run(m_db->db(), QStringLiteral("INSERT INTO HPLAN (HKOD, ACIK, KDV) VALUES (?, 'Yedi Düzeyli', 0)"),
-                            {code}));
+        QVERIFY(!Query::run(
+            m_db->db(), QStringLiteral("INSERT INTO HPLAN (HKOD, ACIK, KDV) VALUES (?, 'Yedi Düzeyli', 0)"), {code}));
 }
 
 void TestItemCodePickerLogic::search_data()
@@ -72,30 +72,29 @@ void TestItemCodePickerLogic::search_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<Key>("key");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("found");     // among the rows
-    QTest::addColumn<QStringList>("notFound");  // none of these
-    QTest::addColumn<QString>("everyRow");      // every row's code starts with it
+    QTest::addColumn<QStringList>("found");    // among the rows
+    QTest::addColumn<QStringList>("notFound"); // none of these
+    QTest::addColumn<QString>("everyRow");     // every row's code starts with it
 
-    QTest::newRow("general, code prefix, trimmed") << Kind::General << Key::Code << " 150.01.01 "
-                                                    << QStringList{"150.01.01", "150.01.01.04"}
-                                                    << QStringList{"150.01", "150.01.02"} << "150.01.01";
-    QTest::newRow("general, nothing typed: codes of three characters on") << Kind::General << Key::Code << ""
-                                                                           << QStringList{"150", kDurable21, kConsumable21}
-                                                                           << QStringList{} << "";
-    QTest::newRow("general, name as typed") << Kind::General << Key::Name << "Tükenmez" << QStringList{"150.01.01.04"}
-                                            << QStringList{} << "";
-    QTest::newRow("general, name in other case") << Kind::General << Key::Name << "tükenmez" << QStringList{}
-                                                 << QStringList{"150.01.01.04"} << "";
+    QTest::newRow("general, code prefix, trimmed")
+        << Kind::General << Key::Code << " 150.01.01 " << QStringList{"150.01.01", "150.01.01.04"}
+        << QStringList{"150.01", "150.01.02"} << "150.01.01";
+    QTest::newRow("general, nothing typed: codes of three characters on")
+        << Kind::General << Key::Code << "" << QStringList{"150", kDurable21, kConsumable21} << QStringList{} << "";
+    QTest::newRow("general, name as typed")
+        << Kind::General << Key::Name << "Tükenmez" << QStringList{"150.01.01.04"} << QStringList{} << "";
+    QTest::newRow("general, name in other case")
+        << Kind::General << Key::Name << "tükenmez" << QStringList{} << QStringList{"150.01.01.04"} << "";
     QTest::newRow("durable, nothing typed") << Kind::Durable << Key::Code << "" << QStringList{"253", "255.01.01.01.01"}
                                             << QStringList{"150", "150.01.01.04", kConsumable21} << "2";
-    QTest::newRow("durable, consumable code") << Kind::Durable << Key::Code << "150" << QStringList{}
-                                              << QStringList{"150"} << "";
-    QTest::newRow("durable, name upper-cased the Turkish way") << Kind::Durable << Key::Name << "ipek halı"
-                                                               << QStringList{"255.01.01.01.01"} << QStringList{} << "255";
-    QTest::newRow("quote in a name search") << Kind::General << Key::Name << "x' OR '1'='1" << QStringList{}
-                                            << QStringList{"150"} << "";
-    QTest::newRow("quote in a code search") << Kind::Durable << Key::Code << "2' OR HKOD LIKE '1%" << QStringList{}
-                                            << QStringList{"150", "253"} << "";
+    QTest::newRow("durable, consumable code")
+        << Kind::Durable << Key::Code << "150" << QStringList{} << QStringList{"150"} << "";
+    QTest::newRow("durable, name upper-cased the Turkish way")
+        << Kind::Durable << Key::Name << "ipek halı" << QStringList{"255.01.01.01.01"} << QStringList{} << "255";
+    QTest::newRow("quote in a name search")
+        << Kind::General << Key::Name << "x' OR '1'='1" << QStringList{} << QStringList{"150"} << "";
+    QTest::newRow("quote in a code search")
+        << Kind::Durable << Key::Code << "2' OR HKOD LIKE '1%" << QStringList{} << QStringList{"150", "253"} << "";
 }
 
 void TestItemCodePickerLogic::search()
@@ -129,7 +128,8 @@ void TestItemCodePickerLogic::enteringABoxClearsItsSearch()
     QVERIFY(!general.open(QStringLiteral("253.01")));
     QCOMPARE(general.presetCode(), QStringLiteral("253.01"));
     QCOMPARE(general.rows().first().code, QStringLiteral("253.01"));
-    const int all = Query::scalar(m_db->db(), QStringLiteral("SELECT COUNT(*) FROM HPLAN WHERE HKOD LIKE '___%'")).toInt();
+    const int all =
+        Query::scalar(m_db->db(), QStringLiteral("SELECT COUNT(*) FROM HPLAN WHERE HKOD LIKE '___%'")).toInt();
     QVERIFY(general.rows().size() < all);
     QVERIFY(!general.enter(Key::Name));
     QCOMPARE(general.key(), Key::Name);

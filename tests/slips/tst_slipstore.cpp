@@ -1,8 +1,8 @@
 // The slip store shared by the slip windows: arithmetic, totals read back, numbering of every
 // kind, registry numbers on save, the save/print/cancel flows, two workstations saving at once,
 // and deleting a slip.
-#include "slips/slipstore.h"
 #include "slipfixture.h"
+#include "slips/slipstore.h"
 #include "support/testenvironment.h"
 
 namespace {
@@ -35,7 +35,7 @@ SlipKind kindOf(const QString& letter)
     return k;
 }
 
-}  // namespace
+} // namespace
 
 class TestSlipStore : public QObject {
     Q_OBJECT
@@ -100,7 +100,7 @@ void TestSlipStore::lineVat_data()
     QTest::addColumn<double>("price");
     QTest::addColumn<double>("discount");
     QTest::addColumn<double>("rate");
-    QTest::addColumn<QString>("vat");  // empty: the line keeps its VAT
+    QTest::addColumn<QString>("vat"); // empty: the line keeps its VAT
     QTest::newRow("discount then rate, rounded up") << 3.0 << 10.555 << 1.0 << 18.0 << "5.5200";
     QTest::newRow("rate 0 keeps the VAT") << 3.0 << 10.555 << 1.0 << 0.0 << "";
     QTest::newRow("half a kuruş goes up") << 1.0 << 0.125 << 0.0 << 100.0 << "0.1300";
@@ -137,7 +137,9 @@ void TestSlipStore::totalsAreReadBackToTheTenThousandth()
     QCOMPARE(store.totals.quantity.toString(), QStringLiteral("4.0000"));
     QCOMPARE(store.header.value("TUTAR").toDouble(), 36.285);
     // The lines are in the open transaction; the header is not there yet.
-    QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT COUNT(*) FROM TASHAR WHERE KAYNO = ?", {store.header.kayno()}).toInt(), 11);
+    QCOMPARE(
+        scalar(m_ws->dm.FDConnection1(), "SELECT COUNT(*) FROM TASHAR WHERE KAYNO = ?", {store.header.kayno()}).toInt(),
+        11);
     QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT COUNT(*) FROM TISLEM").toInt(), 0);
 
     // A line whose code is removed is not stored: it goes back to what it was.
@@ -162,14 +164,22 @@ void TestSlipStore::saveChecks_data()
     const QString year = SlipStore::wrongYearMessage;
     const QString empty = SlipStore::emptySlipMessage;
     const QString qty = QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Az Olamaz...");
-    QTest::newRow("valid") << "G" << QDate(2026, 1, 1) << 5.0 << "ALI" << "" << false << QStringList{} << true;
-    QTest::newRow("date of another year") << "G" << QDate(2025, 12, 31) << 5.0 << "ALI" << "" << false << QStringList{year} << false;
-    QTest::newRow("empty slip") << "G" << QDate(2026, 1, 1) << 0.0 << "ALI" << "" << false << QStringList{empty} << false;
-    QTest::newRow("service user goes on") << "G" << QDate(2026, 1, 1) << 0.0 << "ZEMU" << "" << false << QStringList{empty} << true;
-    QTest::newRow("not when printing") << "G" << QDate(2026, 1, 1) << 0.0 << "ZEMU" << "" << true << QStringList{empty} << false;
-    QTest::newRow("not on exit slips") << "Ç" << QDate(2026, 1, 1) << 0.0 << "ZEMU" << "" << false << QStringList{empty} << false;
-    QTest::newRow("quantity check") << "G" << QDate(2026, 1, 1) << 5.0 << "ALI" << qty << false << QStringList{qty} << false;
-    QTest::newRow("year comes first") << "G" << QDate(2027, 1, 1) << 0.0 << "ALI" << qty << false << QStringList{year} << false;
+    QTest::newRow("valid") << "G" << QDate(2026, 1, 1) << 5.0 << "ALI"
+                           << "" << false << QStringList{} << true;
+    QTest::newRow("date of another year") << "G" << QDate(2025, 12, 31) << 5.0 << "ALI"
+                                          << "" << false << QStringList{year} << false;
+    QTest::newRow("empty slip") << "G" << QDate(2026, 1, 1) << 0.0 << "ALI"
+                                << "" << false << QStringList{empty} << false;
+    QTest::newRow("service user goes on") << "G" << QDate(2026, 1, 1) << 0.0 << "ZEMU"
+                                          << "" << false << QStringList{empty} << true;
+    QTest::newRow("not when printing") << "G" << QDate(2026, 1, 1) << 0.0 << "ZEMU"
+                                       << "" << true << QStringList{empty} << false;
+    QTest::newRow("not on exit slips") << "Ç" << QDate(2026, 1, 1) << 0.0 << "ZEMU"
+                                       << "" << false << QStringList{empty} << false;
+    QTest::newRow("quantity check") << "G" << QDate(2026, 1, 1) << 5.0 << "ALI" << qty << false << QStringList{qty}
+                                    << false;
+    QTest::newRow("year comes first") << "G" << QDate(2027, 1, 1) << 0.0 << "ALI" << qty << false << QStringList{year}
+                                      << false;
 }
 
 void TestSlipStore::saveChecks()
@@ -195,20 +205,20 @@ void TestSlipStore::saveChecks()
 
 void TestSlipStore::numbering_data()
 {
-    QTest::addColumn<QString>("scope");        // TANIM.BFISNODUR
-    QTest::addColumn<QStringList>("saves");    // kind letter + unit
+    QTest::addColumn<QString>("scope");     // TANIM.BFISNODUR
+    QTest::addColumn<QStringList>("saves"); // kind letter + unit
     QTest::addColumn<QList<int>>("numbers");
-    QTest::newRow("entries per unit (empty scope)") << "" << QStringList{"G01", "G02", "G01", "G02", "G01"}
-                                                    << QList<int>{1, 1, 2, 2, 3};
+    QTest::newRow("entries per unit (empty scope)")
+        << "" << QStringList{"G01", "G02", "G01", "G02", "G01"} << QList<int>{1, 1, 2, 2, 3};
     QTest::newRow("entries per unit (B)") << "B" << QStringList{"G01", "G02", "G02"} << QList<int>{1, 1, 2};
     QTest::newRow("entries share one sequence (H)") << "H" << QStringList{"G01", "G02", "G01"} << QList<int>{1, 2, 3};
     QTest::newRow("exit continues its unit") << "" << QStringList{"G01", "Ç01", "G01", "Ç02"} << QList<int>{1, 2, 3, 1};
     QTest::newRow("exit per unit under H") << "H" << QStringList{"G01", "G02", "Ç01"} << QList<int>{1, 2, 2};
     // GEN_TFISNO is set to 40 first; the unit's sequence goes on from the highest number of any kind.
-    QTest::newRow("write-off and transfer from the generator") << "" << QStringList{"G01", "K01", "B01", "G01"}
-                                                                << QList<int>{1, 41, 42, 43};
-    QTest::newRow("opening inventory over all units") << "" << QStringList{"D01", "D02", "G01", "G02"}
-                                                      << QList<int>{1, 2, 2, 3};
+    QTest::newRow("write-off and transfer from the generator")
+        << "" << QStringList{"G01", "K01", "B01", "G01"} << QList<int>{1, 41, 42, 43};
+    QTest::newRow("opening inventory over all units")
+        << "" << QStringList{"D01", "D02", "G01", "G02"} << QList<int>{1, 2, 2, 3};
 }
 
 void TestSlipStore::numbering()
@@ -311,7 +321,7 @@ void TestSlipStore::databaseErrorInSaveStoresNothingOfIt()
     store.header.set("TARIH", QDate(2026, 4, 1));
     addLine(store, kDesk, 1, 10);
     QVERIFY(!store.ALTTOPLAM());
-    store.header.set("BELSAY", QString(40, QLatin1Char('X')));  // wider than the column
+    store.header.set("BELSAY", QString(40, QLatin1Char('X'))); // wider than the column
     SlipStore::Outcome o = store.F5({});
     QVERIFY(!o.done);
     QVERIFY(o.error.isError());
@@ -378,7 +388,7 @@ void TestSlipStore::staleSnapshotStillNumbersAfterCommittedSlips()
         addLine(b, kPen, 1, 20);
         QVERIFY(b.F5({}).done);
     }
-    QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT COUNT(*) FROM TISLEM").toInt(), 0);  // A's view
+    QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT COUNT(*) FROM TISLEM").toInt(), 0); // A's view
     QVERIFY(a.F5({}).done);
     QCOMPARE(a.header.fisno(), 3);
 }
@@ -390,7 +400,8 @@ void TestSlipStore::deleteEntryInCustodyIsRefused()
     const int kayno = scalar(db, "SELECT KAYNO FROM TISLEM").toInt();
     const int sicil = scalar(db, "SELECT SICIL FROM TASHAR").toInt();
     QVERIFY(sicil > 0);
-    QVERIFY(!Query::run(db, "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL, MIKTAR) VALUES (1, 1, ?, ?, 1)", {kDesk, sicil}));
+    QVERIFY(!Query::run(db, "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL, MIKTAR) VALUES (1, 1, ?, ?, 1)",
+                        {kDesk, sicil}));
     SlipStore::DeleteOutcome o = SlipStore::deleteSlip(m_ws->session, kayno, "ÖRNEK");
     QVERIFY(!o.deleted);
     QCOMPARE(o.message, SlipStore::inCustodyMessage);
@@ -419,10 +430,16 @@ void TestSlipStore::deleteGivesRegistryNumbersBack()
     QFETCH(QString, kind);
     QSqlDatabase db = m_ws->dm.FDConnection1();
     // The entry line gave its number 7 to the write-off line.
-    QVERIFY(!Query::run(db, "INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD) VALUES (1, 1, 'G', '2026-01-05', '01')"));
-    QVERIFY(!Query::run(db, "INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, SICIL, ESICIL, MIKTAR, BFIYAT) VALUES (1, 1, ?, 0, 7, 1, 10)", {kDesk}));
-    QVERIFY(!Query::run(db, "INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD) VALUES (2, 5, ?, '2026-02-05', '01')", {kind}));
-    QVERIFY(!Query::run(db, "INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, SICIL, ESICIL, MIKTAR, BFIYAT) VALUES (2, 2, ?, 0, 7, 1, 10)", {kDesk}));
+    QVERIFY(
+        !Query::run(db, "INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD) VALUES (1, 1, 'G', '2026-01-05', '01')"));
+    QVERIFY(!Query::run(
+        db, "INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, SICIL, ESICIL, MIKTAR, BFIYAT) VALUES (1, 1, ?, 0, 7, 1, 10)",
+        {kDesk}));
+    QVERIFY(!Query::run(db, "INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD) VALUES (2, 5, ?, '2026-02-05', '01')",
+                        {kind}));
+    QVERIFY(!Query::run(
+        db, "INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, SICIL, ESICIL, MIKTAR, BFIYAT) VALUES (2, 2, ?, 0, 7, 1, 10)",
+        {kDesk}));
     QVERIFY(!Query::run(db, "INSERT INTO DUSUM (KAYNO, DUSNED) VALUES (2, 'Y')"));
     const SlipStore::DeleteOutcome o = SlipStore::deleteSlip(m_ws->session, 2, QString());
     QVERIFY2(o.deleted, qPrintable(o.error.text()));

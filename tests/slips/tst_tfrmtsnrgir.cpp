@@ -3,11 +3,11 @@
 // code, quantities and prices, F5.
 #include "platform/report/printerdialog.h"
 #include "platform/report/reportpreview.h"
+#include "slipfixture.h"
 #include "slips/entryslipgrid.h"
 #include "slips/entrysliplinemodel.h"
 #include "slips/tfrmhesbul.h"
 #include "slips/tfrmtsnrgir.h"
-#include "slipfixture.h"
 #include "support/testenvironment.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ void type(QWidget* window, const QString& text)
     for (const QChar c : text)
         QTest::keyClick(window->focusWidget(), c.toLatin1());
 }
-}  // namespace
+} // namespace
 
 class TestTFRMTSNRGIR : public QObject {
     Q_OBJECT
@@ -120,19 +120,19 @@ void TestTFRMTSNRGIR::newSlipByKeyboard()
         inGrid = window.focusWidget() == window.grid();
         // Line 1: a parent code brings the picker up filtered by it.
         type(&window, QStringLiteral("150.01.01"));
-        press(&window, Qt::Key_Return);  // → measure
-        press(&window, Qt::Key_Return);  // → quantity
+        press(&window, Qt::Key_Return); // → measure
+        press(&window, Qt::Key_Return); // → quantity
         type(&window, QStringLiteral("3"));
-        press(&window, Qt::Key_Return);  // → unit price
-        type(&window, QStringLiteral("10.555"));  // the keypad's "." types the decimal comma
+        press(&window, Qt::Key_Return);          // → unit price
+        type(&window, QStringLiteral("10.555")); // the keypad's "." types the decimal comma
         press(&window, Qt::Key_Return);
         // Line 2: a new line, its code from the picker by F3.
         press(&window, Qt::Key_Down);
-        press(&window, Qt::Key_F3);  // → registry number (a durable line)
-        press(&window, Qt::Key_Return);  // → measure
-        press(&window, Qt::Key_Return);  // → quantity
+        press(&window, Qt::Key_F3);     // → registry number (a durable line)
+        press(&window, Qt::Key_Return); // → measure
+        press(&window, Qt::Key_Return); // → quantity
         type(&window, QStringLiteral("2"));
-        press(&window, Qt::Key_Tab);  // → unit price
+        press(&window, Qt::Key_Tab); // → unit price
         type(&window, QStringLiteral("250"));
         press(&window, Qt::Key_F5);
     });
@@ -157,7 +157,8 @@ void TestTFRMTSNRGIR::newSlipByKeyboard()
     // 3 × 10.555 + VAT 6.33 (20 %) + 2 × 250 + VAT 100.
     QCOMPARE(scalar(other, "SELECT TUTAR FROM TISLEM WHERE KAYNO = ?", {kayno}).toDouble(), 637.995);
     QSqlQuery q(other);
-    QVERIFY_SQL(q, q.prepare("SELECT HESKOD, OLCU, MIKTAR, BFIYAT, KDV, SICIL FROM TASHAR WHERE KAYNO = ? ORDER BY HARNO"));
+    QVERIFY_SQL(
+        q, q.prepare("SELECT HESKOD, OLCU, MIKTAR, BFIYAT, KDV, SICIL FROM TASHAR WHERE KAYNO = ? ORDER BY HARNO"));
     q.addBindValue(kayno);
     QVERIFY_SQL(q, q.exec());
     QVERIFY(q.next());

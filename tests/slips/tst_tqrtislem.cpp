@@ -1,9 +1,9 @@
 // The slip printout: the print list (groups, VAT and total rows, closing rows per slip kind,
 // filler rows), registry texts, and the laid-out page of a stored slip.
 #include "platform/report/reportrenderer.h"
+#include "slipfixture.h"
 #include "slips/slipstore.h"
 #include "slips/tqrtislem.h"
-#include "slipfixture.h"
 #include "support/testenvironment.h"
 
 namespace {
@@ -42,13 +42,14 @@ QStringList describe(const MemoryRowSource& rows)
         const QVariant harno = rows.value(r, "HARNO");
         const QString label = harno.isNull() ? rows.value(r, "OLCU").toString() : harno.toString();
         const QVariant total = rows.value(r, "TOPLAM");
-        out << (rows.value(r, "HESKOD").toString() == " " ? QStringLiteral("-")
-                                                           : label + QLatin1Char('=') + Currency::fromVariant(total).toString());
+        out << (rows.value(r, "HESKOD").toString() == " "
+                    ? QStringLiteral("-")
+                    : label + QLatin1Char('=') + Currency::fromVariant(total).toString());
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class TestTqrTislem : public QObject {
     Q_OBJECT
@@ -68,29 +69,32 @@ void TestTqrTislem::printList_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QList<Line>>("lines");
     QTest::addColumn<double>("discount");
-    QTest::addColumn<QStringList>("rows");  // without the filler rows
+    QTest::addColumn<QStringList>("rows"); // without the filler rows
     const QList<Line> example{line("150.01.01.04", 2, 10, 4), line("150.01.01.06", 1, 5, 1),
                               line("253.02.01.01.01", 1, 100, 20)};
     QTest::newRow("two groups with VAT") << int(SlipKind::Entry) << example << 0.0
-                                         << QStringList{"1=20.0000", "2=5.0000", "KDV=5.0000", "TOPLAM=30.0000",
-                                                        "3=100.0000", "KDV=20.0000", "TOPLAM=120.0000", "G.Toplam=150.0000"};
+                                         << QStringList{"1=20.0000",       "2=5.0000",         "KDV=5.0000",
+                                                        "TOPLAM=30.0000",  "3=100.0000",       "KDV=20.0000",
+                                                        "TOPLAM=120.0000", "G.Toplam=150.0000"};
     QTest::newRow("group without VAT") << int(SlipKind::Entry) << QList<Line>{line("150.01.01.04", 3, 1.5, 0)} << 0.0
                                        << QStringList{"1=4.5000", "TOPLAM=4.5000", "G.Toplam=4.5000"};
     QTest::newRow("discount") << int(SlipKind::Entry) << QList<Line>{line("150.01.01.04", 2, 10, 4)} << 3.0
-                              << QStringList{"1=20.0000", "KDV=4.0000", "TOPLAM=24.0000", "G.Toplam=24.0000",
-                                             "İskonto=3.0000", "G.Toplam=21.0000"};
+                              << QStringList{"1=20.0000",        "KDV=4.0000",     "TOPLAM=24.0000",
+                                             "G.Toplam=24.0000", "İskonto=3.0000", "G.Toplam=21.0000"};
     QTest::newRow("exit with discount") << int(SlipKind::Exit) << QList<Line>{line("150.01.01.04", 2, 10, 0)} << 1.0
                                         << QStringList{"1=20.0000", "TOPLAM=20.0000", "G.TOPLAM=20.0000",
                                                        "İskonto=1.0000", "G.Toplam=19.0000"};
-    QTest::newRow("write-off: general total only") << int(SlipKind::WriteOff) << QList<Line>{line("150.01.01.04", 2, 10, 0)}
-                                                   << 1.0 << QStringList{"1=20.0000", "TOPLAM=20.0000", "G.TOPLAM=19.0000"};
+    QTest::newRow("write-off: general total only")
+        << int(SlipKind::WriteOff) << QList<Line>{line("150.01.01.04", 2, 10, 0)} << 1.0
+        << QStringList{"1=20.0000", "TOPLAM=20.0000", "G.TOPLAM=19.0000"};
     QList<Line> many;
     for (int i = 0; i < 25; ++i)
         many << line("150.01.01.04", 1, 1, 0);
     QStringList manyRows;
     for (int i = 1; i <= 25; ++i)
         manyRows << QStringLiteral("%1=1.0000").arg(i);
-    manyRows << "TOPLAM=25.0000" << "G.Toplam=25.0000";
+    manyRows << "TOPLAM=25.0000"
+             << "G.Toplam=25.0000";
     QTest::newRow("more than a page: no fillers") << int(SlipKind::Entry) << many << 0.0 << manyRows;
 }
 
@@ -158,19 +162,20 @@ void TestTqrTislem::storedSlipPrintsOnOnePage()
     QVERIFY2(!e, qPrintable(e.text()));
     QCOMPARE(model.pageCount(), 1);
     const QStringList header = model.texts(0, ReportBand::Type::PageHeader);
-    for (const QString& t : {"GİRİŞ FİŞİ", "04.03.2026", "1", "MALİ HİZMETLER", "123401", "MERKEZ AMBARI", "MERKEZ MUHASEBE",
-                             "Satın Alma", "ÖRNEK TİCARET", "01.03.2026"})
+    for (const QString& t : {"GİRİŞ FİŞİ", "04.03.2026", "1", "MALİ HİZMETLER", "123401", "MERKEZ AMBARI",
+                             "MERKEZ MUHASEBE", "Satın Alma", "ÖRNEK TİCARET", "01.03.2026"})
         QVERIFY2(header.contains(t), qPrintable(t));
     const QStringList detail = model.texts(0, ReportBand::Type::Detail);
     // Item rows sorted by code; the quantity 0 prints unmasked; the durable carries code/yy/number.
     const int first = int(detail.indexOf("150.01.01.04"));
-    QCOMPARE(detail.mid(first - 1, 8), (QStringList{"1", "150.01.01.04", "", "Tükenmez Kalemler", "ADET", "0", "10,00", "0"}));
+    QCOMPARE(detail.mid(first - 1, 8),
+             (QStringList{"1", "150.01.01.04", "", "Tükenmez Kalemler", "ADET", "0", "10,00", "0"}));
     QVERIFY(detail.contains("253.02.01.01.01/26/1"));
     QVERIFY(detail.contains("1.000,00"));
     QCOMPARE(detail.count("KDV"), 2);
     QCOMPARE(detail.count("TOPLAM"), 2);
     QVERIFY(detail.contains("G.Toplam"));
-    QVERIFY(detail.contains("1.209,00"));  // 1000 + 7.5 + 200 + 1.5
+    QVERIFY(detail.contains("1.209,00")); // 1000 + 7.5 + 200 + 1.5
     const QStringList summary = model.texts(0, ReportBand::Type::Summary);
     QVERIFY(summary.contains("Örnek No:5"));
     QVERIFY(summary.contains("3 kalem, toplam 1.209,00 YTL. taşınırın"));

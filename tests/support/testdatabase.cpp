@@ -37,7 +37,7 @@ QString cacheFolder()
     return dir;
 }
 
-}  // namespace
+} // namespace
 
 QString TestDatabase::templatePath(QString* error, bool rebuild)
 {

@@ -46,11 +46,11 @@ private:
 };
 
 // QVERIFY for a query: prints the database error and the statement when it fails.
-#define QVERIFY_SQL(q, stmt)                                                                        \
-    do {                                                                                           \
-        if (!(stmt))                                                                               \
-            QFAIL(qPrintable(QStringLiteral("%1: %2 [%3]")                                         \
-                                 .arg(QStringLiteral(#stmt), (q).lastError().text(), (q).lastQuery()))); \
+#define QVERIFY_SQL(q, stmt)                                                                                           \
+    do {                                                                                                               \
+        if (!(stmt))                                                                                                   \
+            QFAIL(qPrintable(                                                                                          \
+                QStringLiteral("%1: %2 [%3]").arg(QStringLiteral(#stmt), (q).lastError().text(), (q).lastQuery())));   \
     } while (false)
 
 // Runs a query that must succeed and returns the first column of its first row.

@@ -13,7 +13,7 @@ QTemporaryDir& folder()
     static QTemporaryDir dir;
     return dir;
 }
-}  // namespace
+} // namespace
 
 void init()
 {
@@ -28,4 +28,4 @@ QString settingsFolder()
     return folder().path();
 }
 
-}  // namespace TestEnvironment
+} // namespace TestEnvironment

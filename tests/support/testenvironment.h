@@ -8,4 +8,4 @@ namespace TestEnvironment {
 void init();
 // The folder that holds this process's settings store.
 QString settingsFolder();
-}  // namespace TestEnvironment
+} // namespace TestEnvironment

@@ -38,7 +38,7 @@ Wide divideRounded(Wide numerator, Wide divisor, bool halfEven)
     return quotient;
 }
 
-}  // namespace
+} // namespace
 
 Currency Currency::fromDouble(double value)
 {
@@ -69,7 +69,8 @@ QString Currency::toString() const
     if (fraction < 0)
         fraction = -fraction;
     const QString sign = (m_raw < 0 && whole == 0) ? QStringLiteral("-") : QString();
-    return sign + QString::number(whole) + QLatin1Char('.') + QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
+    return sign + QString::number(whole) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
 }
 
 Currency Currency::roundTo(int decimals) const

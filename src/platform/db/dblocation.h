@@ -9,10 +9,10 @@
 // the file in-process; otherwise the file path is the path on that server.
 struct DbLocation {
     QString server;
-    int port = 0;  // 0: the server's default port
+    int port = 0; // 0: the server's default port
     QString path;
     QString user = QStringLiteral("SYSDBA");
-    QString password;  // from the settings; the embedded engine ignores it
+    QString password; // from the settings; the embedded engine ignores it
 
     bool embedded() const { return server.isEmpty(); }
     // "host/port:path" for a server, the bare path for the embedded engine.

@@ -51,7 +51,7 @@ QByteArray attachParameters(const DbLocation& location, int forcedWrites = -1)
     return dpb;
 }
 
-}  // namespace
+} // namespace
 
 namespace FbAdmin {
 
@@ -60,8 +60,7 @@ DbError createDatabase(const DbLocation& location)
     if (location.target().contains(QChar(0)))
         return DbError::plain(QStringLiteral("invalid database path"));
     const QByteArray sql = "CREATE DATABASE " + quoted(location.target()) + " USER " + quoted(location.user) +
-                           " PASSWORD " + quoted(location.password) +
-                           " PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1254";
+                           " PASSWORD " + quoted(location.password) + " PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1254";
     ISC_STATUS_ARRAY status = {};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
@@ -84,7 +83,7 @@ DbError dropDatabase(const DbLocation& location)
     return {};
 }
 
-}  // namespace FbAdmin
+} // namespace FbAdmin
 
 namespace FbAdmin {
 
@@ -100,4 +99,4 @@ DbError setForcedWrites(const DbLocation& location, bool on)
     return {};
 }
 
-}  // namespace FbAdmin
+} // namespace FbAdmin

@@ -12,4 +12,4 @@ DbError dropDatabase(const DbLocation& location);
 // Forced (synchronous) writes on or off. New databases write synchronously; scratch copies
 // (test templates, benchmark caches) may trade that safety for speed.
 DbError setForcedWrites(const DbLocation& location, bool on);
-}  // namespace FbAdmin
+} // namespace FbAdmin

@@ -45,4 +45,4 @@ bool set(QSqlDatabase db, const QString& name, qint64 value, DbError* error)
     return true;
 }
 
-}  // namespace Generators
+} // namespace Generators

@@ -22,4 +22,4 @@ inline std::optional<qint64> current(QSqlDatabase db, const QString& name, DbErr
 }
 // SET GENERATOR name TO value.
 bool set(QSqlDatabase db, const QString& name, qint64 value, DbError* error = nullptr);
-}  // namespace Generators
+} // namespace Generators

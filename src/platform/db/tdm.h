@@ -32,8 +32,8 @@ public:
     // Main transaction.
     bool startTransaction();
     bool inTransaction() const { return m_inTransaction; }
-    DbError commit();           // commit and start again
-    DbError rollback();         // roll back and start again
+    DbError commit();   // commit and start again
+    DbError rollback(); // roll back and start again
 
     Query& FDSORGU() { return *m_queries[0]; }
     Query& FDSORGU1() { return *m_queries[1]; }

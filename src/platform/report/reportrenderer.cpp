@@ -86,7 +86,7 @@ PageModel Pager::run()
     computeGroups();
     const int levels = int(m_def.groups.size());
 
-    m_currentRow = n > 0 ? 0 : -1;  // page header fields show the row the page starts with
+    m_currentRow = n > 0 ? 0 : -1; // page header fields show the row the page starts with
     startPage();
     for (int i = 0; i < n; ++i) {
         m_currentRow = i;

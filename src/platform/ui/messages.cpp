@@ -10,7 +10,7 @@ QWidget* parentOr(QWidget* parent)
 {
     return parent ? parent : QApplication::activeWindow();
 }
-}  // namespace
+} // namespace
 
 void WidgetMessages::show(const QString& text)
 {

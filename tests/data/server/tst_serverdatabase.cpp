@@ -42,7 +42,6 @@ void TestServerDatabase::createAndShare()
     QVERIFY(!Query::run(first, QStringLiteral("INSERT INTO OLCU (OLCU) VALUES ('DENEME')")));
     QCOMPARE(Query::scalar(second, QStringLiteral("SELECT COUNT(*) FROM OLCU WHERE OLCU = 'DENEME'")).toInt(), 1);
 
-
     first = QSqlDatabase();
     second = QSqlDatabase();
     closeConnection(QStringLiteral("ws1"));

@@ -21,7 +21,7 @@ bool hasColumn(QSqlDatabase db, const QString& table, const QString& column)
                .toInt() > 0;
 }
 
-}  // namespace
+} // namespace
 
 class TestSchemaUpgrade : public QObject {
     Q_OBJECT
@@ -111,7 +111,8 @@ void TestSchemaUpgrade::refusals_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("14.001") << "14.001" << SchemaUpgrade::tooOldMessage();
     QTest::newRow("25.002") << "25.002" << SchemaUpgrade::tooNewMessage();
-    QTest::newRow("no dot goes on") << "25001" << "";
+    QTest::newRow("no dot goes on") << "25001"
+                                    << "";
 }
 
 void TestSchemaUpgrade::refusals()
@@ -132,9 +133,9 @@ void TestSchemaUpgrade::from19001OverTwoStarts()
     TestDatabase db;
     {
         QSqlDatabase c = db.db();
-        for (const char* sql : {"ALTER TABLE TANIM DROP BFISNODUR", "ALTER TABLE TASHAR DROP KISAAD",
-                                "ALTER TABLE TASHAR DROP ARTIS", "ALTER TABLE EKAYDUS DROP TUR",
-                                "ALTER TABLE EKAYDUS DROP ARTIS"})
+        for (const char* sql :
+             {"ALTER TABLE TANIM DROP BFISNODUR", "ALTER TABLE TASHAR DROP KISAAD", "ALTER TABLE TASHAR DROP ARTIS",
+              "ALTER TABLE EKAYDUS DROP TUR", "ALTER TABLE EKAYDUS DROP ARTIS"})
             QVERIFY(!Query::run(c, QString::fromLatin1(sql)));
         QVERIFY(!Query::run(c, QStringLiteral("UPDATE TANIM SET VER = '19.001'")));
         c = QSqlDatabase();
@@ -156,13 +157,16 @@ void TestSchemaUpgrade::from19001OverTwoStarts()
     QVERIFY(messages.shown.isEmpty());
 
     QSqlDatabase c = db.openExtra(QStringLiteral("check"));
-    for (const auto& [table, column] : {std::pair{"TANIM", "BFISNODUR"}, {"TASHAR", "KISAAD"}, {"TASHAR", "ARTIS"},
-                                        {"EKAYDUS", "TUR"}, {"EKAYDUS", "ARTIS"}})
+    for (const auto& [table, column] : {std::pair{"TANIM", "BFISNODUR"},
+                                        {"TASHAR", "KISAAD"},
+                                        {"TASHAR", "ARTIS"},
+                                        {"EKAYDUS", "TUR"},
+                                        {"EKAYDUS", "ARTIS"}})
         QVERIFY2(hasColumn(c, QString::fromLatin1(table), QString::fromLatin1(column)), column);
     QCOMPARE(Query::scalar(c, QStringLiteral("SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS "
                                              "WHERE RDB$RELATION_NAME = 'TASHAR' AND RDB$FIELD_NAME = 'SICIL'"))
                  .toInt(),
-             8);  // zero-based: the ninth column
+             8); // zero-based: the ninth column
 }
 
 void TestSchemaUpgrade::failingMainGroupRollsBack()
@@ -191,7 +195,8 @@ void TestSchemaUpgrade::writeOffsBecomeK()
         QVERIFY(!Query::run(c, QStringLiteral("ALTER TABLE EKAYDUS DROP ARTIS")));
         QVERIFY(!Query::run(c, QStringLiteral("UPDATE TANIM SET VER = '19.002'")));
         for (int k : {1, 2})
-            QVERIFY(!Query::run(c, QStringLiteral("INSERT INTO TISLEM (KAYNO, FISNO, TUR) VALUES (?, ?, 'Ç')"), {k, k}));
+            QVERIFY(
+                !Query::run(c, QStringLiteral("INSERT INTO TISLEM (KAYNO, FISNO, TUR) VALUES (?, ?, 'Ç')"), {k, k}));
         QVERIFY(!Query::run(c, QStringLiteral("INSERT INTO DUSUM (KAYNO) VALUES (2)")));
         c = QSqlDatabase();
         db.close();
@@ -199,8 +204,10 @@ void TestSchemaUpgrade::writeOffsBecomeK()
     ScriptedMessages messages;
     QVERIFY(!start(db, messages));
     QSqlDatabase c = db.openExtra(QStringLiteral("check"));
-    QCOMPARE(Query::scalar(c, QStringLiteral("SELECT TUR FROM TISLEM WHERE KAYNO = 1")).toString(), QStringLiteral("Ç"));
-    QCOMPARE(Query::scalar(c, QStringLiteral("SELECT TUR FROM TISLEM WHERE KAYNO = 2")).toString(), QStringLiteral("K"));
+    QCOMPARE(Query::scalar(c, QStringLiteral("SELECT TUR FROM TISLEM WHERE KAYNO = 1")).toString(),
+             QStringLiteral("Ç"));
+    QCOMPARE(Query::scalar(c, QStringLiteral("SELECT TUR FROM TISLEM WHERE KAYNO = 2")).toString(),
+             QStringLiteral("K"));
 }
 
 QTEST_MAIN(TestSchemaUpgrade)

@@ -25,7 +25,7 @@ void TestCurrency::fromDouble_data()
     QTest::newRow("binary fraction below the decimal") << 10.555 << qint64(105550);
     QTest::newRow("negative") << -0.1 << qint64(-1000);
     QTest::newRow("fifth decimal rounds") << 1.23456 << qint64(12346);
-    QTest::newRow("exact half to even, down") << 0.03125 << qint64(312);  // 312.5 ten-thousandths
+    QTest::newRow("exact half to even, down") << 0.03125 << qint64(312); // 312.5 ten-thousandths
     QTest::newRow("exact half to even, up") << 0.09375 << qint64(938);
     QTest::newRow("large") << 123456789.1234 << qint64(1234567891234);
 }

@@ -1,8 +1,8 @@
 // The exit slip: what a line may issue (per code and unit price, over all units, entry slips
 // only, the slip's other lines counted as taken), the import from an entry slip, and the save.
+#include "platform/db/generators.h"
 #include "slips/exitsliplogic.h"
 #include "slips/slipfixture.h"
-#include "platform/db/generators.h"
 #include "support/testenvironment.h"
 
 #include <QTest>
@@ -15,7 +15,7 @@ const char* const kLine = R"(INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, OLCU, MIK
 VALUES (?, ?, ?, 'ADET', ?, ?, 20, 0, 0, ?))";
 const QString kPaper = QStringLiteral("150.01.01.01");
 
-}  // namespace
+} // namespace
 
 class TestExitSlipLogic : public QObject {
     Q_OBJECT
@@ -73,7 +73,8 @@ void TestExitSlipLogic::slip(int kayno, const QString& tur, const QString& bkod,
     QVERIFY2(!e, qPrintable(e.text()));
 }
 
-void TestExitSlipLogic::line(int kayno, int harno, const QString& code, double quantity, double price, const QString& note)
+void TestExitSlipLogic::line(int kayno, int harno, const QString& code, double quantity, double price,
+                             const QString& note)
 {
     const DbError e = Query::run(m_db->db(), QString::fromUtf8(kLine), {kayno, harno, code, quantity, price, note});
     QVERIFY2(!e, qPrintable(e.text()));
@@ -104,7 +105,7 @@ void TestExitSlipLogic::typedQuantity()
     QCOMPARE(exit.header().ceskod(), 10);
     QCOMPARE(exit.header().text(QStringLiteral("GBKOD")), exit.header().bkod());
     const int row = newLine(exit, 5, 1);
-    QCOMPARE(exit.available(row), Currency::fromDouble(6));  // unit 02's stock counts; "D" does not
+    QCOMPARE(exit.available(row), Currency::fromDouble(6)); // unit 02's stock counts; "D" does not
     QCOMPARE(exit.typeQuantity(row, quantity), taken);
     QCOMPARE(exit.lines().at(row).miktar, taken ? quantity : 1.0);
     QCOMPARE(m_ws->messages.shown, taken ? QStringList{} : QStringList{ExitSlipLogic::tooMuchMessage});
@@ -121,7 +122,9 @@ void TestExitSlipLogic::twoLinesOfOneLotCannotTakeItTwice()
     exit.leaveLine(second);
     QVERIFY(!exit.F5());
     QVERIFY(m_ws->messages.shown.contains(ExitSlipLogic::tooMuchMessage));
-    QCOMPARE(Query::scalar(m_ws->dm.FDConnection1(), QStringLiteral("SELECT COUNT(*) FROM TISLEM WHERE TUR = 'Ç'")).toInt(), 1);
+    QCOMPARE(
+        Query::scalar(m_ws->dm.FDConnection1(), QStringLiteral("SELECT COUNT(*) FROM TISLEM WHERE TUR = 'Ç'")).toInt(),
+        1);
 
     // Typing sees what the other line takes; lowering a quantity is always possible.
     m_ws->messages.clear();
@@ -149,7 +152,7 @@ void TestExitSlipLogic::savedSlipExcludesItsOwnLines()
     ExitSlipLogic again(m_ws->session);
     QVERIFY(!again.prepare(1, kayno));
     QCOMPARE(again.lines().size(), 1);
-    QCOMPARE(again.available(0), Currency::fromDouble(6));  // its own 6 are not counted as issued
+    QCOMPARE(again.available(0), Currency::fromDouble(6)); // its own 6 are not counted as issued
     QCOMPARE(again.quantityCheck(), QString());
     QVERIFY(again.F5());
 }
@@ -158,7 +161,7 @@ void TestExitSlipLogic::importWithoutConsumables()
 {
     slip(10, "G", "01", 1, QStringLiteral("FATURA-9"));
     line(10, 10, QStringLiteral("253.02.01.01.01"), 1, 1000);
-    m_ws->dm.commit();  // the workstation's transaction sees the new slip
+    m_ws->dm.commit(); // the workstation's transaction sees the new slip
     ExitSlipLogic exit(m_ws->session);
     QVERIFY(!exit.prepare(0));
     QString askedUnit;

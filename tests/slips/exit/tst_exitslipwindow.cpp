@@ -27,8 +27,9 @@ void TestExitSlipWindow::stockLineQuantityAndSave()
     seedSlipReferences(db);
     QVERIFY(!Query::run(db, QStringLiteral("INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD, AKOD, CESKOD, TUTAR) "
                                            "VALUES (1, 7, 'G', '2026-02-01', '01', '01', 1, 50)")));
-    QVERIFY(!Query::run(db, QStringLiteral("INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, OLCU, MIKTAR, BFIYAT, KDVOR, KDV) "
-                                           "VALUES (1, 1, '150.01.01.01', 'ADET', 10, 5, 20, 10)")));
+    QVERIFY(
+        !Query::run(db, QStringLiteral("INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, OLCU, MIKTAR, BFIYAT, KDVOR, KDV) "
+                                       "VALUES (1, 1, '150.01.01.01', 'ADET', 10, 5, 20, 10)")));
     QVERIFY(Generators::set(db, QStringLiteral("GEN_TKAYNO"), 10));
     QVERIFY(Generators::set(db, QStringLiteral("GEN_THARNO"), 10));
     db = QSqlDatabase();
@@ -58,7 +59,7 @@ void TestExitSlipWindow::stockLineQuantityAndSave()
     QCOMPARE(window.lineModel()->item(0, 4)->text(), QStringLiteral("10"));
     QVERIFY(!window.lineModel()->item(0, 0)->isEditable());
     QVERIFY(window.lineModel()->item(0, 4)->isEditable());
-    QCOMPARE(window.lineModel()->item(0, 7)->isEditable(), true);  // nobody logged in: the service label
+    QCOMPARE(window.lineModel()->item(0, 7)->isEditable(), true); // nobody logged in: the service label
 
     window.lineModel()->item(0, 4)->setText(QStringLiteral("11"));
     QCOMPARE(ws.messages.shown, QStringList{ExitSlipLogic::tooMuchMessage});
@@ -75,7 +76,8 @@ void TestExitSlipWindow::stockLineQuantityAndSave()
     const int kayno = window.result();
     QVERIFY(kayno > 0);
     QSqlDatabase check = database.openExtra(QStringLiteral("check"));
-    QCOMPARE(scalar(check, QStringLiteral("SELECT TUR FROM TISLEM WHERE KAYNO = ?"), {kayno}).toString(), QStringLiteral("Ç"));
+    QCOMPARE(scalar(check, QStringLiteral("SELECT TUR FROM TISLEM WHERE KAYNO = ?"), {kayno}).toString(),
+             QStringLiteral("Ç"));
     QCOMPARE(scalar(check, QStringLiteral("SELECT FISNO FROM TISLEM WHERE KAYNO = ?"), {kayno}).toInt(), 8);
     QCOMPARE(scalar(check, QStringLiteral("SELECT SUM(MIKTAR) FROM TASHAR WHERE KAYNO = ?"), {kayno}).toDouble(), 4.0);
     QCOMPARE(scalar(check, QStringLiteral("SELECT TUTAR FROM TISLEM WHERE KAYNO = ?"), {kayno}).toDouble(), 24.0);

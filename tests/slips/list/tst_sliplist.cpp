@@ -21,10 +21,11 @@
 
 namespace {
 
-const char* const kSlip = R"(INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD, CESKOD, KURKOD, GBKOD, TUTAR, BELTAR, BELSAY)
+const char* const kSlip =
+    R"(INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD, CESKOD, KURKOD, GBKOD, TUTAR, BELTAR, BELSAY)
 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))";
 
-}  // namespace
+} // namespace
 
 class TestSlipList : public QObject {
     Q_OBJECT
@@ -94,9 +95,9 @@ void TestSlipList::listsTheYearWithCounterparts()
     QStringList seen;
     for (const auto& r : list.rows())
         seen << QStringLiteral("%1 %2 %3 %4").arg(r.fisno).arg(r.tur, r.kindText(), r.counterpart());
-    QCOMPARE(seen, (QStringList{"1 G Giriş Fişi ABC LTD", "1 G Giriş Fişi MALİ HİZMETLER", "2 Ç Çıkış Fişi MALİ HİZMETLER",
-                                "12 B Birime Devir KÜTÜPHANE"}));
-    QCOMPARE(list.current, 3);  // the cursor stands on the last row
+    QCOMPARE(seen, (QStringList{"1 G Giriş Fişi ABC LTD", "1 G Giriş Fişi MALİ HİZMETLER",
+                                "2 Ç Çıkış Fişi MALİ HİZMETLER", "12 B Birime Devir KÜTÜPHANE"}));
+    QCOMPARE(list.current, 3); // the cursor stands on the last row
     QCOMPARE(list.rows().first().documentText(), QStringLiteral("09.03.2026 - F-77"));
 }
 
@@ -156,10 +157,10 @@ void TestSlipList::monthStartsAndSearch()
 {
     SlipListLogic list(*m_session);
     QVERIFY(!list.opening(SlipListLogic::Editing));
-    QCOMPARE(list.month, QDate::currentDate().month());  // first opening: this month
+    QCOMPARE(list.month, QDate::currentDate().month()); // first opening: this month
     list.month = 3;
     QVERIFY(!list.opening(SlipListLogic::Editing));
-    QCOMPARE(list.month, 3);  // kept across openings in editing mode
+    QCOMPARE(list.month, 3); // kept across openings in editing mode
     QVERIFY(!list.opening(SlipListLogic::Listing));
     QCOMPARE(list.month, 0);
 
@@ -190,7 +191,9 @@ void TestSlipList::deletion()
     QCOMPARE(list.rows().size(), 3);
     QSqlDatabase db = m_dm->FDConnection1();
     QCOMPARE(Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TASHAR WHERE KAYNO = 1")).toInt(), 0);
-    QCOMPARE(Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM IZLEM WHERE TUR = 'S' AND BOLUM = 'T.İŞLEM'")).toInt(), 1);
+    QCOMPARE(
+        Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM IZLEM WHERE TUR = 'S' AND BOLUM = 'T.İŞLEM'")).toInt(),
+        1);
 }
 
 void TestSlipList::windowExportsAndPrints()
@@ -224,7 +227,7 @@ void TestSlipList::windowExportsAndPrints()
     const QStringList texts = page.texts(0);
     QVERIFY(texts.contains(QStringLiteral("TAŞINIR HAREKETLERİ LİSTESİ")));
     QVERIFY(texts.contains(QStringLiteral("Birime Devir")));
-    QVERIFY(texts.contains(QStringLiteral("290,00")));  // the sum of what is shown
+    QVERIFY(texts.contains(QStringLiteral("290,00"))); // the sum of what is shown
 }
 
 QTEST_MAIN(TestSlipList)
