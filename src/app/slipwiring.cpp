@@ -2,10 +2,10 @@
 #include "app/windowwiring.h"
 #include "platform/report/printerdialog.h"
 #include "reports/tfrmhesbul1.h"
-#include "slips/tfrmgirbul.h"
-#include "slips/tfrmtsnrcik.h"
-#include "slips/tfrmtsnrgir.h"
-#include "slips/tfrmtsnrlst.h"
+#include "slips/entryslipfinderdialog.h"
+#include "slips/exitslipwindow.h"
+#include "slips/entryslipwindow.h"
+#include "slips/sliplistwindow.h"
 
 #include <QObject>
 #include <memory>
@@ -17,10 +17,10 @@ class SlipWindows : public QObject {
 public:
     explicit SlipWindows(TFRMMENU& menu) : QObject(&menu), m_menu(menu), m_printer(&menu) {}
 
-    TFRMTSNRLST& list()
+    SlipListWindow& list()
     {
         if (!m_list) {
-            m_list = std::make_unique<TFRMTSNRLST>(m_menu.session(), m_printer, &m_menu);
+            m_list = std::make_unique<SlipListWindow>(m_menu.session(), m_printer, &m_menu);
             m_list->setSlipOpener(QLatin1Char('G'),
                                   [this](QChar, int mode, int kayno) { return entry().run(mode, kayno); });
             m_list->setSlipOpener(QChar(0x00C7),
@@ -29,17 +29,17 @@ public:
         return *m_list;
     }
 
-    TFRMTSNRGIR& entry()
+    EntrySlipWindow& entry()
     {
         if (!m_entry)
-            m_entry = std::make_unique<TFRMTSNRGIR>(m_menu.session(), m_printer, &m_menu);
+            m_entry = std::make_unique<EntrySlipWindow>(m_menu.session(), m_printer, &m_menu);
         return *m_entry;
     }
 
-    TFRMTSNRCIK& exit()
+    ExitSlipWindow& exit()
     {
         if (!m_exit) {
-            m_exit = std::make_unique<TFRMTSNRCIK>(m_menu.session(), m_printer, &m_menu);
+            m_exit = std::make_unique<ExitSlipWindow>(m_menu.session(), m_printer, &m_menu);
             m_exit->stockPicker = [this](const QString& bkod) -> std::optional<StockPick> {
                 if (!stockPicker().pick(1, bkod))
                     return std::nullopt;
@@ -47,7 +47,7 @@ public:
             };
             m_exit->entryFinder = [this](const QString& bkod) {
                 if (!m_entryFinder)
-                    m_entryFinder = std::make_unique<TFRMGIRBUL>(m_menu.session(), &m_menu);
+                    m_entryFinder = std::make_unique<EntrySlipFinderDialog>(m_menu.session(), &m_menu);
                 return m_entryFinder->pick(bkod) ? m_entryFinder->kayno() : 0;
             };
         }
@@ -64,10 +64,10 @@ public:
 private:
     TFRMMENU& m_menu;
     WidgetPrinterDialog m_printer;
-    std::unique_ptr<TFRMTSNRLST> m_list;
-    std::unique_ptr<TFRMTSNRGIR> m_entry;
-    std::unique_ptr<TFRMTSNRCIK> m_exit;
-    std::unique_ptr<TFRMGIRBUL> m_entryFinder;
+    std::unique_ptr<SlipListWindow> m_list;
+    std::unique_ptr<EntrySlipWindow> m_entry;
+    std::unique_ptr<ExitSlipWindow> m_exit;
+    std::unique_ptr<EntrySlipFinderDialog> m_entryFinder;
     std::unique_ptr<TFRMHESBUL1> m_stock;
 };
 

@@ -7,7 +7,7 @@
 #include "platform/report/reportoutput.h"
 #include "platform/ui/messages.h"
 #include "slips/registrynumbers.h"
-#include "slips/tqrtislem.h"
+#include "slips/transactionslipprintout.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/db/tdm.h"
 #include "platform/ui/messages.h"
 #include "slips/slipstore.h"
-#include "slips/tqrtsnharlist.h"
+#include "slips/sliplistprintout.h"
 
 #include <QHash>
 
@@ -283,5 +283,5 @@ ExportDescription& SlipListLogic::exportDescription()
 
 PageModel SlipListLogic::printout() const
 {
-    return TQRTSNHARLIST::render(m_rows);
+    return SlipListPrintout::render(m_rows);
 }

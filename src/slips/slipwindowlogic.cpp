@@ -3,7 +3,7 @@
 #include "data/session.h"
 #include "platform/report/reportoutput.h"
 #include "platform/ui/messages.h"
-#include "slips/tqrtislem.h"
+#include "slips/transactionslipprintout.h"
 
 SlipWindowLogic::SlipWindowLogic(Session& session, SlipKind kind) : m_session(session), m_store(session, kind) {}
 
@@ -63,7 +63,7 @@ bool SlipWindowLogic::F7(ReportOutput& output)
         return false;
     }
     DbError e;
-    const PageModel model = TQRTISLEM::render(m_session, m_store, &e);
+    const PageModel model = TransactionSlipPrintout::render(m_session, m_store, &e);
     if (e) {
         show(e);
         return false;

@@ -1,4 +1,4 @@
-#include "slips/tqrtislem.h"
+#include "slips/transactionslipprintout.h"
 
 #include "data/session.h"
 #include "platform/db/query.h"
@@ -37,12 +37,12 @@ QVariant amount(Currency c)
 
 } // namespace
 
-QStringList TQRTISLEM::fields()
+QStringList TransactionSlipPrintout::fields()
 {
     return {"HARNO", "HESKOD", "SICILTEXT", "ACIK", "OLCU", "MIKTAR", "BFIYAT", "TOPLAM"};
 }
 
-QString TQRTISLEM::registryText(SlipKind kind, const QString& heskod, int sicil, const QDate& beltar)
+QString TransactionSlipPrintout::registryText(SlipKind kind, const QString& heskod, int sicil, const QDate& beltar)
 {
     if (sicil <= 0)
         return {};
@@ -53,7 +53,7 @@ QString TQRTISLEM::registryText(SlipKind kind, const QString& heskod, int sicil,
     return heskod + QLatin1Char('/') + year + QLatin1Char('/') + QString::number(sicil);
 }
 
-MemoryRowSource TQRTISLEM::printList(SlipKind kind, const QList<Line>& lines, const SlipTotals& totals,
+MemoryRowSource TransactionSlipPrintout::printList(SlipKind kind, const QList<Line>& lines, const SlipTotals& totals,
                                      const QDate& beltar)
 {
     MemoryRowSource rows(fields());
@@ -109,7 +109,7 @@ MemoryRowSource TQRTISLEM::printList(SlipKind kind, const QList<Line>& lines, co
     return rows;
 }
 
-ReportDefinition TQRTISLEM::definition(const Head& h)
+ReportDefinition TransactionSlipPrintout::definition(const Head& h)
 {
     ReportDefinition d;
     d.title = QStringLiteral("TAŞINIR İŞLEM FİŞİ");
@@ -240,7 +240,7 @@ ReportDefinition TQRTISLEM::definition(const Head& h)
     return d;
 }
 
-DbError TQRTISLEM::readLines(const Session& session, int kayno, QList<Line>* lines)
+DbError TransactionSlipPrintout::readLines(const Session& session, int kayno, QList<Line>* lines)
 {
     lines->clear();
     Query q(session.dm().FDConnection1());
@@ -261,7 +261,7 @@ DbError TQRTISLEM::readLines(const Session& session, int kayno, QList<Line>* lin
     return {};
 }
 
-DbError TQRTISLEM::readHead(const Session& session, const SlipStore& store, Head* head)
+DbError TransactionSlipPrintout::readHead(const Session& session, const SlipStore& store, Head* head)
 {
     const SlipHeader& hd = store.header;
     Head& h = *head;
@@ -307,7 +307,7 @@ DbError TQRTISLEM::readHead(const Session& session, const SlipStore& store, Head
     return {};
 }
 
-PageModel TQRTISLEM::render(const Session& session, const SlipStore& store, DbError* error)
+PageModel TransactionSlipPrintout::render(const Session& session, const SlipStore& store, DbError* error)
 {
     Head head;
     QList<Line> lines;

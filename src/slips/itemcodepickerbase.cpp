@@ -1,4 +1,4 @@
-#include "slips/itemcodepickerwindow.h"
+#include "slips/itemcodepickerbase.h"
 
 #include "data/session.h"
 #include "platform/db/tdm.h"
@@ -17,7 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-ItemCodePickerWindow::ItemCodePickerWindow(Session& session, ItemCodePickerLogic::Kind kind, QWidget* parent)
+ItemCodePickerBase::ItemCodePickerBase(Session& session, ItemCodePickerLogic::Kind kind, QWidget* parent)
     : ButtonCloseDialog(parent), m_session(session), m_logic(session.dm().FDConnection1(), kind)
 {
     setWindowTitle(ItemCodePickerLogic::caption(kind));
@@ -66,15 +66,15 @@ ItemCodePickerWindow::ItemCodePickerWindow(Session& session, ItemCodePickerLogic
     connect(m_grid, &QTableView::doubleClicked, this, [this] { chooseCurrent(); });
 }
 
-ItemCodePickerWindow::~ItemCodePickerWindow() = default;
+ItemCodePickerBase::~ItemCodePickerBase() = default;
 
-void ItemCodePickerWindow::showError(const DbError& e)
+void ItemCodePickerBase::showError(const DbError& e)
 {
     if (e)
         m_session.messages().show(e.text());
 }
 
-void ItemCodePickerWindow::prepare(const QString& code)
+void ItemCodePickerBase::prepare(const QString& code)
 {
     m_mode = 0;
     m_code.clear();
@@ -89,21 +89,21 @@ void ItemCodePickerWindow::prepare(const QString& code)
     m_grid->setFocus();
 }
 
-bool ItemCodePickerWindow::pick(const QString& code)
+bool ItemCodePickerBase::pick(const QString& code)
 {
     prepare(code);
     exec();
     return m_mode == 1;
 }
 
-void ItemCodePickerWindow::showRows()
+void ItemCodePickerBase::showRows()
 {
     m_model->refresh();
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
 }
 
-void ItemCodePickerWindow::chooseCurrent()
+void ItemCodePickerBase::chooseCurrent()
 {
     const ItemCodePickerLogic::Choice choice = m_logic.choose(m_grid->currentIndex().row());
     showError(choice.error);
@@ -117,7 +117,7 @@ void ItemCodePickerWindow::chooseCurrent()
     closeWith(1);
 }
 
-bool ItemCodePickerWindow::eventFilter(QObject* watched, QEvent* event)
+bool ItemCodePickerBase::eventFilter(QObject* watched, QEvent* event)
 {
     const bool box = watched == m_codeField || watched == m_nameField;
     if (event->type() == QEvent::FocusIn && box) {

@@ -1,4 +1,4 @@
-#include "slips/tfrmtsnrlst.h"
+#include "slips/sliplistwindow.h"
 
 #include "data/session.h"
 #include "platform/report/reportoutput.h"
@@ -27,9 +27,10 @@ const QList<std::pair<QChar, const char*>> kAddEntries = {
 };
 } // namespace
 
-TFRMTSNRLST::TFRMTSNRLST(Session& session, PrinterDialog& printerDialog, QWidget* parent)
+SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, QWidget* parent)
     : ButtonCloseDialog(parent), m_session(session), m_printerDialog(printerDialog), m_logic(session)
 {
+    setObjectName(QStringLiteral("TFRMTSNRLST"));
     setWindowTitle(QStringLiteral("TAŞINIR MAL HAREKETLERİ"));
     resize(1100, 650);
     auto* layout = new QVBoxLayout(this);
@@ -100,7 +101,7 @@ TFRMTSNRLST::TFRMTSNRLST(Session& session, PrinterDialog& printerDialog, QWidget
     layout->addLayout(buttons);
 }
 
-QPushButton* TFRMTSNRLST::commandButton(const QString& caption) const
+QPushButton* SlipListWindow::commandButton(const QString& caption) const
 {
     for (QPushButton* b : m_buttons)
         if (b->objectName() == caption)
@@ -108,7 +109,7 @@ QPushButton* TFRMTSNRLST::commandButton(const QString& caption) const
     return nullptr;
 }
 
-void TFRMTSNRLST::setSlipOpener(QChar kind, SlipOpener opener)
+void SlipListWindow::setSlipOpener(QChar kind, SlipOpener opener)
 {
     m_openers.insert(kind, opener);
     for (QAction* a : m_addMenu->actions())
@@ -116,13 +117,13 @@ void TFRMTSNRLST::setSlipOpener(QChar kind, SlipOpener opener)
             a->setEnabled(bool(opener));
 }
 
-void TFRMTSNRLST::run(SlipListLogic::Mode mode)
+void SlipListWindow::run(SlipListLogic::Mode mode)
 {
     prepare(mode);
     exec();
 }
 
-void TFRMTSNRLST::prepare(SlipListLogic::Mode mode)
+void SlipListWindow::prepare(SlipListLogic::Mode mode)
 {
     const bool editing = mode == SlipListLogic::Editing;
     for (const char* c : {"F2-Fiş Ekle", "F4-Değiştir", "F10-Sil"})
@@ -136,7 +137,7 @@ void TFRMTSNRLST::prepare(SlipListLogic::Mode mode)
     showRows();
 }
 
-void TFRMTSNRLST::fillFilters()
+void SlipListWindow::fillFilters()
 {
     m_filling = true;
     const QStringList lists[] = {SlipListLogic::kindChoices(), m_logic.ceskodChoices(), SlipListLogic::monthChoices(),
@@ -156,7 +157,7 @@ void TFRMTSNRLST::fillFilters()
     m_filling = false;
 }
 
-void TFRMTSNRLST::fromFilters()
+void SlipListWindow::fromFilters()
 {
     m_logic.kind = m_filters[0]->currentText();
     m_logic.ceskod = m_filters[1]->currentText();
@@ -165,7 +166,7 @@ void TFRMTSNRLST::fromFilters()
     m_logic.firm = m_filters[4]->currentText();
 }
 
-void TFRMTSNRLST::requery(int kayno)
+void SlipListWindow::requery(int kayno)
 {
     fromFilters();
     if (DbError e = m_logic.SORGULA())
@@ -175,7 +176,7 @@ void TFRMTSNRLST::requery(int kayno)
     showRows();
 }
 
-void TFRMTSNRLST::showRows()
+void SlipListWindow::showRows()
 {
     m_model->removeRows(0, m_model->rowCount());
     for (const SlipListLogic::Row& r : m_logic.rows()) {
@@ -191,7 +192,7 @@ void TFRMTSNRLST::showRows()
         m_grid->setCurrentIndex(m_model->index(m_logic.current, 0));
 }
 
-void TFRMTSNRLST::newSlip(QChar kind)
+void SlipListWindow::newSlip(QChar kind)
 {
     const SlipOpener opener = m_openers.value(kind);
     if (!opener)
@@ -207,7 +208,7 @@ void TFRMTSNRLST::newSlip(QChar kind)
     }
 }
 
-void TFRMTSNRLST::F4()
+void SlipListWindow::F4()
 {
     const SlipListLogic::Row* row = m_logic.currentRow();
     if (!row || row->kayno <= 0)
@@ -223,13 +224,13 @@ void TFRMTSNRLST::F4()
         showRows();
 }
 
-void TFRMTSNRLST::F10()
+void SlipListWindow::F10()
 {
     if (m_logic.deleteCurrent())
         showRows();
 }
 
-void TFRMTSNRLST::findSlip(const QString& text)
+void SlipListWindow::findSlip(const QString& text)
 {
     const int monthBefore = m_logic.month;
     const bool found = m_logic.findSlipNumber(text);
@@ -242,14 +243,14 @@ void TFRMTSNRLST::findSlip(const QString& text)
     Q_UNUSED(found);
 }
 
-void TFRMTSNRLST::F7()
+void SlipListWindow::F7()
 {
     ReportOutput output(m_session.messages(), m_printerDialog, this);
     m_session.reportShown = true;
     output.show(m_logic.printout(), m_session.tanim.previewReports());
 }
 
-GridExport::Result TFRMTSNRLST::exportList()
+GridExport::Result SlipListWindow::exportList()
 {
     QList<int> columns{0, 1, 2, 3, 4, 5, 6};
     // The money column goes out as its value, not its display text.
@@ -273,7 +274,7 @@ GridExport::Result TFRMTSNRLST::exportList()
     return result;
 }
 
-void TFRMTSNRLST::Cikis()
+void SlipListWindow::Cikis()
 {
     if (DbError e = m_logic.leave())
         m_session.messages().show(e.text());

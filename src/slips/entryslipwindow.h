@@ -18,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class ReportPreview;
-class TFRMHESBUL;
+class ItemCodePickerDialog;
 
 // "TAŞINIR İŞLEM FİŞİ BİLGİLERİ (GİRİŞ)": the entry slip. Header on two tabs, the line grid below,
 // F5 saves and closes, F6 cancels and closes, F7 prints and stays; after a print the title-bar
@@ -28,14 +28,15 @@ class TFRMHESBUL;
 // line's cells and then the next line (a new one at the end); F3 opens the item code picker for
 // the current line; a parent code typed into the code cell opens the picker filtered by it.
 //
-//   TFRMTSNRGIR& window = …;               // created once, kept for the run
+//   EntrySlipWindow& window = …;               // created once, kept for the run
 //   const int kayno = window.run(0);       // new slip; the stored record number, 0 when none
-class TFRMTSNRGIR : public ButtonCloseDialog {
+// Form TFRMTSNRGIR.
+class EntrySlipWindow : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    TFRMTSNRGIR(Session& session, PrinterDialog& printerDialog, QWidget* parent = nullptr);
-    ~TFRMTSNRGIR() override;
+    EntrySlipWindow(Session& session, PrinterDialog& printerDialog, QWidget* parent = nullptr);
+    ~EntrySlipWindow() override;
 
     // Opens modally: mode 0 a new slip, 1 the slip kayno. Returns the record number of the slip
     // when it was saved, or printed and then closed; 0 when it was cancelled.
@@ -60,7 +61,7 @@ public:
     EntrySlipLogic& logic() { return m_logic; }
     EntrySlipGrid* grid() const { return m_grid; }
     EntrySlipLineModel* lineModel() const { return m_model; }
-    TFRMHESBUL* itemPicker() const { return m_picker.get(); }
+    ItemCodePickerDialog* itemPicker() const { return m_picker.get(); }
     // The header field under its caption (" Fiş Tarihi", " Açıklama", …), for tests.
     QWidget* field(const QString& caption) const;
     QString totalText(const QString& caption) const;
@@ -92,7 +93,7 @@ private:
     Session& m_session;
     PrinterDialog& m_printerDialog;
     EntrySlipLogic m_logic;
-    std::unique_ptr<TFRMHESBUL> m_picker;
+    std::unique_ptr<ItemCodePickerDialog> m_picker;
     std::function<int()> m_requestFinder;
     std::function<void(ReportPreview&)> m_previewHandler;
 

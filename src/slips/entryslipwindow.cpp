@@ -1,4 +1,4 @@
-#include "slips/tfrmtsnrgir.h"
+#include "slips/entryslipwindow.h"
 
 #include "data/session.h"
 #include "platform/report/reportoutput.h"
@@ -6,7 +6,7 @@
 #include "platform/ui/messages.h"
 #include "slips/entryslipgrid.h"
 #include "slips/entrysliplinemodel.h"
-#include "slips/tfrmhesbul.h"
+#include "slips/itemcodepickerdialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -82,9 +82,10 @@ void selectKey(QComboBox* combo, const QVariant& key)
 
 } // namespace
 
-TFRMTSNRGIR::TFRMTSNRGIR(Session& session, PrinterDialog& printerDialog, QWidget* parent)
+EntrySlipWindow::EntrySlipWindow(Session& session, PrinterDialog& printerDialog, QWidget* parent)
     : ButtonCloseDialog(parent), m_session(session), m_printerDialog(printerDialog), m_logic(session)
 {
+    setObjectName(QStringLiteral("TFRMTSNRGIR"));
     setWindowTitle(QStringLiteral("TAŞINIR İŞLEM FİŞİ BİLGİLERİ (GİRİŞ)"));
     resize(1060, 720);
     auto* layout = new QVBoxLayout(this);
@@ -118,8 +119,8 @@ TFRMTSNRGIR::TFRMTSNRGIR(Session& session, PrinterDialog& printerDialog, QWidget
     m_grid->addAction(m_delete);
     m_grid->addAction(m_import);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(m_delete, &QAction::triggered, this, &TFRMTSNRGIR::deleteLine);
-    connect(m_import, &QAction::triggered, this, &TFRMTSNRGIR::importRequest);
+    connect(m_delete, &QAction::triggered, this, &EntrySlipWindow::deleteLine);
+    connect(m_import, &QAction::triggered, this, &EntrySlipWindow::importRequest);
 
     auto* below = new QGridLayout;
     m_lineNote = textEdit(this, 100);
@@ -163,16 +164,16 @@ TFRMTSNRGIR::TFRMTSNRGIR(Session& session, PrinterDialog& printerDialog, QWidget
     bindKey(m_save, QKeySequence(Qt::Key_F5));
     bindKey(m_cancel, QKeySequence(Qt::Key_F6));
     bindKey(m_print, QKeySequence(Qt::Key_F7));
-    connect(m_picks, &QPushButton::clicked, this, &TFRMTSNRGIR::pickCode);
-    connect(m_save, &QPushButton::clicked, this, &TFRMTSNRGIR::F5);
-    connect(m_cancel, &QPushButton::clicked, this, &TFRMTSNRGIR::F6);
-    connect(m_print, &QPushButton::clicked, this, &TFRMTSNRGIR::F7);
+    connect(m_picks, &QPushButton::clicked, this, &EntrySlipWindow::pickCode);
+    connect(m_save, &QPushButton::clicked, this, &EntrySlipWindow::F5);
+    connect(m_cancel, &QPushButton::clicked, this, &EntrySlipWindow::F6);
+    connect(m_print, &QPushButton::clicked, this, &EntrySlipWindow::F7);
 
-    connect(m_grid, &EntrySlipGrid::lineLeft, this, &TFRMTSNRGIR::lineLeft);
-    connect(m_grid, &EntrySlipGrid::newLineWanted, this, &TFRMTSNRGIR::newLine);
+    connect(m_grid, &EntrySlipGrid::lineLeft, this, &EntrySlipWindow::lineLeft);
+    connect(m_grid, &EntrySlipGrid::newLineWanted, this, &EntrySlipWindow::newLine);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showLineNote(); });
-    connect(m_model, &EntrySlipLineModel::totalsChanged, this, &TFRMTSNRGIR::showTotals);
-    connect(m_model, &EntrySlipLineModel::pickerRequested, this, &TFRMTSNRGIR::pickFor);
+    connect(m_model, &EntrySlipLineModel::totalsChanged, this, &EntrySlipWindow::showTotals);
+    connect(m_model, &EntrySlipLineModel::pickerRequested, this, &EntrySlipWindow::pickFor);
     connect(m_lineNote, &QLineEdit::editingFinished, this, [this] {
         const int row = m_grid->currentIndex().row();
         if (row < 0 || row >= m_logic.lines().size() || m_logic.lines().at(row).heskod.isEmpty() ||
@@ -182,15 +183,15 @@ TFRMTSNRGIR::TFRMTSNRGIR(Session& session, PrinterDialog& printerDialog, QWidget
     });
 }
 
-TFRMTSNRGIR::~TFRMTSNRGIR() = default;
+EntrySlipWindow::~EntrySlipWindow() = default;
 
-void TFRMTSNRGIR::addField(QFormLayout* form, const QString& caption, QWidget* widget)
+void EntrySlipWindow::addField(QFormLayout* form, const QString& caption, QWidget* widget)
 {
     form->addRow(caption, widget);
     m_fields.insert(caption, widget);
 }
 
-void TFRMTSNRGIR::buildGeneralTab(QWidget* tab)
+void EntrySlipWindow::buildGeneralTab(QWidget* tab)
 {
     auto* form = new QFormLayout(tab);
     m_fisno = shownEdit(tab);
@@ -274,7 +275,7 @@ void TFRMTSNRGIR::buildGeneralTab(QWidget* tab)
     });
 }
 
-void TFRMTSNRGIR::buildDetailTab(QWidget* tab)
+void EntrySlipWindow::buildDetailTab(QWidget* tab)
 {
     auto* layout = new QVBoxLayout(tab);
     auto* form = new QFormLayout;
@@ -339,31 +340,31 @@ void TFRMTSNRGIR::buildDetailTab(QWidget* tab)
     });
 }
 
-QWidget* TFRMTSNRGIR::field(const QString& caption) const
+QWidget* EntrySlipWindow::field(const QString& caption) const
 {
     return m_fields.value(caption);
 }
 
-QString TFRMTSNRGIR::totalText(const QString& caption) const
+QString EntrySlipWindow::totalText(const QString& caption) const
 {
     const QLabel* label = m_totals.value(caption);
     return label ? label->text() : QString();
 }
 
-void TFRMTSNRGIR::setRequestFinder(std::function<int()> finder)
+void EntrySlipWindow::setRequestFinder(std::function<int()> finder)
 {
     m_requestFinder = std::move(finder);
     m_import->setEnabled(bool(m_requestFinder));
 }
 
-int TFRMTSNRGIR::run(int mode, int kayno)
+int EntrySlipWindow::run(int mode, int kayno)
 {
     prepare(mode, kayno);
     exec();
     return m_result;
 }
 
-void TFRMTSNRGIR::prepare(int mode, int kayno)
+void EntrySlipWindow::prepare(int mode, int kayno)
 {
     m_result = 0;
     m_printed = false;
@@ -380,7 +381,7 @@ void TFRMTSNRGIR::prepare(int mode, int kayno)
     m_tarih->setFocus();
 }
 
-void TFRMTSNRGIR::fillChoices()
+void EntrySlipWindow::fillChoices()
 {
     m_filling = true;
     fillCombo(m_kind, m_logic.kinds);
@@ -395,7 +396,7 @@ void TFRMTSNRGIR::fillChoices()
     m_filling = false;
 }
 
-void TFRMTSNRGIR::fillCounterparts()
+void EntrySlipWindow::fillCounterparts()
 {
     const bool filling = m_filling;
     m_filling = true;
@@ -404,7 +405,7 @@ void TFRMTSNRGIR::fillCounterparts()
     m_filling = filling;
 }
 
-void TFRMTSNRGIR::showHeader()
+void EntrySlipWindow::showHeader()
 {
     const SlipHeader& h = m_logic.header();
     m_filling = true;
@@ -433,14 +434,14 @@ void TFRMTSNRGIR::showHeader()
     showDerived();
 }
 
-void TFRMTSNRGIR::showDerived()
+void EntrySlipWindow::showDerived()
 {
     m_address->setText(m_logic.firmAddress());
     m_city->setText(m_logic.firmCity());
     m_mname->setText(m_logic.accountingUnitName());
 }
 
-void TFRMTSNRGIR::showTotals()
+void EntrySlipWindow::showTotals()
 {
     const SlipTotals& t = m_logic.store().totals;
     m_totals.value(QStringLiteral("Toplam Tutar"))->setText(TurkishFormat::money(t.goods.toDouble()));
@@ -450,7 +451,7 @@ void TFRMTSNRGIR::showTotals()
     m_totals.value(QStringLiteral("Genel Toplam"))->setText(TurkishFormat::money(t.general.toDouble()));
 }
 
-void TFRMTSNRGIR::showLineNote()
+void EntrySlipWindow::showLineNote()
 {
     const int row = m_grid->currentIndex().row();
     const bool line = row >= 0 && row < m_logic.lines().size();
@@ -458,7 +459,7 @@ void TFRMTSNRGIR::showLineNote()
     m_lineNote->setEnabled(line && !m_logic.lines().at(row).heskod.isEmpty());
 }
 
-void TFRMTSNRGIR::fromFields()
+void EntrySlipWindow::fromFields()
 {
     SlipHeader& h = m_logic.header();
     h.set(QStringLiteral("TARIH"), dateValue(m_tarih));
@@ -474,7 +475,7 @@ void TFRMTSNRGIR::fromFields()
     h.set(QStringLiteral("TESGOR"), m_tesgor->text());
 }
 
-bool TFRMTSNRGIR::eventFilter(QObject* watched, QEvent* event)
+bool EntrySlipWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -497,7 +498,7 @@ bool TFRMTSNRGIR::eventFilter(QObject* watched, QEvent* event)
     return ButtonCloseDialog::eventFilter(watched, event);
 }
 
-void TFRMTSNRGIR::focusNext(QWidget* from, bool forward)
+void EntrySlipWindow::focusNext(QWidget* from, bool forward)
 {
     static const int none = -1;
     QList<QWidget*> order = m_order;
@@ -518,7 +519,7 @@ void TFRMTSNRGIR::focusNext(QWidget* from, bool forward)
         enterGrid();
 }
 
-void TFRMTSNRGIR::enterGrid()
+void EntrySlipWindow::enterGrid()
 {
     if (m_model->rowCount() == 0)
         newLine();
@@ -527,7 +528,7 @@ void TFRMTSNRGIR::enterGrid()
     m_grid->setFocus();
 }
 
-void TFRMTSNRGIR::newLine()
+void EntrySlipWindow::newLine()
 {
     const int last = m_model->rowCount() - 1;
     if (last >= 0 && m_logic.lines().at(last).heskod.isEmpty()) {
@@ -539,7 +540,7 @@ void TFRMTSNRGIR::newLine()
     m_grid->setFocus();
 }
 
-void TFRMTSNRGIR::lineLeft(int row)
+void EntrySlipWindow::lineLeft(int row)
 {
     m_checkedRow = -1;
     if (row < 0 || row >= m_logic.lines().size())
@@ -555,7 +556,7 @@ void TFRMTSNRGIR::lineLeft(int row)
     showTotals();
 }
 
-bool TFRMTSNRGIR::mayEdit(int row)
+bool EntrySlipWindow::mayEdit(int row)
 {
     if (row == m_checkedRow)
         return true;
@@ -565,7 +566,7 @@ bool TFRMTSNRGIR::mayEdit(int row)
     return true;
 }
 
-void TFRMTSNRGIR::pickCode()
+void EntrySlipWindow::pickCode()
 {
     QString text = m_grid->abandonEditing();
     if (m_model->rowCount() == 0 || !m_grid->currentIndex().isValid())
@@ -582,12 +583,12 @@ void TFRMTSNRGIR::pickCode()
     m_grid->setFocus();
 }
 
-void TFRMTSNRGIR::pickFor(int row, const QString& text)
+void EntrySlipWindow::pickFor(int row, const QString& text)
 {
     if (row < 0 || row >= m_logic.lines().size() || !mayEdit(row))
         return;
     if (!m_picker)
-        m_picker = std::make_unique<TFRMHESBUL>(m_session, this);
+        m_picker = std::make_unique<ItemCodePickerDialog>(m_session, this);
     if (!m_picker->pick(text))
         return;
     m_logic.takeCode(row, m_picker->code());
@@ -595,7 +596,7 @@ void TFRMTSNRGIR::pickFor(int row, const QString& text)
     showLineNote();
 }
 
-void TFRMTSNRGIR::deleteLine()
+void EntrySlipWindow::deleteLine()
 {
     m_grid->abandonEditing();
     const int row = m_grid->currentIndex().row();
@@ -611,7 +612,7 @@ void TFRMTSNRGIR::deleteLine()
     showLineNote();
 }
 
-void TFRMTSNRGIR::importRequest()
+void EntrySlipWindow::importRequest()
 {
     if (!m_requestFinder)
         return;
@@ -624,7 +625,7 @@ void TFRMTSNRGIR::importRequest()
     m_grid->goTo(m_model->rowCount() - 1);
 }
 
-void TFRMTSNRGIR::F5()
+void EntrySlipWindow::F5()
 {
     m_grid->commitEditing();
     fromFields();
@@ -641,7 +642,7 @@ void TFRMTSNRGIR::F5()
     showTotals();
 }
 
-void TFRMTSNRGIR::F6()
+void EntrySlipWindow::F6()
 {
     m_grid->abandonEditing();
     m_logic.F6();
@@ -650,7 +651,7 @@ void TFRMTSNRGIR::F6()
     closeWith(0);
 }
 
-void TFRMTSNRGIR::F7()
+void EntrySlipWindow::F7()
 {
     m_grid->commitEditing();
     fromFields();
@@ -668,7 +669,7 @@ void TFRMTSNRGIR::F7()
     showTotals();
 }
 
-void TFRMTSNRGIR::closeEvent(QCloseEvent* event)
+void EntrySlipWindow::closeEvent(QCloseEvent* event)
 {
     if (m_printed && !m_closingAfterPrint) {
         // After a print the close button closes; the printed slip stays in the open transaction.

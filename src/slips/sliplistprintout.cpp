@@ -1,4 +1,4 @@
-#include "slips/tqrtsnharlist.h"
+#include "slips/sliplistprintout.h"
 
 #include "platform/report/memoryrowsource.h"
 #include "platform/report/reportrenderer.h"
@@ -23,7 +23,7 @@ const Column kColumns[] = {
 };
 } // namespace
 
-namespace TQRTSNHARLIST {
+namespace SlipListPrintout {
 
 ReportDefinition definition(const QDate& printDate)
 {
@@ -71,4 +71,4 @@ PageModel render(const QList<SlipListLogic::Row>& rows, const QDate& printDate)
     return ReportRenderer(definition(printDate)).render(source);
 }
 
-} // namespace TQRTSNHARLIST
+} // namespace SlipListPrintout

@@ -12,7 +12,8 @@ class SlipStore;
 // The transaction slip printout (form 5, "TAŞINIR İŞLEM FİŞİ") of the entry, exit, write-off and
 // transfer slips: one A4 portrait page of header, a line list of at least 22 rows grouped by the
 // first nine characters of the item code with VAT and total rows, and the two signature blocks.
-class TQRTISLEM {
+// Form TQRTISLEM.
+class TransactionSlipPrintout {
 public:
     // A slip line as the print reads it (lines whose code is not in the plan are not printed).
     struct Line {

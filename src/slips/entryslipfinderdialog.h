@@ -12,11 +12,12 @@ class QTableView;
 // takes over. Closes only by a choice (double-click or Enter, mode 1) or "ESC-Çıkış" (mode 0).
 //
 //   if (finder.pick(exitSlip.bkod())) importFrom(finder.kayno());
-class TFRMGIRBUL : public ButtonCloseDialog {
+// Form TFRMGIRBUL.
+class EntrySlipFinderDialog : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    explicit TFRMGIRBUL(Session& session, QWidget* parent = nullptr);
+    explicit EntrySlipFinderDialog(Session& session, QWidget* parent = nullptr);
 
     bool pick(const QString& bkod);
     void prepare(const QString& bkod);

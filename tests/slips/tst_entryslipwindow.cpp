@@ -6,8 +6,8 @@
 #include "slipfixture.h"
 #include "slips/entryslipgrid.h"
 #include "slips/entrysliplinemodel.h"
-#include "slips/tfrmhesbul.h"
-#include "slips/tfrmtsnrgir.h"
+#include "slips/itemcodepickerdialog.h"
+#include "slips/entryslipwindow.h"
 #include "support/testenvironment.h"
 
 #include <QApplication>
@@ -44,7 +44,7 @@ void type(QWidget* window, const QString& text)
 }
 } // namespace
 
-class TestTFRMTSNRGIR : public QObject {
+class TestEntrySlipWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -59,23 +59,23 @@ private:
     std::unique_ptr<Workstation> m_ws;
 };
 
-void TestTFRMTSNRGIR::init()
+void TestEntrySlipWindow::init()
 {
     // New slips are dated today, which must lie in the working year.
     openSlipWorkstation(m_db, m_ws, QString::number(QDate::currentDate().year()));
 }
 
-void TestTFRMTSNRGIR::cleanup()
+void TestEntrySlipWindow::cleanup()
 {
     m_ws.reset();
     m_db.reset();
 }
 
-void TestTFRMTSNRGIR::newSlipByKeyboard()
+void TestEntrySlipWindow::newSlipByKeyboard()
 {
     Workstation& ws = *m_ws;
     ScriptedPrinterDialog printer;
-    TFRMTSNRGIR window(ws.session, printer);
+    EntrySlipWindow window(ws.session, printer);
 
     bool startedOnDate = false;
     int headerSteps = 0;
@@ -87,7 +87,7 @@ void TestTFRMTSNRGIR::newSlipByKeyboard()
     QTimer pickerHand;
     pickerHand.setInterval(20);
     connect(&pickerHand, &QTimer::timeout, &window, [&] {
-        TFRMHESBUL* picker = window.itemPicker();
+        ItemCodePickerDialog* picker = window.itemPicker();
         if (!picker || !picker->isVisible())
             return;
         ++picks;
@@ -177,11 +177,11 @@ void TestTFRMTSNRGIR::newSlipByKeyboard()
     QVERIFY(!q.next());
 }
 
-void TestTFRMTSNRGIR::closesOnlyByItsCommandsOrAfterAPrint()
+void TestEntrySlipWindow::closesOnlyByItsCommandsOrAfterAPrint()
 {
     QTemporaryDir dir;
     ScriptedPrinterDialog printer(dir.filePath(QStringLiteral("slip.pdf")));
-    TFRMTSNRGIR window(m_ws->session, printer);
+    EntrySlipWindow window(m_ws->session, printer);
     int previews = 0;
     window.setPreviewHandler([&previews](ReportPreview&) { ++previews; });
     m_ws->session.tanim.oniz = QStringLiteral("E");
@@ -211,5 +211,5 @@ void TestTFRMTSNRGIR::closesOnlyByItsCommandsOrAfterAPrint()
     QCOMPARE(scalar(m_db->openExtra(QStringLiteral("other")), "SELECT COUNT(*) FROM TISLEM").toInt(), 0);
 }
 
-QTEST_MAIN(TestTFRMTSNRGIR)
-#include "tst_tfrmtsnrgir.moc"
+QTEST_MAIN(TestEntrySlipWindow)
+#include "tst_entryslipwindow.moc"

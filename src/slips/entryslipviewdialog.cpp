@@ -1,4 +1,4 @@
-#include "slips/tfrmgirdet.h"
+#include "slips/entryslipviewdialog.h"
 
 #include "data/session.h"
 #include "platform/db/tdm.h"
@@ -10,8 +10,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TFRMGIRDET::TFRMGIRDET(Session& session, QWidget* parent) : ButtonCloseDialog(parent), m_session(session)
+EntrySlipViewDialog::EntrySlipViewDialog(Session& session, QWidget* parent) : ButtonCloseDialog(parent), m_session(session)
 {
+    setObjectName(QStringLiteral("TFRMGIRDET"));
     setWindowTitle(QStringLiteral("TAŞINIR GİRİŞ BİLGİLERİ"));
     resize(620, 560);
     auto* layout = new QVBoxLayout(this);
@@ -30,7 +31,7 @@ TFRMGIRDET::TFRMGIRDET(Session& session, QWidget* parent) : ButtonCloseDialog(pa
     layout->addLayout(buttons);
 }
 
-void TFRMGIRDET::prepare(int kayno)
+void EntrySlipViewDialog::prepare(int kayno)
 {
     QList<EntrySlipDetail::Field> fields;
     if (DbError e = EntrySlipDetail::read(m_session.dm().FDConnection1(), kayno, &fields))
@@ -39,13 +40,13 @@ void TFRMGIRDET::prepare(int kayno)
         m_values.at(i)->setText(fields.at(i).value);
 }
 
-void TFRMGIRDET::showSlip(int kayno)
+void EntrySlipViewDialog::showSlip(int kayno)
 {
     prepare(kayno);
     exec();
 }
 
-QString TFRMGIRDET::value(const QString& caption) const
+QString EntrySlipViewDialog::value(const QString& caption) const
 {
     const int i = int(m_captions.indexOf(caption));
     return i >= 0 ? m_values.at(i)->text() : QString();

@@ -1,4 +1,4 @@
-#include "slips/tfrmtsnrcik.h"
+#include "slips/exitslipwindow.h"
 
 #include "data/session.h"
 #include "platform/report/reportoutput.h"
@@ -51,9 +51,10 @@ void selectKey(QComboBox* box, const QVariant& key)
 
 } // namespace
 
-TFRMTSNRCIK::TFRMTSNRCIK(Session& session, PrinterDialog& printerDialog, QWidget* parent)
+ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, QWidget* parent)
     : ButtonCloseDialog(parent), m_session(session), m_printerDialog(printerDialog), m_logic(session)
 {
+    setObjectName(QStringLiteral("TFRMTSNRCIK"));
     setWindowTitle(QStringLiteral("TAŞINIR İŞLEM FİŞİ BİLGİLERİ (ÇIKIŞ)"));
     resize(1000, 680);
     auto* layout = new QVBoxLayout(this);
@@ -102,11 +103,11 @@ TFRMTSNRCIK::TFRMTSNRCIK(Session& session, PrinterDialog& printerDialog, QWidget
     layout->addWidget(m_totals);
 
     m_lineMenu = new QMenu(this);
-    connect(m_lineMenu->addAction(QStringLiteral("Stok Listesi")), &QAction::triggered, this, &TFRMTSNRCIK::stockList);
+    connect(m_lineMenu->addAction(QStringLiteral("Stok Listesi")), &QAction::triggered, this, &ExitSlipWindow::stockList);
     connect(m_lineMenu->addAction(QStringLiteral("Giriş Fişlerinden Aktar")), &QAction::triggered, this,
-            &TFRMTSNRCIK::importEntrySlip);
+            &ExitSlipWindow::importEntrySlip);
     m_lineMenu->addAction(QStringLiteral("Şube/ Detay Ekle"))->setEnabled(false); // the sub-unit window comes later
-    connect(m_lineMenu->addAction(QStringLiteral("Sil")), &QAction::triggered, this, &TFRMTSNRCIK::deleteLine);
+    connect(m_lineMenu->addAction(QStringLiteral("Sil")), &QAction::triggered, this, &ExitSlipWindow::deleteLine);
     connect(m_grid, &QTableView::customContextMenuRequested, this,
             [this](const QPoint& p) { m_lineMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
 
@@ -119,11 +120,11 @@ TFRMTSNRCIK::TFRMTSNRCIK(Session& session, PrinterDialog& printerDialog, QWidget
         buttons->addWidget(b);
         bindKey(b, QKeySequence(key));
         if (key == Qt::Key_F5)
-            connect(b, &QPushButton::clicked, this, &TFRMTSNRCIK::F5);
+            connect(b, &QPushButton::clicked, this, &ExitSlipWindow::F5);
         else if (key == Qt::Key_F6)
-            connect(b, &QPushButton::clicked, this, &TFRMTSNRCIK::F6);
+            connect(b, &QPushButton::clicked, this, &ExitSlipWindow::F6);
         else
-            connect(b, &QPushButton::clicked, this, &TFRMTSNRCIK::F7);
+            connect(b, &QPushButton::clicked, this, &ExitSlipWindow::F7);
     }
     layout->addLayout(buttons);
 
@@ -140,20 +141,20 @@ TFRMTSNRCIK::TFRMTSNRCIK(Session& session, PrinterDialog& printerDialog, QWidget
     });
 }
 
-void TFRMTSNRCIK::addField(QFormLayout* form, const QString& caption, QWidget* widget)
+void ExitSlipWindow::addField(QFormLayout* form, const QString& caption, QWidget* widget)
 {
     form->addRow(caption, widget);
     m_fields.insert(caption, widget);
 }
 
-int TFRMTSNRCIK::run(int mode, int kayno)
+int ExitSlipWindow::run(int mode, int kayno)
 {
     prepare(mode, kayno);
     exec();
     return m_result;
 }
 
-void TFRMTSNRCIK::prepare(int mode, int kayno)
+void ExitSlipWindow::prepare(int mode, int kayno)
 {
     m_result = 0;
     m_printed = false;
@@ -165,7 +166,7 @@ void TFRMTSNRCIK::prepare(int mode, int kayno)
     m_date->setFocus();
 }
 
-void TFRMTSNRCIK::fillChoices()
+void ExitSlipWindow::fillChoices()
 {
     m_filling = true;
     fillCombo(m_kind, m_logic.kinds);
@@ -175,7 +176,7 @@ void TFRMTSNRCIK::fillChoices()
     m_filling = false;
 }
 
-void TFRMTSNRCIK::showHeader()
+void ExitSlipWindow::showHeader()
 {
     m_filling = true;
     const SlipHeader& h = m_logic.header();
@@ -193,7 +194,7 @@ void TFRMTSNRCIK::showHeader()
     m_filling = false;
 }
 
-void TFRMTSNRCIK::fromHeader()
+void ExitSlipWindow::fromHeader()
 {
     SlipHeader& h = m_logic.header();
     h.set(QStringLiteral("TARIH"), m_date->date());
@@ -206,7 +207,7 @@ void TFRMTSNRCIK::fromHeader()
                   static_cast<QLineEdit*>(m_fields.value(QString::fromUtf8(caption)))->text());
 }
 
-void TFRMTSNRCIK::showLines()
+void ExitSlipWindow::showLines()
 {
     m_filling = true;
     const int current = m_grid->currentIndex().row();
@@ -243,12 +244,12 @@ void TFRMTSNRCIK::showLines()
     m_filling = false;
 }
 
-QString TFRMTSNRCIK::totalText() const
+QString ExitSlipWindow::totalText() const
 {
     return m_totals->text();
 }
 
-int TFRMTSNRCIK::currentRow()
+int ExitSlipWindow::currentRow()
 {
     int row = m_grid->currentIndex().row();
     if (row < 0 || row >= m_logic.lines().size()) {
@@ -259,7 +260,7 @@ int TFRMTSNRCIK::currentRow()
     return row;
 }
 
-void TFRMTSNRCIK::editCell(int row, int column, const QString& text)
+void ExitSlipWindow::editCell(int row, int column, const QString& text)
 {
     bool ok = false;
     const double value = QLocale(QLocale::Turkish).toDouble(text, &ok);
@@ -278,7 +279,7 @@ void TFRMTSNRCIK::editCell(int row, int column, const QString& text)
     showLines();
 }
 
-void TFRMTSNRCIK::stockList()
+void ExitSlipWindow::stockList()
 {
     if (!stockPicker)
         return;
@@ -292,7 +293,7 @@ void TFRMTSNRCIK::stockList()
     showLines();
 }
 
-void TFRMTSNRCIK::importEntrySlip()
+void ExitSlipWindow::importEntrySlip()
 {
     fromHeader();
     m_logic.importEntrySlip(entryFinder);
@@ -300,7 +301,7 @@ void TFRMTSNRCIK::importEntrySlip()
     showLines();
 }
 
-void TFRMTSNRCIK::deleteLine()
+void ExitSlipWindow::deleteLine()
 {
     const int row = m_grid->currentIndex().row();
     if (row >= 0 && row < m_logic.lines().size())
@@ -308,7 +309,7 @@ void TFRMTSNRCIK::deleteLine()
     showLines();
 }
 
-void TFRMTSNRCIK::F5()
+void ExitSlipWindow::F5()
 {
     fromHeader();
     if (!m_logic.F5()) {
@@ -319,14 +320,14 @@ void TFRMTSNRCIK::F5()
     closeWith(1);
 }
 
-void TFRMTSNRCIK::F6()
+void ExitSlipWindow::F6()
 {
     m_logic.F6();
     m_result = 0;
     closeWith(0);
 }
 
-void TFRMTSNRCIK::F7()
+void ExitSlipWindow::F7()
 {
     fromHeader();
     ReportOutput output(m_session.messages(), m_printerDialog, this);
@@ -337,7 +338,7 @@ void TFRMTSNRCIK::F7()
     showHeader();
 }
 
-void TFRMTSNRCIK::closeEvent(QCloseEvent* event)
+void ExitSlipWindow::closeEvent(QCloseEvent* event)
 {
     // After a print the window may be closed; the printed slip stays in the open transaction.
     if (m_printed) {

@@ -3,7 +3,7 @@
 #include "platform/db/generators.h"
 #include "platform/report/printerdialog.h"
 #include "slips/slipfixture.h"
-#include "slips/tfrmtsnrcik.h"
+#include "slips/exitslipwindow.h"
 #include "support/testenvironment.h"
 
 #include <QApplication>
@@ -38,7 +38,7 @@ void TestExitSlipWindow::stockLineQuantityAndSave()
     QVERIFY(ws.connect(database));
 
     ScriptedPrinterDialog printer;
-    TFRMTSNRCIK window(ws.session, printer);
+    ExitSlipWindow window(ws.session, printer);
     QString askedUnit;
     window.stockPicker = [&askedUnit](const QString& bkod) -> std::optional<StockPick> {
         askedUnit = bkod;

@@ -7,7 +7,7 @@
 #include "platform/report/printerdialog.h"
 #include "platform/ui/messages.h"
 #include "slips/sliplistlogic.h"
-#include "slips/tfrmtsnrlst.h"
+#include "slips/sliplistwindow.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
 #include "support/xlsxreader.h"
@@ -27,7 +27,7 @@ VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))";
 
 } // namespace
 
-class TestSlipList : public QObject {
+class TestSlipListLogic : public QObject {
     Q_OBJECT
 
 private slots:
@@ -50,7 +50,7 @@ private:
     std::unique_ptr<Session> m_session;
 };
 
-void TestSlipList::init()
+void TestSlipListLogic::init()
 {
     m_db = std::make_unique<TestDatabase>(QStringLiteral("2026"));
     QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
@@ -81,14 +81,14 @@ void TestSlipList::init()
     m_session->tanim.izl = QStringLiteral("E");
 }
 
-void TestSlipList::cleanup()
+void TestSlipListLogic::cleanup()
 {
     m_session.reset();
     m_dm.reset();
     m_db.reset();
 }
 
-void TestSlipList::listsTheYearWithCounterparts()
+void TestSlipListLogic::listsTheYearWithCounterparts()
 {
     SlipListLogic list(*m_session);
     QVERIFY(!list.opening(SlipListLogic::Listing));
@@ -101,7 +101,7 @@ void TestSlipList::listsTheYearWithCounterparts()
     QCOMPARE(list.rows().first().documentText(), QStringLiteral("09.03.2026 - F-77"));
 }
 
-void TestSlipList::filters_data()
+void TestSlipListLogic::filters_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("ceskod");
@@ -116,7 +116,7 @@ void TestSlipList::filters_data()
     QTest::newRow("firm") << all << all << all << "ABC LTD" << QList<int>{1};
 }
 
-void TestSlipList::filters()
+void TestSlipListLogic::filters()
 {
     QFETCH(QString, kind);
     QFETCH(QString, ceskod);
@@ -136,7 +136,7 @@ void TestSlipList::filters()
     QCOMPARE(found, kaynos);
 }
 
-void TestSlipList::restrictedUserSeesOwnUnit()
+void TestSlipListLogic::restrictedUserSeesOwnUnit()
 {
     m_session->user.unitRestriction = QStringLiteral("B02");
     SlipListLogic list(*m_session);
@@ -147,13 +147,13 @@ void TestSlipList::restrictedUserSeesOwnUnit()
     QCOMPARE(list.rows().first().kayno, 4);
 
     ScriptedPrinterDialog printer;
-    TFRMTSNRLST window(*m_session, printer);
+    SlipListWindow window(*m_session, printer);
     window.prepare(SlipListLogic::Editing);
     QVERIFY(!window.filter(3)->isEnabled());
     QCOMPARE(window.filter(3)->currentText(), QStringLiteral("KÜTÜPHANE"));
 }
 
-void TestSlipList::monthStartsAndSearch()
+void TestSlipListLogic::monthStartsAndSearch()
 {
     SlipListLogic list(*m_session);
     QVERIFY(!list.opening(SlipListLogic::Editing));
@@ -177,7 +177,7 @@ void TestSlipList::monthStartsAndSearch()
     QCOMPARE(list.month, 0);
 }
 
-void TestSlipList::deletion()
+void TestSlipListLogic::deletion()
 {
     SlipListLogic list(*m_session);
     QVERIFY(!list.opening(SlipListLogic::Listing));
@@ -196,10 +196,10 @@ void TestSlipList::deletion()
         1);
 }
 
-void TestSlipList::windowExportsAndPrints()
+void TestSlipListLogic::windowExportsAndPrints()
 {
     ScriptedPrinterDialog printer;
-    TFRMTSNRLST window(*m_session, printer);
+    SlipListWindow window(*m_session, printer);
     window.prepare(SlipListLogic::Listing);
     QVERIFY(window.commandButton(QStringLiteral("F7-Yazdır"))->isVisibleTo(&window));
     QVERIFY(!window.commandButton(QStringLiteral("F10-Sil"))->isVisibleTo(&window));
@@ -230,5 +230,5 @@ void TestSlipList::windowExportsAndPrints()
     QVERIFY(texts.contains(QStringLiteral("290,00"))); // the sum of what is shown
 }
 
-QTEST_MAIN(TestSlipList)
-#include "tst_sliplist.moc"
+QTEST_MAIN(TestSlipListLogic)
+#include "tst_sliplistlogic.moc"

@@ -21,11 +21,12 @@ class QTableView;
 // the stock list or from an entry slip; only quantity, discount and VAT amount (and the rate for
 // the service user) are typed. F5 saves and closes, F6 cancels and closes, F7 prints and stays;
 // after a print the title-bar close button also closes.
-class TFRMTSNRCIK : public ButtonCloseDialog {
+// Form TFRMTSNRCIK.
+class ExitSlipWindow : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    TFRMTSNRCIK(Session& session, PrinterDialog& printerDialog, QWidget* parent = nullptr);
+    ExitSlipWindow(Session& session, PrinterDialog& printerDialog, QWidget* parent = nullptr);
 
     // Mode 0 a new slip, 1 the slip kayno; returns the stored record number, 0 when cancelled.
     int run(int mode, int kayno = 0);

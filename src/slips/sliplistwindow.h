@@ -15,11 +15,12 @@ class QStandardItemModel;
 class QTableView;
 
 // "TAŞINIR MAL HAREKETLERİ": the door to the year's movement slips.
-class TFRMTSNRLST : public ButtonCloseDialog {
+// Form TFRMTSNRLST.
+class SlipListWindow : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    TFRMTSNRLST(Session& session, PrinterDialog& printerDialog, QWidget* parent = nullptr);
+    SlipListWindow(Session& session, PrinterDialog& printerDialog, QWidget* parent = nullptr);
 
     // Opens the slip window of a kind ('G', 'Ç', 'K', 'B') in mode 0 (new) or 1 (the record
     // number); returns the record number of the stored slip, 0 when nothing was stored.

@@ -1,4 +1,4 @@
-#include "slips/tfrmgirbul.h"
+#include "slips/entryslipfinderdialog.h"
 
 #include "data/session.h"
 #include "platform/report/turkishformat.h"
@@ -14,9 +14,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFRMGIRBUL::TFRMGIRBUL(Session& session, QWidget* parent)
+EntrySlipFinderDialog::EntrySlipFinderDialog(Session& session, QWidget* parent)
     : ButtonCloseDialog(parent), m_session(session), m_logic(session)
 {
+    setObjectName(QStringLiteral("TFRMGIRBUL"));
     setWindowTitle(EntrySlipFinderLogic::caption());
     resize(900, 520);
     auto* layout = new QVBoxLayout(this);
@@ -60,7 +61,7 @@ TFRMGIRBUL::TFRMGIRBUL(Session& session, QWidget* parent)
             [this](const QModelIndex& i) { m_record->setText(QString::number(m_logic.kaynoOf(i.row()))); });
 }
 
-void TFRMGIRBUL::prepare(const QString& bkod)
+void EntrySlipFinderDialog::prepare(const QString& bkod)
 {
     m_mode = 0;
     m_kayno = 0;
@@ -74,14 +75,14 @@ void TFRMGIRBUL::prepare(const QString& bkod)
     m_grid->setFocus();
 }
 
-bool TFRMGIRBUL::pick(const QString& bkod)
+bool EntrySlipFinderDialog::pick(const QString& bkod)
 {
     prepare(bkod);
     exec();
     return m_mode == 1;
 }
 
-void TFRMGIRBUL::showRows()
+void EntrySlipFinderDialog::showRows()
 {
     m_model->removeRows(0, m_model->rowCount());
     for (const EntrySlipFinderLogic::Row& r : m_logic.rows()) {
@@ -98,7 +99,7 @@ void TFRMGIRBUL::showRows()
         m_record->clear();
 }
 
-void TFRMGIRBUL::chooseRow(int row)
+void EntrySlipFinderDialog::chooseRow(int row)
 {
     const int kayno = m_logic.kaynoOf(row);
     if (kayno <= 0)
@@ -108,7 +109,7 @@ void TFRMGIRBUL::chooseRow(int row)
     closeWith(1);
 }
 
-bool TFRMGIRBUL::eventFilter(QObject* watched, QEvent* event)
+bool EntrySlipFinderDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -6,7 +6,8 @@
 
 // "TAŞINIR HAREKETLERİ LİSTESİ": the slip list as it stands on screen, A4 portrait, with the sum
 // of the slip totals.
-namespace TQRTSNHARLIST {
+// Form TQRTSNHARLIST.
+namespace SlipListPrintout {
 ReportDefinition definition(const QDate& printDate);
 PageModel render(const QList<SlipListLogic::Row>& rows, const QDate& printDate = QDate::currentDate());
-} // namespace TQRTSNHARLIST
+} // namespace SlipListPrintout

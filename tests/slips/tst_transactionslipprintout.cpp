@@ -3,12 +3,12 @@
 #include "platform/report/reportrenderer.h"
 #include "slipfixture.h"
 #include "slips/slipstore.h"
-#include "slips/tqrtislem.h"
+#include "slips/transactionslipprintout.h"
 #include "support/testenvironment.h"
 
 namespace {
 
-using Line = TQRTISLEM::Line;
+using Line = TransactionSlipPrintout::Line;
 
 Line line(const QString& code, double qty, double price, double vat, int sicil = 0)
 {
@@ -51,7 +51,7 @@ QStringList describe(const MemoryRowSource& rows)
 
 } // namespace
 
-class TestTqrTislem : public QObject {
+class TestTransactionSlipPrintout : public QObject {
     Q_OBJECT
 
 private slots:
@@ -64,7 +64,7 @@ private slots:
     void storedSlipPrintsOnOnePage();
 };
 
-void TestTqrTislem::printList_data()
+void TestTransactionSlipPrintout::printList_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QList<Line>>("lines");
@@ -98,20 +98,20 @@ void TestTqrTislem::printList_data()
     QTest::newRow("more than a page: no fillers") << int(SlipKind::Entry) << many << 0.0 << manyRows;
 }
 
-void TestTqrTislem::printList()
+void TestTransactionSlipPrintout::printList()
 {
     QFETCH(int, kind);
     QFETCH(QList<Line>, lines);
     QFETCH(double, discount);
     QFETCH(QStringList, rows);
-    const MemoryRowSource list = TQRTISLEM::printList(SlipKind(kind), lines, totalsOf(lines, discount), QDate());
+    const MemoryRowSource list = TransactionSlipPrintout::printList(SlipKind(kind), lines, totalsOf(lines, discount), QDate());
     QStringList expected = rows;
-    while (expected.size() < TQRTISLEM::listRows)
+    while (expected.size() < TransactionSlipPrintout::listRows)
         expected << "-";
     QCOMPARE(describe(list), expected);
 }
 
-void TestTqrTislem::registryText_data()
+void TestTransactionSlipPrintout::registryText_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("sicil");
@@ -121,15 +121,15 @@ void TestTqrTislem::registryText_data()
     QTest::newRow("no number") << int(SlipKind::Entry) << 0 << "";
 }
 
-void TestTqrTislem::registryText()
+void TestTransactionSlipPrintout::registryText()
 {
     QFETCH(int, kind);
     QFETCH(int, sicil);
     QFETCH(QString, text);
-    QCOMPARE(TQRTISLEM::registryText(SlipKind(kind), "255.01.01.01.01", sicil, QDate(2024, 7, 3)), text);
+    QCOMPARE(TransactionSlipPrintout::registryText(SlipKind(kind), "255.01.01.01.01", sicil, QDate(2024, 7, 3)), text);
 }
 
-void TestTqrTislem::storedSlipPrintsOnOnePage()
+void TestTransactionSlipPrintout::storedSlipPrintsOnOnePage()
 {
     TestDatabase database;
     QVERIFY2(database.isValid(), qPrintable(database.error()));
@@ -158,7 +158,7 @@ void TestTqrTislem::storedSlipPrintsOnOnePage()
     QVERIFY(!store.ALTTOPLAM());
     QVERIFY(!store.KAYITISLEMI());
     DbError e;
-    const PageModel model = TQRTISLEM::render(ws.session, store, &e);
+    const PageModel model = TransactionSlipPrintout::render(ws.session, store, &e);
     QVERIFY2(!e, qPrintable(e.text()));
     QCOMPARE(model.pageCount(), 1);
     const QStringList header = model.texts(0, ReportBand::Type::PageHeader);
@@ -183,5 +183,5 @@ void TestTqrTislem::storedSlipPrintsOnOnePage()
     QVERIFY(summary.contains("Adı Soyadı : KEMAL KONTROL"));
 }
 
-QTEST_MAIN(TestTqrTislem)
-#include "tst_tqrtislem.moc"
+QTEST_MAIN(TestTransactionSlipPrintout)
+#include "tst_transactionslipprintout.moc"

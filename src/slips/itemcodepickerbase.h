@@ -12,12 +12,12 @@ class Session;
 // The window both item code pickers share: the two search boxes, the coloured code list, the
 // choice by double-click or Enter, "F2-Kod Ekle" and "ESC-Çıkış". The mode tells the caller what
 // happened: 1 a code was chosen (code(), name()), 0 the picker was left.
-class ItemCodePickerWindow : public ButtonCloseDialog {
+class ItemCodePickerBase : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    ItemCodePickerWindow(Session& session, ItemCodePickerLogic::Kind kind, QWidget* parent = nullptr);
-    ~ItemCodePickerWindow() override;
+    ItemCodePickerBase(Session& session, ItemCodePickerLogic::Kind kind, QWidget* parent = nullptr);
+    ~ItemCodePickerBase() override;
 
     // Opens modally on the code; true (mode 1) when a code was chosen.
     bool pick(const QString& code = {});

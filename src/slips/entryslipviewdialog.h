@@ -8,11 +8,12 @@ class QLineEdit;
 class Session;
 
 // "TAŞINIR GİRİŞ BİLGİLERİ": the header of one entry slip, read-only; "ESC-Çıkış" closes it.
-class TFRMGIRDET : public ButtonCloseDialog {
+// Form TFRMGIRDET.
+class EntrySlipViewDialog : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    explicit TFRMGIRDET(Session& session, QWidget* parent = nullptr);
+    explicit EntrySlipViewDialog(Session& session, QWidget* parent = nullptr);
 
     void showSlip(int kayno);
     void prepare(int kayno);
