@@ -1,7 +1,7 @@
 #include "app/tfrmmenu.h"
 #include "app/windowwiring.h"
-#include "reports/tfrmhesbul1.h"
-#include "reports/tfrmstoklist.h"
+#include "reports/stockpickerdialog.h"
+#include "reports/stocklistwindow.h"
 
 #include <memory>
 
@@ -10,19 +10,19 @@ namespace {
 // The report windows of the run: created on first use, kept until the main window goes.
 struct ReportWindows {
     TFRMMENU* menu = nullptr;
-    TFRMHESBUL1* stockStatus = nullptr;
-    TFRMSTOKLIST* stockList = nullptr;
+    StockPickerDialog* stockStatus = nullptr;
+    StockListWindow* stockList = nullptr;
 
-    TFRMHESBUL1* picker()
+    StockPickerDialog* picker()
     {
         if (!stockStatus)
-            stockStatus = new TFRMHESBUL1(menu->session(), menu);
+            stockStatus = new StockPickerDialog(menu->session(), menu);
         return stockStatus;
     }
-    TFRMSTOKLIST* list()
+    StockListWindow* list()
     {
         if (!stockList)
-            stockList = new TFRMSTOKLIST(menu->session(), picker(), menu);
+            stockList = new StockListWindow(menu->session(), picker(), menu);
         return stockList;
     }
 };

@@ -1,7 +1,7 @@
 #include "app/tfrmmenu.h"
 #include "app/windowwiring.h"
 #include "platform/report/printerdialog.h"
-#include "reports/tfrmhesbul1.h"
+#include "reports/stockpickerdialog.h"
 #include "slips/entryslipfinderdialog.h"
 #include "slips/exitslipwindow.h"
 #include "slips/entryslipwindow.h"
@@ -54,10 +54,10 @@ public:
         return *m_exit;
     }
 
-    TFRMHESBUL1& stockPicker()
+    StockPickerDialog& stockPicker()
     {
         if (!m_stock)
-            m_stock = std::make_unique<TFRMHESBUL1>(m_menu.session(), &m_menu);
+            m_stock = std::make_unique<StockPickerDialog>(m_menu.session(), &m_menu);
         return *m_stock;
     }
 
@@ -68,7 +68,7 @@ private:
     std::unique_ptr<EntrySlipWindow> m_entry;
     std::unique_ptr<ExitSlipWindow> m_exit;
     std::unique_ptr<EntrySlipFinderDialog> m_entryFinder;
-    std::unique_ptr<TFRMHESBUL1> m_stock;
+    std::unique_ptr<StockPickerDialog> m_stock;
 };
 
 } // namespace

@@ -5,11 +5,11 @@
 #include "platform/report/reportrenderer.h"
 #include "reports/stocklotmodel.h"
 #include "reports/stockrowmodel.h"
-#include "reports/tfrmhesbul1.h"
-#include "reports/tfrmstoklist.h"
-#include "reports/tqrstokdet.h"
-#include "reports/tqrstoklist.h"
-#include "reports/tqrstoklist1.h"
+#include "reports/stockpickerdialog.h"
+#include "reports/stocklistwindow.h"
+#include "reports/stockdetailprintout.h"
+#include "reports/stocklistprintout.h"
+#include "reports/stockstatusprintout.h"
 #include "reportworkstation.h"
 #include "stockfixture.h"
 #include "support/testenvironment.h"
@@ -162,7 +162,7 @@ void TestStockWindows::selectionRules()
 
 void TestStockWindows::pickerReturnsALotToItsCaller()
 {
-    TFRMHESBUL1 picker(m_ws->session);
+    StockPickerDialog picker(m_ws->session);
     QString caption;
     QStringList rows;
     QTimer::singleShot(0, &picker, [&] {
@@ -196,7 +196,7 @@ void TestStockWindows::pickerReturnsALotToItsCaller()
 
 void TestStockWindows::menuListDoubleClickOpensMovements()
 {
-    TFRMHESBUL1 window(m_ws->session);
+    StockPickerDialog window(m_ws->session);
     QString heading;
     window.setMovementOpener([&](const StockLot&, const QString& h) { heading = h; });
     window.prepare(0);
@@ -209,7 +209,7 @@ void TestStockWindows::menuListDoubleClickOpensMovements()
 void TestStockWindows::unitBoundUserSeesOnlyTheOwnUnitInBothWindows()
 {
     m_ws->bindUserTo(QStringLiteral("B02"));
-    TFRMHESBUL1 status(m_ws->session);
+    StockPickerDialog status(m_ws->session);
     status.prepare(4, QStringLiteral("B01")); // a caller's unit does not override the binding
     status.open();
     auto* unit = status.findChild<QComboBox*>(QStringLiteral("unit"));
@@ -219,7 +219,7 @@ void TestStockWindows::unitBoundUserSeesOnlyTheOwnUnitInBothWindows()
     QCOMPARE(status.model()->rowCount(), 1);
     QCOMPARE(status.model()->index(0, 0).data().toString(), QStringLiteral("B02"));
 
-    TFRMSTOKLIST list(m_ws->session, &status);
+    StockListWindow list(m_ws->session, &status);
     list.open();
     QVERIFY(!list.unitSelector()->isEnabled());
     QCOMPARE(list.unitSelector()->currentText(), QStringLiteral("DESTEK HİZMETLERİ"));
@@ -230,7 +230,7 @@ void TestStockWindows::unitBoundUserSeesOnlyTheOwnUnitInBothWindows()
 
 void TestStockWindows::stockStatusPrintout()
 {
-    TFRMHESBUL1 window(m_ws->session);
+    StockPickerDialog window(m_ws->session);
     window.setPrinterDialog(&m_printer);
     bool previewed = false;
     window.setPreviewHandler([&previewed](ReportPreview&) { previewed = true; });
@@ -243,7 +243,7 @@ void TestStockWindows::stockStatusPrintout()
 
     // The page model itself, as the window renders it.
     const PageModel model =
-        ReportRenderer(TQRSTOKLIST1::definition(QDate(2026, 5, 4))).render(TQRSTOKLIST1::rows(window.logic().lots()));
+        ReportRenderer(StockStatusPrintout::definition(QDate(2026, 5, 4))).render(StockStatusPrintout::rows(window.logic().lots()));
     QStringList texts = model.texts(0);
     texts.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
     for (const QString& t : {QStringLiteral("TAŞINIR STOK DURUM LİSTESİ"), QStringLiteral("04.05.2026"),
@@ -260,7 +260,7 @@ void TestStockWindows::stockStatusPrintout()
 
 void TestStockWindows::reportShownFlagStopsReloadAfterPreview()
 {
-    TFRMSTOKLIST list(m_ws->session, nullptr);
+    StockListWindow list(m_ws->session, nullptr);
     list.setPrinterDialog(&m_printer);
     const int before = [&] {
         m_ws->session.reportShown = false; // what the main menu does before opening
@@ -289,7 +289,7 @@ void TestStockWindows::stockListPrintoutsAndExport()
     second.registry = 6;
     m_fx->move(QStringLiteral("G"), QStringLiteral("B02"), second);
     m_fx->custodyLine(m_fx->custody(QStringLiteral("B02")), kCarpet, 6);
-    TFRMSTOKLIST list(m_ws->session, nullptr);
+    StockListWindow list(m_ws->session, nullptr);
     list.setPrinterDialog(&m_printer);
     list.setPreviewHandler([](ReportPreview&) {});
     list.open();
@@ -297,7 +297,7 @@ void TestStockWindows::stockListPrintoutsAndExport()
     // Summary printout.
     const ReportSelectors& s = list.logic().selectors();
     const PageModel summary =
-        ReportRenderer(TQRSTOKLIST::definition(s.unitText(), s.warehouseText(), QDate(2026, 5, 4)))
+        ReportRenderer(StockListPrintout::definition(s.unitText(), s.warehouseText(), QDate(2026, 5, 4)))
             .render(list.logic().printRows());
     QStringList texts = summary.texts(0);
     texts.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
@@ -307,7 +307,7 @@ void TestStockWindows::stockListPrintoutsAndExport()
 
     // Detail printout: the pens' exits under them, the carpets' custody under theirs.
     QVERIFY(!list.logic().readSubLists());
-    const PageModel detail = ReportRenderer(TQRSTOKDET::definition(list.logic())).render(list.logic().printRows());
+    const PageModel detail = ReportRenderer(StockDetailPrintout::definition(list.logic())).render(list.logic().printRows());
     texts = detail.texts(0);
     const int carpets = texts.indexOf(kCarpet);
     QVERIFY(carpets > 0);
@@ -337,8 +337,8 @@ void TestStockWindows::stockListPrintoutsAndExport()
 
 void TestStockWindows::findThroughThePicker()
 {
-    TFRMHESBUL1 picker(m_ws->session);
-    TFRMSTOKLIST list(m_ws->session, &picker);
+    StockPickerDialog picker(m_ws->session);
+    StockListWindow list(m_ws->session, &picker);
     list.open();
     int mode = -1;
     QTimer::singleShot(0, &picker, [&] {

@@ -1,5 +1,5 @@
 // The used-item picker: modes and captions, code and name searches, only codes used on lines.
-#include "reports/tfrmhesbul5.h"
+#include "reports/useditempickerdialog.h"
 #include "reportworkstation.h"
 #include "stockfixture.h"
 #include "support/testenvironment.h"
@@ -88,7 +88,7 @@ void TestUsedItemPicker::modesAndSearches()
     QFETCH(bool, byCode);
     QFETCH(QString, text);
     QFETCH(QStringList, codes);
-    TFRMHESBUL5 picker(m_ws->session);
+    UsedItemPickerDialog picker(m_ws->session);
     picker.prepare(mode);
     QCOMPARE(picker.windowTitle(), caption);
     (byCode ? picker.codeField() : picker.nameField())->setText(text);
@@ -100,7 +100,7 @@ void TestUsedItemPicker::modesAndSearches()
 
 void TestUsedItemPicker::enterChoosesTheCurrentRow()
 {
-    TFRMHESBUL5 picker(m_ws->session);
+    UsedItemPickerDialog picker(m_ws->session);
     QTimer::singleShot(0, &picker, [&] {
         picker.nameField()->setFocus();
         QTest::keyClicks(picker.nameField(), QStringLiteral("kenmez"));

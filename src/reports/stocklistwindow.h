@@ -11,20 +11,21 @@ class QComboBox;
 class QLineEdit;
 class QTableView;
 class StockRowModel;
-class TFRMHESBUL1;
+class StockPickerDialog;
 
 // "TAŞINIR STOK  LİSTESİ": entries, exits, custody and stock per item code at a level of the code
 // plan, per unit or for the institution; prints the summary and the detail list, exports the grid,
 // and finds a code through the stock picker (F3, mode 5).
-class TFRMSTOKLIST : public ReportWindow {
+// Form TFRMSTOKLIST.
+class StockListWindow : public ReportWindow {
     Q_OBJECT
 
 public:
     // Opens the consumables movements window for a row's code and name.
     using MovementOpener = std::function<void(const QString& code, const QString& name)>;
 
-    TFRMSTOKLIST(Session& session, TFRMHESBUL1* picker, QWidget* parent = nullptr);
-    ~TFRMSTOKLIST() override;
+    StockListWindow(Session& session, StockPickerDialog* picker, QWidget* parent = nullptr);
+    ~StockListWindow() override;
 
     void setMovementOpener(MovementOpener opener) { m_movementOpener = std::move(opener); }
     // Tests open written workbooks with their own opener.
@@ -48,7 +49,7 @@ private:
     void fromFields();
 
     StockListLogic m_logic;
-    TFRMHESBUL1* m_picker;
+    StockPickerDialog* m_picker;
     MovementOpener m_movementOpener;
     GridExport::Opener m_exportOpener;
     QComboBox* m_unit;

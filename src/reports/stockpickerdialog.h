@@ -15,20 +15,21 @@ class StockLotModel;
 // picker of the exit, write-off, transfer and custody windows (modes 1–4) and of other lists'
 // searches (mode 5).
 //
-//   TFRMHESBUL1& picker = …;             // created once, kept for the run
+//   StockPickerDialog& picker = …;             // created once, kept for the run
 //   if (picker.pick(1, slip.unitCode)) {  // exit slip: consumables of the slip's unit
 //       const StockPick& lot = picker.result();
 //       line.code = lot.code; line.quantity = lot.quantity; …
 //   }
-class TFRMHESBUL1 : public ReportWindow {
+// Form TFRMHESBUL1.
+class StockPickerDialog : public ReportWindow {
     Q_OBJECT
 
 public:
     // Opens the item movements window for a lot with its heading (code + " : " + name).
     using MovementOpener = std::function<void(const StockLot& lot, const QString& heading)>;
 
-    explicit TFRMHESBUL1(Session& session, QWidget* parent = nullptr);
-    ~TFRMHESBUL1() override;
+    explicit StockPickerDialog(Session& session, QWidget* parent = nullptr);
+    ~StockPickerDialog() override;
 
     // The picker: shows the lots for the caller's unit in mode 1–5; true when a lot was chosen
     // (its values in result()).

@@ -12,11 +12,12 @@ class Session;
 // and the registry list.
 //
 //   if (picker.pick("1")) { code = picker.code(); name = picker.name(); }
-class TFRMHESBUL5 : public ButtonCloseDialog {
+// Form TFRMHESBUL5.
+class UsedItemPickerDialog : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    explicit TFRMHESBUL5(Session& session, QWidget* parent = nullptr);
+    explicit UsedItemPickerDialog(Session& session, QWidget* parent = nullptr);
 
     // Opens modally in the picker mode; true (mode value 1) when an item was chosen.
     bool pick(const QString& pickerMode);

@@ -8,7 +8,8 @@
 
 // "TAŞINIR STOK DURUM LİSTESİ" (A4 landscape): the stock lots with entered, in-custody, exited and
 // remaining quantities and their totals.
-class TQRSTOKLIST1 {
+// Form TQRSTOKLIST1.
+class StockStatusPrintout {
 public:
     static ReportDefinition definition(const QDate& date);
     // Fields BRMADI, SICIL, HESKOD, ACIK, GMIK, ZMIK, CMIK, MEVMIK.

@@ -1,12 +1,12 @@
-#include "reports/tfrmstoklist.h"
+#include "reports/stocklistwindow.h"
 
 #include "data/session.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "reports/stockrowmodel.h"
-#include "reports/tfrmhesbul1.h"
-#include "reports/tqrstokdet.h"
-#include "reports/tqrstoklist.h"
+#include "reports/stockpickerdialog.h"
+#include "reports/stockdetailprintout.h"
+#include "reports/stocklistprintout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,9 +20,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFRMSTOKLIST::TFRMSTOKLIST(Session& session, TFRMHESBUL1* picker, QWidget* parent)
+StockListWindow::StockListWindow(Session& session, StockPickerDialog* picker, QWidget* parent)
     : ReportWindow(session, Opening::UnlessReportShown, parent), m_logic(session), m_picker(picker)
 {
+    setObjectName(QStringLiteral("TFRMSTOKLIST"));
     setWindowTitle(StockListLogic::caption);
     resize(1100, 650);
     auto* layout = new QVBoxLayout(this);
@@ -107,15 +108,15 @@ TFRMSTOKLIST::TFRMSTOKLIST(Session& session, TFRMHESBUL1* picker, QWidget* paren
     });
 }
 
-TFRMSTOKLIST::~TFRMSTOKLIST() = default;
+StockListWindow::~StockListWindow() = default;
 
-void TFRMSTOKLIST::fill()
+void StockListWindow::fill()
 {
     loadSelectors(m_logic.selectors());
     SORGULA();
 }
 
-void TFRMSTOKLIST::fromFields()
+void StockListWindow::fromFields()
 {
     StockListQuery& q = m_logic.query;
     q.codePrefix = m_code->text();
@@ -127,7 +128,7 @@ void TFRMSTOKLIST::fromFields()
     q.inStockOnly = m_state->currentIndex() == 1;
 }
 
-void TFRMSTOKLIST::SORGULA()
+void StockListWindow::SORGULA()
 {
     fromFields();
     showError(m_logic.SORGULA());
@@ -136,7 +137,7 @@ void TFRMSTOKLIST::SORGULA()
         m_grid->selectRow(0);
 }
 
-void TFRMSTOKLIST::ARA()
+void StockListWindow::ARA()
 {
     if (!m_picker)
         return;
@@ -151,22 +152,22 @@ void TFRMSTOKLIST::ARA()
     }
 }
 
-void TFRMSTOKLIST::printList()
+void StockListWindow::printList()
 {
     const ReportSelectors& s = m_logic.selectors();
-    printReport(TQRSTOKLIST::definition(s.unitText(), s.warehouseText(), QDate::currentDate()), m_logic.printRows());
+    printReport(StockListPrintout::definition(s.unitText(), s.warehouseText(), QDate::currentDate()), m_logic.printRows());
 }
 
-void TFRMSTOKLIST::printDetail()
+void StockListWindow::printDetail()
 {
     if (DbError e = m_logic.readSubLists()) {
         showError(e);
         return;
     }
-    printReport(TQRSTOKDET::definition(m_logic), m_logic.printRows());
+    printReport(StockDetailPrintout::definition(m_logic), m_logic.printRows());
 }
 
-GridExport::Result TFRMSTOKLIST::exportGrid()
+GridExport::Result StockListWindow::exportGrid()
 {
     GridExport exporter(session().messages(), m_exportOpener);
     ExportDescription& d = m_logic.exportDescription(QDate::currentDate());

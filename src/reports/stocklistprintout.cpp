@@ -1,8 +1,8 @@
-#include "reports/tqrstoklist.h"
+#include "reports/stocklistprintout.h"
 
 #include "platform/report/turkishformat.h"
 
-ReportDefinition TQRSTOKLIST::definition(const QString& unitText, const QString& warehouseText, const QDate& date)
+ReportDefinition StockListPrintout::definition(const QString& unitText, const QString& warehouseText, const QDate& date)
 {
     ReportDefinition d;
     d.title = QStringLiteral("TAŞINIR STOK LİSTESİ");

@@ -1,4 +1,4 @@
-#include "reports/tfrmhesbul5.h"
+#include "reports/useditempickerdialog.h"
 
 #include "data/session.h"
 #include "platform/db/tdm.h"
@@ -16,9 +16,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFRMHESBUL5::TFRMHESBUL5(Session& session, QWidget* parent)
+UsedItemPickerDialog::UsedItemPickerDialog(Session& session, QWidget* parent)
     : ButtonCloseDialog(parent), m_session(session), m_logic(session.dm().FDConnection1())
 {
+    setObjectName(QStringLiteral("TFRMHESBUL5"));
     resize(700, 550);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
@@ -57,7 +58,7 @@ TFRMHESBUL5::TFRMHESBUL5(Session& session, QWidget* parent)
     connect(m_grid, &QTableView::doubleClicked, this, [this] { chooseCurrent(); });
 }
 
-void TFRMHESBUL5::prepare(const QString& pickerMode)
+void UsedItemPickerDialog::prepare(const QString& pickerMode)
 {
     m_logic.pickerMode = pickerMode;
     m_mode = 0;
@@ -66,14 +67,14 @@ void TFRMHESBUL5::prepare(const QString& pickerMode)
     search();
 }
 
-bool TFRMHESBUL5::pick(const QString& pickerMode)
+bool UsedItemPickerDialog::pick(const QString& pickerMode)
 {
     prepare(pickerMode);
     exec();
     return m_mode == 1;
 }
 
-void TFRMHESBUL5::search()
+void UsedItemPickerDialog::search()
 {
     if (DbError e = m_logic.search())
         m_session.messages().show(e.text());
@@ -84,7 +85,7 @@ void TFRMHESBUL5::search()
         m_grid->selectRow(0);
 }
 
-void TFRMHESBUL5::chooseCurrent()
+void UsedItemPickerDialog::chooseCurrent()
 {
     const int row = m_grid->currentIndex().row();
     if (row < 0 || row >= m_logic.items().size())
@@ -95,7 +96,7 @@ void TFRMHESBUL5::chooseCurrent()
     closeWith(1);
 }
 
-bool TFRMHESBUL5::eventFilter(QObject* watched, QEvent* event)
+bool UsedItemPickerDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn && (watched == m_codeField || watched == m_nameField)) {
         // Entering a field clears it and makes it the search key.

@@ -1,8 +1,8 @@
-#include "reports/tqrstoklist1.h"
+#include "reports/stockstatusprintout.h"
 
 #include "platform/report/turkishformat.h"
 
-ReportDefinition TQRSTOKLIST1::definition(const QDate& date)
+ReportDefinition StockStatusPrintout::definition(const QDate& date)
 {
     ReportDefinition d;
     d.title = QStringLiteral("TAŞINIR STOK DURUM LİSTESİ");
@@ -52,7 +52,7 @@ ReportDefinition TQRSTOKLIST1::definition(const QDate& date)
     return d;
 }
 
-MemoryRowSource TQRSTOKLIST1::rows(const QList<StockLot>& lots)
+MemoryRowSource StockStatusPrintout::rows(const QList<StockLot>& lots)
 {
     MemoryRowSource rows({QStringLiteral("BRMADI"), QStringLiteral("SICIL"), QStringLiteral("HESKOD"),
                           QStringLiteral("ACIK"), QStringLiteral("GMIK"), QStringLiteral("ZMIK"),

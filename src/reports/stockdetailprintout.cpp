@@ -1,9 +1,9 @@
-#include "reports/tqrstokdet.h"
+#include "reports/stockdetailprintout.h"
 
 #include "data/codeplan.h"
 #include "reports/stocklistlogic.h"
 
-ReportDefinition TQRSTOKDET::definition(const StockListLogic& logic)
+ReportDefinition StockDetailPrintout::definition(const StockListLogic& logic)
 {
     ReportDefinition d;
     d.title = QStringLiteral("TAŞINIR STOK DURUM LİSTESİ");

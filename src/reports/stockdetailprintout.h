@@ -8,7 +8,8 @@ class StockListLogic;
 // followed by the row's exits by kind of transaction and sub-unit (consumables) or its active
 // custody lines (durables). Rows from StockListLogic::printRows(), sub-lists from
 // StockListLogic::subList() after readSubLists().
-class TQRSTOKDET {
+// Form TQRSTOKDET.
+class StockDetailPrintout {
 public:
     static ReportDefinition definition(const StockListLogic& logic);
 };

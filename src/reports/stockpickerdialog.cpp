@@ -1,10 +1,10 @@
-#include "reports/tfrmhesbul1.h"
+#include "reports/stockpickerdialog.h"
 
 #include "data/session.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "reports/stocklotmodel.h"
-#include "reports/tqrstoklist1.h"
+#include "reports/stockstatusprintout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,9 +19,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFRMHESBUL1::TFRMHESBUL1(Session& session, QWidget* parent)
+StockPickerDialog::StockPickerDialog(Session& session, QWidget* parent)
     : ReportWindow(session, Opening::Always, parent), m_logic(session)
 {
+    setObjectName(QStringLiteral("TFRMHESBUL1"));
     setWindowTitle(m_logic.caption());
     resize(1100, 650);
     auto* layout = new QVBoxLayout(this);
@@ -104,27 +105,27 @@ TFRMHESBUL1::TFRMHESBUL1(Session& session, QWidget* parent)
     });
 }
 
-TFRMHESBUL1::~TFRMHESBUL1() = default;
+StockPickerDialog::~StockPickerDialog() = default;
 
-void TFRMHESBUL1::prepare(int mode, const QString& unitCode)
+void StockPickerDialog::prepare(int mode, const QString& unitCode)
 {
     showError(m_logic.open(mode, unitCode));
 }
 
-bool TFRMHESBUL1::pick(int mode, const QString& unitCode)
+bool StockPickerDialog::pick(int mode, const QString& unitCode)
 {
     prepare(mode, unitCode);
     run();
     return m_logic.mode() == 1;
 }
 
-void TFRMHESBUL1::showList()
+void StockPickerDialog::showList()
 {
     prepare(0);
     run();
 }
 
-void TFRMHESBUL1::showState()
+void StockPickerDialog::showState()
 {
     m_syncing = true;
     setWindowTitle(m_logic.caption());
@@ -137,7 +138,7 @@ void TFRMHESBUL1::showState()
     m_syncing = false;
 }
 
-void TFRMHESBUL1::fill()
+void StockPickerDialog::fill()
 {
     showState();
     showSelectors(m_logic.selectors());
@@ -145,7 +146,7 @@ void TFRMHESBUL1::fill()
     m_name->setFocus();
 }
 
-void TFRMHESBUL1::fromFields()
+void StockPickerDialog::fromFields()
 {
     m_logic.query.codePrefix = m_code->text();
     m_logic.query.namePart = m_name->text();
@@ -156,7 +157,7 @@ void TFRMHESBUL1::fromFields()
     m_logic.batchSearch = m_batch->isChecked();
 }
 
-void TFRMHESBUL1::SORGULA()
+void StockPickerDialog::SORGULA()
 {
     fromFields();
     showError(m_logic.SORGULA());
@@ -165,12 +166,12 @@ void TFRMHESBUL1::SORGULA()
         m_grid->selectRow(0);
 }
 
-void TFRMHESBUL1::YAZDIR()
+void StockPickerDialog::YAZDIR()
 {
-    printReport(TQRSTOKLIST1::definition(QDate::currentDate()), TQRSTOKLIST1::rows(m_logic.lots()));
+    printReport(StockStatusPrintout::definition(QDate::currentDate()), StockStatusPrintout::rows(m_logic.lots()));
 }
 
-void TFRMHESBUL1::chooseRow(int row)
+void StockPickerDialog::chooseRow(int row)
 {
     const StockStatusLogic::Selection s = m_logic.select(row);
     switch (s) {
@@ -192,7 +193,7 @@ void TFRMHESBUL1::chooseRow(int row)
     }
 }
 
-bool TFRMHESBUL1::eventFilter(QObject* watched, QEvent* event)
+bool StockPickerDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && (watched == m_code || watched == m_name || watched == m_registry)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
