@@ -1,5 +1,5 @@
 #include "app/singleinstance.h"
-#include "app/tfrmmenu.h"
+#include "app/mainwindow.h"
 #include "app/zentaroapplication.h"
 #include "platform/ui/messages.h"
 
@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
     splash->show();
     app.processEvents();
 
-    TFRMMENU menu(messages);
+    MainWindow menu(messages);
     menu.setArguments(app.arguments().mid(1));
     splash->finish(&menu);
     splash.reset();

@@ -1,4 +1,4 @@
-#include "app/tfrmmenu.h"
+#include "app/mainwindow.h"
 #include "app/windowwiring.h"
 #include "reports/stockpickerdialog.h"
 #include "reports/stocklistwindow.h"
@@ -9,7 +9,7 @@ namespace {
 
 // The report windows of the run: created on first use, kept until the main window goes.
 struct ReportWindows {
-    TFRMMENU* menu = nullptr;
+    MainWindow* menu = nullptr;
     StockPickerDialog* stockStatus = nullptr;
     StockListWindow* stockList = nullptr;
 
@@ -29,7 +29,7 @@ struct ReportWindows {
 
 } // namespace
 
-void wireReportWindows(TFRMMENU& menu)
+void wireReportWindows(MainWindow& menu)
 {
     auto windows = std::make_shared<ReportWindows>();
     windows->menu = &menu;

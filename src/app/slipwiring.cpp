@@ -1,4 +1,4 @@
-#include "app/tfrmmenu.h"
+#include "app/mainwindow.h"
 #include "app/windowwiring.h"
 #include "platform/report/printerdialog.h"
 #include "reports/stockpickerdialog.h"
@@ -15,7 +15,7 @@ namespace {
 // The slip windows, created on first use and kept for the whole run.
 class SlipWindows : public QObject {
 public:
-    explicit SlipWindows(TFRMMENU& menu) : QObject(&menu), m_menu(menu), m_printer(&menu) {}
+    explicit SlipWindows(MainWindow& menu) : QObject(&menu), m_menu(menu), m_printer(&menu) {}
 
     SlipListWindow& list()
     {
@@ -62,7 +62,7 @@ public:
     }
 
 private:
-    TFRMMENU& m_menu;
+    MainWindow& m_menu;
     WidgetPrinterDialog m_printer;
     std::unique_ptr<SlipListWindow> m_list;
     std::unique_ptr<EntrySlipWindow> m_entry;
@@ -73,7 +73,7 @@ private:
 
 } // namespace
 
-void wireSlipWindows(TFRMMENU& menu)
+void wireSlipWindows(MainWindow& menu)
 {
     auto* windows = new SlipWindows(menu);
     menu.setOpener(QStringLiteral("Taşınır Hareketleri"), [windows] { windows->list().run(SlipListLogic::Editing); });

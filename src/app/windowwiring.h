@@ -1,8 +1,8 @@
 #pragma once
 
-class TFRMMENU;
+class MainWindow;
 
 // Each subsystem's task windows are hooked into the main menu by one function of its own
-// (TFRMMENU::setOpener); the main window calls them all once, after building its menu.
-void wireSlipWindows(TFRMMENU& menu);
-void wireReportWindows(TFRMMENU& menu);
+// (MainWindow::setOpener); the main window calls them all once, after building its menu.
+void wireSlipWindows(MainWindow& menu);
+void wireReportWindows(MainWindow& menu);

@@ -2,8 +2,8 @@
 // repair, colours and date texts, the audit writer and the audit log viewer.
 #include "app/auditviewerlogic.h"
 #include "app/singleinstance.h"
-#include "app/tfrmizlem.h"
-#include "app/tfrmmenu.h"
+#include "app/auditlogwindow.h"
+#include "app/mainwindow.h"
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
@@ -52,7 +52,7 @@ void TestMainWindow::init()
 void TestMainWindow::closesOnlyThroughProgramEnd()
 {
     ScriptedMessages messages;
-    TFRMMENU window(messages);
+    MainWindow window(messages);
     window.show();
     QTRY_VERIFY(window.logic().activatedOnce);
     QVERIFY(messages.shown.isEmpty());
@@ -79,7 +79,7 @@ void TestMainWindow::secondCopyRefused()
 void TestMainWindow::menuEntriesAndHiddenKeys()
 {
     ScriptedMessages messages;
-    TFRMMENU window(messages);
+    MainWindow window(messages);
     window.show();
     QTRY_VERIFY(window.logic().activatedOnce);
 
@@ -268,7 +268,7 @@ void TestMainWindow::auditViewerQuery()
 void TestMainWindow::auditViewerWindowLists()
 {
     ScriptedMessages messages;
-    TFRMMENU window(messages);
+    MainWindow window(messages);
     window.show();
     QTRY_VERIFY(window.logic().activatedOnce);
     Session& s = window.session();
@@ -276,7 +276,7 @@ void TestMainWindow::auditViewerWindowLists()
     window.logic().IZLKAYIT(QStringLiteral("Fiş silindi"), QStringLiteral("T.İŞLEM"), AuditLog::Kind::Delete);
     s.dm().commit();
 
-    TFRMIZLEM viewer(s);
+    AuditLogWindow viewer(s);
     viewer.prepare();
     QCOMPARE(viewer.model()->rowCount(), 2);
     QStringList rows;

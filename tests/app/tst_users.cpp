@@ -3,9 +3,9 @@
 #include "app/loginlogic.h"
 #include "app/menurights.h"
 #include "app/passwordchangelogic.h"
-#include "app/tfrmmenu.h"
-#include "app/tfrmpsswd.h"
-#include "app/tfrmusersstan.h"
+#include "app/mainwindow.h"
+#include "app/logindialog.h"
+#include "app/useradminwindow.h"
 #include "app/useradminlogic.h"
 #include "app/userrecordlogic.h"
 #include "data/passwordhash.h"
@@ -363,7 +363,7 @@ void TestUsers::loginsOffLeaveEverythingVisible()
     m_logic->dm().commit();
     m_logic.reset();
     ScriptedMessages messages;
-    TFRMMENU window(messages);
+    MainWindow window(messages);
     bool asked = false;
     window.logic().login = [&asked] {
         asked = true;
@@ -387,14 +387,14 @@ void TestUsers::loginWindowWithUnitBoundUser()
     m_logic.reset();
 
     ScriptedMessages messages;
-    TFRMMENU window(messages);
+    MainWindow window(messages);
     // The dialog is modal: type into it once it shows.
     QString prefilled;
     bool passwordFocused = false;
     QTimer typist;
     typist.setInterval(20);
     connect(&typist, &QTimer::timeout, &window, [&] {
-        TFRMPSSWD* dialog = window.loginDialog();
+        LoginDialog* dialog = window.loginDialog();
         if (!dialog->isVisible())
             return;
         typist.stop();
@@ -426,7 +426,7 @@ void TestUsers::loginWindowWithUnitBoundUser()
 
 void TestUsers::userListExport()
 {
-    TFRMUSERSTAN window(m_logic->session());
+    UserAdminWindow window(m_logic->session());
     window.FormActivate();
     QString written;
     window.exportOpener = [&written](const QString& path) {

@@ -8,11 +8,12 @@
 class QComboBox;
 
 // "KULLANICI YETKİLERİ": the four flags of one user's section.
-class TFRMHAKLAR : public ButtonCloseDialog {
+// Form TFRMHAKLAR.
+class UserRightsDialog : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    explicit TFRMHAKLAR(QWidget* parent = nullptr);
+    explicit UserRightsDialog(QWidget* parent = nullptr);
     // Edits the row; returns it changed, or nullopt when cancelled.
     std::optional<RightsTable::Row> edit(const RightsTable::Row& row);
 

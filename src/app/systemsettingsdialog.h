@@ -9,11 +9,12 @@ class QLineEdit;
 class QPushButton;
 
 // "SİSTEM TANIMLARI": where the database is and which working year to open.
-class TFRMSYSTEM : public ButtonCloseDialog {
+// Form TFRMSYSTEM.
+class SystemSettingsDialog : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    TFRMSYSTEM(Session& session, AppSettings& settings, QWidget* parent = nullptr);
+    SystemSettingsDialog(Session& session, AppSettings& settings, QWidget* parent = nullptr);
 
     // Shows the window modally in the given mode; returns 1 saved, 0 cancelled.
     int run(int mode);

@@ -1,12 +1,13 @@
-#include "app/tfrmsifre.h"
+#include "app/passwordpromptdialog.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
-TFRMSIFRE::TFRMSIFRE(QWidget* parent) : ButtonCloseDialog(parent)
+PasswordPromptDialog::PasswordPromptDialog(QWidget* parent) : ButtonCloseDialog(parent)
 {
+    setObjectName(QStringLiteral("TFRMSIFRE"));
     setWindowTitle(QStringLiteral("ŞİFRE"));
     auto* form = new QFormLayout(this);
     m_password = new QLineEdit(this);
@@ -23,7 +24,7 @@ TFRMSIFRE::TFRMSIFRE(QWidget* parent) : ButtonCloseDialog(parent)
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(0); });
 }
 
-std::optional<QString> TFRMSIFRE::ask()
+std::optional<QString> PasswordPromptDialog::ask()
 {
     m_password->clear();
     m_password->setFocus();

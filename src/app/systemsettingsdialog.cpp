@@ -1,4 +1,4 @@
-#include "app/tfrmsystem.h"
+#include "app/systemsettingsdialog.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -8,9 +8,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
-TFRMSYSTEM::TFRMSYSTEM(Session& session, AppSettings& settings, QWidget* parent)
+SystemSettingsDialog::SystemSettingsDialog(Session& session, AppSettings& settings, QWidget* parent)
     : ButtonCloseDialog(parent), m_logic(session, settings)
 {
+    setObjectName(QStringLiteral("TFRMSYSTEM"));
     setWindowTitle(QStringLiteral("SİSTEM TANIMLARI"));
     auto* form = new QFormLayout(this);
     m_kindCaption = new QLabel(QStringLiteral("Veritabanı"), this);
@@ -44,8 +45,8 @@ TFRMSYSTEM::TFRMSYSTEM(Session& session, AppSettings& settings, QWidget* parent)
     bindKey(m_save, QKeySequence(Qt::Key_F5));
     bindKey(m_cancel, QKeySequence(Qt::Key_F6));
 
-    connect(m_save, &QPushButton::clicked, this, &TFRMSYSTEM::BitBtn2Click);
-    connect(m_cancel, &QPushButton::clicked, this, &TFRMSYSTEM::BitBtn5Click);
+    connect(m_save, &QPushButton::clicked, this, &SystemSettingsDialog::BitBtn2Click);
+    connect(m_cancel, &QPushButton::clicked, this, &SystemSettingsDialog::BitBtn5Click);
     connect(pick, &QToolButton::clicked, this, [this] {
         fromFields();
         m_logic.SpeedButton2Click();
@@ -60,7 +61,7 @@ TFRMSYSTEM::TFRMSYSTEM(Session& session, AppSettings& settings, QWidget* parent)
     connect(m_kind, &QComboBox::activated, this, [this](int index) { m_logic.ComboBox1Change(index); });
 }
 
-int TFRMSYSTEM::run(int mode)
+int SystemSettingsDialog::run(int mode)
 {
     m_logic.mode = mode;
     FormActivate();
@@ -68,7 +69,7 @@ int TFRMSYSTEM::run(int mode)
     return m_logic.result;
 }
 
-void TFRMSYSTEM::FormActivate()
+void SystemSettingsDialog::FormActivate()
 {
     m_logic.FormActivate();
     m_kindCaption->setVisible(m_logic.kindVisible);
@@ -77,7 +78,7 @@ void TFRMSYSTEM::FormActivate()
     toFields();
 }
 
-void TFRMSYSTEM::fromFields()
+void SystemSettingsDialog::fromFields()
 {
     m_logic.server = m_server->text();
     m_logic.folder = m_folder->text();
@@ -85,7 +86,7 @@ void TFRMSYSTEM::fromFields()
     m_logic.port = m_port->text();
 }
 
-void TFRMSYSTEM::toFields()
+void SystemSettingsDialog::toFields()
 {
     m_server->setText(m_logic.server);
     m_folder->setText(m_logic.folder);
@@ -94,14 +95,14 @@ void TFRMSYSTEM::toFields()
     m_file->setText(m_logic.fileName);
 }
 
-void TFRMSYSTEM::BitBtn2Click()
+void SystemSettingsDialog::BitBtn2Click()
 {
     fromFields();
     if (m_logic.BitBtn2Click())
         closeWith(1);
 }
 
-void TFRMSYSTEM::BitBtn5Click()
+void SystemSettingsDialog::BitBtn5Click()
 {
     m_logic.BitBtn5Click();
     closeWith(0);

@@ -1,4 +1,4 @@
-#include "app/tfrmuser.h"
+#include "app/userrecorddialog.h"
 
 #include "data/session.h"
 #include "platform/ui/messages.h"
@@ -9,8 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFRMUSER::TFRMUSER(Session& session, QWidget* parent) : ButtonCloseDialog(parent), m_session(session), m_logic(session)
+UserRecordDialog::UserRecordDialog(Session& session, QWidget* parent) : ButtonCloseDialog(parent), m_session(session), m_logic(session)
 {
+    setObjectName(QStringLiteral("TFRMUSER"));
     setWindowTitle(QStringLiteral("KULLANICI TANIMI"));
     auto* form = new QFormLayout(this);
     m_usr = new QLineEdit(this);
@@ -40,17 +41,17 @@ TFRMUSER::TFRMUSER(Session& session, QWidget* parent) : ButtonCloseDialog(parent
     form->addRow(buttons);
     bindKey(save, QKeySequence(Qt::Key_F5));
     bindKey(cancel, QKeySequence(Qt::Key_F6));
-    connect(save, &QPushButton::clicked, this, &TFRMUSER::F5);
+    connect(save, &QPushButton::clicked, this, &UserRecordDialog::F5);
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(0); });
 }
 
-int TFRMUSER::run(int mode, int hno)
+int UserRecordDialog::run(int mode, int hno)
 {
     prepare(mode, hno);
     return exec();
 }
 
-void TFRMUSER::prepare(int mode, int hno)
+void UserRecordDialog::prepare(int mode, int hno)
 {
     const DbError e = mode == 0 ? m_logic.startNew() : m_logic.startChange(hno);
     if (e)
@@ -67,7 +68,7 @@ void TFRMUSER::prepare(int mode, int hno)
     (mode == 0 ? m_acik : m_usr)->setFocus();
 }
 
-void TFRMUSER::fromFields()
+void UserRecordDialog::fromFields()
 {
     m_logic.usr = m_usr->text();
     m_logic.password = m_password->text();
@@ -77,7 +78,7 @@ void TFRMUSER::fromFields()
     m_logic.chooseUnit(m_unit->currentText());
 }
 
-void TFRMUSER::F5()
+void UserRecordDialog::F5()
 {
     fromFields();
     if (m_logic.F5()) {

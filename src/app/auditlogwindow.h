@@ -12,11 +12,12 @@ class QStandardItemModel;
 class QTableView;
 
 // "KULLANICI  İZLEME": the audit log with its filters; closes through "ESC-Çıkış" only.
-class TFRMIZLEM : public ButtonCloseDialog {
+// Form TFRMIZLEM.
+class AuditLogWindow : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    explicit TFRMIZLEM(Session& session, QWidget* parent = nullptr);
+    explicit AuditLogWindow(Session& session, QWidget* parent = nullptr);
 
     void run();
     // Fills the choices and queries once, as on opening.

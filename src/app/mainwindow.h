@@ -12,21 +12,22 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QTimer;
-class TFRMSYSTEM;
-class TFRMIZLEM;
-class TFRMPASDEG;
-class TFRMPSSWD;
-class TFRMUSERSTAN;
+class SystemSettingsDialog;
+class AuditLogWindow;
+class PasswordChangeDialog;
+class LoginDialog;
+class UserAdminWindow;
 
 // The main window: menu bar to every task window, central panel with the institution's name, and
 // the status bar. Its first activation runs the start-up chain; it closes only through
 // "&Program Sonu".
-class TFRMMENU : public QMainWindow {
+// Form TFRMMENU.
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TFRMMENU(Messages& messages, QWidget* parent = nullptr);
-    ~TFRMMENU() override;
+    explicit MainWindow(Messages& messages, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     MainWindowLogic& logic() { return m_logic; }
     Session& session() { return m_logic.session(); }
@@ -51,7 +52,7 @@ public:
     bool runLogin();
     // Hides the entries the session user's rights refuse.
     void MENUYAP();
-    TFRMPSSWD* loginDialog();
+    LoginDialog* loginDialog();
 
     // Texts of the status bar and central panel, for tests and the screen alike.
     QString statusText(const QString& name) const;
@@ -73,10 +74,10 @@ private:
     QHash<QString, QLabel*> m_labels;
     QComboBox* m_style = nullptr;
     QTimer* m_clock = nullptr;
-    std::unique_ptr<TFRMSYSTEM> m_system;
-    std::unique_ptr<TFRMIZLEM> m_auditViewer;
-    std::unique_ptr<TFRMPSSWD> m_login;
-    std::unique_ptr<TFRMUSERSTAN> m_users;
-    std::unique_ptr<TFRMPASDEG> m_passwordChange;
+    std::unique_ptr<SystemSettingsDialog> m_system;
+    std::unique_ptr<AuditLogWindow> m_auditViewer;
+    std::unique_ptr<LoginDialog> m_login;
+    std::unique_ptr<UserAdminWindow> m_users;
+    std::unique_ptr<PasswordChangeDialog> m_passwordChange;
     QStringList m_arguments;
 };

@@ -1,4 +1,4 @@
-#include "app/tfrmizlem.h"
+#include "app/auditlogwindow.h"
 
 #include "data/session.h"
 #include "platform/ui/messages.h"
@@ -20,9 +20,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFRMIZLEM::TFRMIZLEM(Session& session, QWidget* parent)
+AuditLogWindow::AuditLogWindow(Session& session, QWidget* parent)
     : ButtonCloseDialog(parent), m_session(session), m_logic(session)
 {
+    setObjectName(QStringLiteral("TFRMIZLEM"));
     setWindowTitle(QStringLiteral("KULLANICI  İZLEME"));
     resize(1000, 600);
     auto* layout = new QVBoxLayout(this);
@@ -99,7 +100,7 @@ TFRMIZLEM::TFRMIZLEM(Session& session, QWidget* parent)
             });
 }
 
-bool TFRMIZLEM::eventFilter(QObject* watched, QEvent* event)
+bool AuditLogWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_date && event->type() == QEvent::MouseButtonDblClick) {
         m_date->clear();
@@ -108,13 +109,13 @@ bool TFRMIZLEM::eventFilter(QObject* watched, QEvent* event)
     return ButtonCloseDialog::eventFilter(watched, event);
 }
 
-void TFRMIZLEM::run()
+void AuditLogWindow::run()
 {
     prepare();
     exec();
 }
 
-void TFRMIZLEM::prepare()
+void AuditLogWindow::prepare()
 {
     m_filling = true;
     m_date->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
@@ -126,7 +127,7 @@ void TFRMIZLEM::prepare()
     SORGULA();
 }
 
-void TFRMIZLEM::fromFields()
+void AuditLogWindow::fromFields()
 {
     m_logic.date = QDate::fromString(m_date->text(), QStringLiteral("dd.MM.yyyy"));
     m_logic.devam = m_devam->isChecked();
@@ -137,7 +138,7 @@ void TFRMIZLEM::fromFields()
     m_logic.ordering = m_order->currentIndex();
 }
 
-void TFRMIZLEM::SORGULA()
+void AuditLogWindow::SORGULA()
 {
     fromFields();
     if (DbError e = m_logic.SORGULA())

@@ -7,11 +7,12 @@ class QLineEdit;
 class QPushButton;
 
 // "ŞİFRE DEĞİŞİKLİĞİ": the session user's own password.
-class TFRMPASDEG : public ButtonCloseDialog {
+// Form TFRMPASDEG.
+class PasswordChangeDialog : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    TFRMPASDEG(Session& session, QWidget* parent = nullptr);
+    PasswordChangeDialog(Session& session, QWidget* parent = nullptr);
     void run();
     void prepare();
     void F5();

@@ -1,4 +1,4 @@
-#include "app/tfrmpasdeg.h"
+#include "app/passwordchangedialog.h"
 
 #include "app/userrecordlogic.h"
 #include "data/session.h"
@@ -8,9 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFRMPASDEG::TFRMPASDEG(Session& session, QWidget* parent)
+PasswordChangeDialog::PasswordChangeDialog(Session& session, QWidget* parent)
     : ButtonCloseDialog(parent), m_session(session), m_logic(session)
 {
+    setObjectName(QStringLiteral("TFRMPASDEG"));
     setWindowTitle(QStringLiteral("ŞİFRE DEĞİŞİKLİĞİ"));
     auto* form = new QFormLayout(this);
     m_user = new QLineEdit(this);
@@ -34,17 +35,17 @@ TFRMPASDEG::TFRMPASDEG(Session& session, QWidget* parent)
     form->addRow(buttons);
     bindKey(m_save, QKeySequence(Qt::Key_F5));
     bindKey(cancel, QKeySequence(Qt::Key_F6));
-    connect(m_save, &QPushButton::clicked, this, &TFRMPASDEG::F5);
+    connect(m_save, &QPushButton::clicked, this, &PasswordChangeDialog::F5);
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(0); });
 }
 
-void TFRMPASDEG::run()
+void PasswordChangeDialog::run()
 {
     prepare();
     exec();
 }
 
-void TFRMPASDEG::prepare()
+void PasswordChangeDialog::prepare()
 {
     m_user->setText(m_session.user.label);
     m_description->setText(m_session.user.description);
@@ -54,7 +55,7 @@ void TFRMPASDEG::prepare()
     m_fields[0]->setFocus();
 }
 
-void TFRMPASDEG::F5()
+void PasswordChangeDialog::F5()
 {
     if (m_logic.F5(m_fields[0]->text(), m_fields[1]->text(), m_fields[2]->text())) {
         closeWith(1);

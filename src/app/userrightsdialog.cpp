@@ -1,12 +1,13 @@
-#include "app/tfrmhaklar.h"
+#include "app/userrightsdialog.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 
-TFRMHAKLAR::TFRMHAKLAR(QWidget* parent) : ButtonCloseDialog(parent)
+UserRightsDialog::UserRightsDialog(QWidget* parent) : ButtonCloseDialog(parent)
 {
+    setObjectName(QStringLiteral("TFRMHAKLAR"));
     setWindowTitle(QStringLiteral("KULLANICI YETKİLERİ"));
     auto* form = new QFormLayout(this);
     const char* captions[] = {"Giriş Yetkisi", "Kayıt Yetkisi", "Değişiklik Yetkisi", "Silme Yetkisi"};
@@ -28,7 +29,7 @@ TFRMHAKLAR::TFRMHAKLAR(QWidget* parent) : ButtonCloseDialog(parent)
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(0); });
 }
 
-std::optional<RightsTable::Row> TFRMHAKLAR::edit(const RightsTable::Row& row)
+std::optional<RightsTable::Row> UserRightsDialog::edit(const RightsTable::Row& row)
 {
     const QString values[] = {row.g, row.k, row.d, row.s};
     for (int i = 0; i < 4; ++i)

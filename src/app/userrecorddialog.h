@@ -7,11 +7,12 @@ class QComboBox;
 class QLineEdit;
 
 // "KULLANICI TANIMI": one user's record.
-class TFRMUSER : public ButtonCloseDialog {
+// Form TFRMUSER.
+class UserRecordDialog : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    TFRMUSER(Session& session, QWidget* parent = nullptr);
+    UserRecordDialog(Session& session, QWidget* parent = nullptr);
     // 0 new, 1 change of the user with this number; returns 1 saved, 0 cancelled.
     int run(int mode, int hno = 0);
     void prepare(int mode, int hno);

@@ -1,12 +1,13 @@
-#include "app/tfrmpsswd.h"
+#include "app/logindialog.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
-TFRMPSSWD::TFRMPSSWD(Session& session, QWidget* parent) : ButtonCloseDialog(parent), m_logic(session)
+LoginDialog::LoginDialog(Session& session, QWidget* parent) : ButtonCloseDialog(parent), m_logic(session)
 {
+    setObjectName(QStringLiteral("TFRMPSSWD"));
     setWindowTitle(QStringLiteral("KULLANICI GİRİŞİ"));
     auto* form = new QFormLayout(this);
     m_name = new QLineEdit(this);
@@ -23,20 +24,20 @@ TFRMPSSWD::TFRMPSSWD(Session& session, QWidget* parent) : ButtonCloseDialog(pare
     buttons->addWidget(ok);
     buttons->addWidget(exit);
     form->addRow(buttons);
-    connect(ok, &QPushButton::clicked, this, &TFRMPSSWD::Tamam);
-    connect(exit, &QPushButton::clicked, this, &TFRMPSSWD::Cikis);
+    connect(ok, &QPushButton::clicked, this, &LoginDialog::Tamam);
+    connect(exit, &QPushButton::clicked, this, &LoginDialog::Cikis);
     connect(m_name, &QLineEdit::returnPressed, m_password, [this] { m_password->setFocus(); });
-    connect(m_password, &QLineEdit::returnPressed, this, &TFRMPSSWD::Tamam);
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginDialog::Tamam);
 }
 
-int TFRMPSSWD::run()
+int LoginDialog::run()
 {
     FormActivate();
     exec();
     return m_logic.result;
 }
 
-void TFRMPSSWD::FormActivate()
+void LoginDialog::FormActivate()
 {
     m_logic.activate();
     m_name->setText(m_logic.name);
@@ -47,7 +48,7 @@ void TFRMPSSWD::FormActivate()
         m_password->setFocus();
 }
 
-void TFRMPSSWD::Tamam()
+void LoginDialog::Tamam()
 {
     switch (m_logic.Tamam(m_name->text(), m_password->text())) {
     case LoginLogic::Focus::Name:
@@ -62,7 +63,7 @@ void TFRMPSSWD::Tamam()
     }
 }
 
-void TFRMPSSWD::Cikis()
+void LoginDialog::Cikis()
 {
     m_logic.Cikis();
     closeWith(2);

@@ -7,11 +7,12 @@ class QLineEdit;
 class QPushButton;
 
 // "KULLANICI GİRİŞİ": the login dialog. Result 1 logged in, 2 exit.
-class TFRMPSSWD : public ButtonCloseDialog {
+// Form TFRMPSSWD.
+class LoginDialog : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    TFRMPSSWD(Session& session, QWidget* parent = nullptr);
+    LoginDialog(Session& session, QWidget* parent = nullptr);
 
     int run();
     void FormActivate();

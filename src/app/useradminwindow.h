@@ -10,17 +10,18 @@
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
-class TFRMHAKLAR;
-class TFRMSIFRE;
-class TFRMUSER;
+class UserRightsDialog;
+class PasswordPromptDialog;
+class UserRecordDialog;
 
 // "KULLANICI VE YETKİ TANIMLARI": users above, the selected user's rights below.
-class TFRMUSERSTAN : public ButtonCloseDialog {
+// Form TFRMUSERSTAN.
+class UserAdminWindow : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    TFRMUSERSTAN(Session& session, QWidget* parent = nullptr);
-    ~TFRMUSERSTAN() override;
+    UserAdminWindow(Session& session, QWidget* parent = nullptr);
+    ~UserAdminWindow() override;
 
     void run();
     void FormActivate();
@@ -52,8 +53,8 @@ private:
     QPushButton* m_new;
     QPushButton* m_change;
     QPushButton* m_delete;
-    std::unique_ptr<TFRMUSER> m_record;
-    std::unique_ptr<TFRMHAKLAR> m_rightsWindow;
-    std::unique_ptr<TFRMSIFRE> m_passwordPrompt;
+    std::unique_ptr<UserRecordDialog> m_record;
+    std::unique_ptr<UserRightsDialog> m_rightsWindow;
+    std::unique_ptr<PasswordPromptDialog> m_passwordPrompt;
     ExportDescription m_export; // kept between exports
 };

@@ -1,12 +1,12 @@
-#include "app/tfrmmenu.h"
+#include "app/mainwindow.h"
 
 #include "app/loginlogic.h"
 #include "app/menurights.h"
-#include "app/tfrmizlem.h"
-#include "app/tfrmpasdeg.h"
-#include "app/tfrmpsswd.h"
-#include "app/tfrmsystem.h"
-#include "app/tfrmusersstan.h"
+#include "app/auditlogwindow.h"
+#include "app/passwordchangedialog.h"
+#include "app/logindialog.h"
+#include "app/systemsettingsdialog.h"
+#include "app/useradminwindow.h"
 #include "app/windowwiring.h"
 #include "platform/ui/messages.h"
 
@@ -42,8 +42,9 @@ const QStringList kClearReportFlag = {
 
 } // namespace
 
-TFRMMENU::TFRMMENU(Messages& messages, QWidget* parent) : QMainWindow(parent), m_logic(messages)
+MainWindow::MainWindow(Messages& messages, QWidget* parent) : QMainWindow(parent), m_logic(messages)
 {
+    setObjectName(QStringLiteral("TFRMMENU"));
     setWindowTitle(QStringLiteral("ZEMU - ZENTARO Taşınır Kayıt ve Yönetim Sistemi"));
     resize(1024, 700);
 
@@ -68,7 +69,7 @@ TFRMMENU::TFRMMENU(Messages& messages, QWidget* parent) : QMainWindow(parent), m
     buildMenu();
     buildStatusBar();
 
-    m_system = std::make_unique<TFRMSYSTEM>(m_logic.session(), m_logic.settings(), this);
+    m_system = std::make_unique<SystemSettingsDialog>(m_logic.session(), m_logic.settings(), this);
     m_logic.openSystemSettings = [this](int mode) { return m_system->run(mode); };
     m_logic.login = [this] { return runLogin(); };
     wireSlipWindows(*this);
@@ -82,9 +83,9 @@ TFRMMENU::TFRMMENU(Messages& messages, QWidget* parent) : QMainWindow(parent), m
     refreshLabels();
 }
 
-TFRMMENU::~TFRMMENU() = default;
+MainWindow::~MainWindow() = default;
 
-QAction* TFRMMENU::addEntry(QMenu* menu, const QString& caption)
+QAction* MainWindow::addEntry(QMenu* menu, const QString& caption)
 {
     QAction* a = menu->addAction(caption);
     a->setObjectName(caption);
@@ -93,7 +94,7 @@ QAction* TFRMMENU::addEntry(QMenu* menu, const QString& caption)
     return a;
 }
 
-void TFRMMENU::buildMenu()
+void MainWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     QMenu* moves = bar->addMenu(QStringLiteral("Taşınır Hareketleri"));
@@ -128,7 +129,7 @@ void TFRMMENU::buildMenu()
     QAction* end = bar->addAction(QStringLiteral("&Program Sonu"));
     end->setObjectName(QStringLiteral("&Program Sonu"));
     m_actions.insert(QStringLiteral("&Program Sonu"), end);
-    connect(end, &QAction::triggered, this, &TFRMMENU::programSonu);
+    connect(end, &QAction::triggered, this, &MainWindow::programSonu);
 
     setOpener(QStringLiteral("Veritabanı Tanımları"), [this] { openSystemSettings(); });
     setOpener(QStringLiteral("İşlem İzleme"), [this] { openAuditViewer(); });
@@ -154,7 +155,7 @@ void TFRMMENU::buildMenu()
     hidden(QStringLiteral("Güncelleme"), QKeySequence(Qt::CTRL | Qt::Key_G), nullptr);
 }
 
-void TFRMMENU::setOpener(const QString& caption, std::function<void()> opener)
+void MainWindow::setOpener(const QString& caption, std::function<void()> opener)
 {
     QAction* a = m_actions.value(caption);
     if (!a)
@@ -171,12 +172,12 @@ void TFRMMENU::setOpener(const QString& caption, std::function<void()> opener)
     });
 }
 
-QAction* TFRMMENU::action(const QString& caption) const
+QAction* MainWindow::action(const QString& caption) const
 {
     return m_actions.value(caption);
 }
 
-void TFRMMENU::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
     for (const char* name :
@@ -197,15 +198,15 @@ void TFRMMENU::buildStatusBar()
     });
     m_clock = new QTimer(this);
     m_clock->setInterval(60000);
-    connect(m_clock, &QTimer::timeout, this, &TFRMMENU::tick);
+    connect(m_clock, &QTimer::timeout, this, &MainWindow::tick);
 }
 
-void TFRMMENU::tick()
+void MainWindow::tick()
 {
     m_labels[QStringLiteral("clock")]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).left(5));
 }
 
-void TFRMMENU::refreshLabels()
+void MainWindow::refreshLabels()
 {
     const Session& s = session();
     m_labels[QStringLiteral("version")]->setText(QStringLiteral("Ver:") + MainWindowLogic::versionText() +
@@ -224,27 +225,27 @@ void TFRMMENU::refreshLabels()
     m_actions.value(QStringLiteral("Enflasyon Düzeltme Fişi"))->setVisible(s.user.isServiceUser());
 }
 
-void TFRMMENU::paintColour()
+void MainWindow::paintColour()
 {
     QPalette p = palette();
     p.setColor(QPalette::Window, ColourPair::toColor(session().colours.first));
     setPalette(p);
 }
 
-QString TFRMMENU::statusText(const QString& name) const
+QString MainWindow::statusText(const QString& name) const
 {
     const QLabel* label = m_labels.value(name);
     return label ? label->text() : QString();
 }
 
-void TFRMMENU::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!m_logic.activatedOnce)
-        QTimer::singleShot(0, this, &TFRMMENU::activateOnce);
+        QTimer::singleShot(0, this, &MainWindow::activateOnce);
 }
 
-void TFRMMENU::activateOnce()
+void MainWindow::activateOnce()
 {
     if (m_logic.activatedOnce)
         return;
@@ -262,7 +263,7 @@ void TFRMMENU::activateOnce()
     refreshLabels();
 }
 
-void TFRMMENU::openSystemSettings()
+void MainWindow::openSystemSettings()
 {
     if (m_system->run(2) == 1) {
         m_logic.IBASEAC();
@@ -272,23 +273,23 @@ void TFRMMENU::openSystemSettings()
     }
 }
 
-void TFRMMENU::openAuditViewer()
+void MainWindow::openAuditViewer()
 {
     if (!session().tanim.auditOn())
         return;
     if (!m_auditViewer)
-        m_auditViewer = std::make_unique<TFRMIZLEM>(session(), this);
+        m_auditViewer = std::make_unique<AuditLogWindow>(session(), this);
     m_auditViewer->run();
 }
 
-TFRMPSSWD* TFRMMENU::loginDialog()
+LoginDialog* MainWindow::loginDialog()
 {
     if (!m_login)
-        m_login = std::make_unique<TFRMPSSWD>(session(), this);
+        m_login = std::make_unique<LoginDialog>(session(), this);
     return m_login.get();
 }
 
-bool TFRMMENU::runLogin()
+bool MainWindow::runLogin()
 {
     LoginLogic login(session());
     QString typedName;
@@ -302,7 +303,7 @@ bool TFRMMENU::runLogin()
     return true;
 }
 
-void TFRMMENU::MENUYAP()
+void MainWindow::MENUYAP()
 {
     const MenuRights::Result r = MenuRights::MENUYAP(session().rights, session().user.label);
     for (const QString& caption : r.hiddenEntries)
@@ -318,31 +319,31 @@ void TFRMMENU::MENUYAP()
     m_actions.value(QStringLiteral("Enflasyon Düzeltme Fişi"))->setVisible(r.showServiceEntries);
 }
 
-void TFRMMENU::openUsers()
+void MainWindow::openUsers()
 {
     if (!session().tanim.loginsInForce())
         return;
     if (!m_users)
-        m_users = std::make_unique<TFRMUSERSTAN>(session(), this);
+        m_users = std::make_unique<UserAdminWindow>(session(), this);
     m_users->run();
 }
 
-void TFRMMENU::openPasswordChange()
+void MainWindow::openPasswordChange()
 {
     if (!session().tanim.loginsInForce())
         return;
     if (!m_passwordChange)
-        m_passwordChange = std::make_unique<TFRMPASDEG>(session(), this);
+        m_passwordChange = std::make_unique<PasswordChangeDialog>(session(), this);
     m_passwordChange->run();
 }
 
-void TFRMMENU::programSonu()
+void MainWindow::programSonu()
 {
     m_logic.programSonu();
     close();
 }
 
-void TFRMMENU::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     QString state;
     if (isMaximized())

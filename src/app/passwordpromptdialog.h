@@ -7,11 +7,12 @@
 class QLineEdit;
 
 // "ŞİFRE": asks one password; the field is cleared each time it opens.
-class TFRMSIFRE : public ButtonCloseDialog {
+// Form TFRMSIFRE.
+class PasswordPromptDialog : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
-    explicit TFRMSIFRE(QWidget* parent = nullptr);
+    explicit PasswordPromptDialog(QWidget* parent = nullptr);
     // The typed password, or nullopt for "Vazgeç".
     std::optional<QString> ask();
 

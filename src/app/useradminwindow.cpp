@@ -1,8 +1,8 @@
-#include "app/tfrmusersstan.h"
+#include "app/useradminwindow.h"
 
-#include "app/tfrmhaklar.h"
-#include "app/tfrmsifre.h"
-#include "app/tfrmuser.h"
+#include "app/userrightsdialog.h"
+#include "app/passwordpromptdialog.h"
+#include "app/userrecorddialog.h"
 #include "data/session.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
@@ -31,9 +31,10 @@ QTableView* makeGrid(QWidget* parent, QStandardItemModel* model)
 }
 } // namespace
 
-TFRMUSERSTAN::TFRMUSERSTAN(Session& session, QWidget* parent)
+UserAdminWindow::UserAdminWindow(Session& session, QWidget* parent)
     : ButtonCloseDialog(parent), m_session(session), m_logic(session)
 {
+    setObjectName(QStringLiteral("TFRMUSERSTAN"));
     setWindowTitle(QStringLiteral("KULLANICI VE YETKİ TANIMLARI"));
     resize(760, 600);
     auto* layout = new QVBoxLayout(this);
@@ -63,27 +64,27 @@ TFRMUSERSTAN::TFRMUSERSTAN(Session& session, QWidget* parent)
     bindKey(m_change, QKeySequence(Qt::Key_F4));
     bindKey(m_delete, QKeySequence(Qt::Key_F10));
     bindKey(exit, QKeySequence(Qt::Key_Escape));
-    connect(m_new, &QPushButton::clicked, this, &TFRMUSERSTAN::F2);
-    connect(m_change, &QPushButton::clicked, this, &TFRMUSERSTAN::F4);
-    connect(m_delete, &QPushButton::clicked, this, &TFRMUSERSTAN::F10);
+    connect(m_new, &QPushButton::clicked, this, &UserAdminWindow::F2);
+    connect(m_change, &QPushButton::clicked, this, &UserAdminWindow::F4);
+    connect(m_delete, &QPushButton::clicked, this, &UserAdminWindow::F10);
     connect(exit, &QPushButton::clicked, this, [this] { closeWith(0); });
     connect(exportButton, &QPushButton::clicked, this, [this] { exportUsers(); });
     connect(m_userGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { fillRights(); });
     connect(m_rightsGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { editRights(i.row()); });
 
-    m_passwordPrompt = std::make_unique<TFRMSIFRE>(this);
+    m_passwordPrompt = std::make_unique<PasswordPromptDialog>(this);
     m_logic.askOwnPassword = [this] { return m_passwordPrompt->ask(); };
 }
 
-TFRMUSERSTAN::~TFRMUSERSTAN() = default;
+UserAdminWindow::~UserAdminWindow() = default;
 
-void TFRMUSERSTAN::run()
+void UserAdminWindow::run()
 {
     FormActivate();
     exec();
 }
 
-void TFRMUSERSTAN::FormActivate()
+void UserAdminWindow::FormActivate()
 {
     if (DbError e = m_logic.FormActivate())
         m_session.messages().show(e.text());
@@ -93,12 +94,12 @@ void TFRMUSERSTAN::FormActivate()
     fillUsers();
 }
 
-QPushButton* TFRMUSERSTAN::button(int key) const
+QPushButton* UserAdminWindow::button(int key) const
 {
     return key == Qt::Key_F2 ? m_new : key == Qt::Key_F4 ? m_change : m_delete;
 }
 
-void TFRMUSERSTAN::fillUsers(int selectHno)
+void UserAdminWindow::fillUsers(int selectHno)
 {
     m_users->removeRows(0, m_users->rowCount());
     int select = 0;
@@ -110,20 +111,20 @@ void TFRMUSERSTAN::fillUsers(int selectHno)
     selectUser(select);
 }
 
-void TFRMUSERSTAN::selectUser(int row)
+void UserAdminWindow::selectUser(int row)
 {
     if (row >= 0 && row < m_users->rowCount())
         m_userGrid->setCurrentIndex(m_users->index(row, 0));
     fillRights();
 }
 
-const UserAdminLogic::User* TFRMUSERSTAN::selected() const
+const UserAdminLogic::User* UserAdminWindow::selected() const
 {
     const int row = m_userGrid->currentIndex().row();
     return row >= 0 && row < m_logic.users().size() ? &m_logic.users().at(row) : nullptr;
 }
 
-void TFRMUSERSTAN::fillRights(int selectKod)
+void UserAdminWindow::fillRights(int selectKod)
 {
     m_rights->removeRows(0, m_rights->rowCount());
     const UserAdminLogic::User* user = selected();
@@ -142,7 +143,7 @@ void TFRMUSERSTAN::fillRights(int selectKod)
         m_rightsGrid->setCurrentIndex(m_rights->index(select, 0));
 }
 
-GridExport::Result TFRMUSERSTAN::exportUsers()
+GridExport::Result UserAdminWindow::exportUsers()
 {
     m_export.title1 = UserAdminLogic::exportTitle();
     m_export.columnKinds = QStringLiteral("HHH");
@@ -153,36 +154,36 @@ GridExport::Result TFRMUSERSTAN::exportUsers()
     return r;
 }
 
-void TFRMUSERSTAN::F2()
+void UserAdminWindow::F2()
 {
     if (!m_record)
-        m_record = std::make_unique<TFRMUSER>(m_session, this);
+        m_record = std::make_unique<UserRecordDialog>(m_session, this);
     m_record->run(0);
     m_logic.loadUsers();
     fillUsers(m_record->logic().hno);
 }
 
-void TFRMUSERSTAN::F4()
+void UserAdminWindow::F4()
 {
     const UserAdminLogic::User* user = selected();
     if (!user || !m_logic.mayChange(*user))
         return;
     const int hno = user->hno;
     if (!m_record)
-        m_record = std::make_unique<TFRMUSER>(m_session, this);
+        m_record = std::make_unique<UserRecordDialog>(m_session, this);
     m_record->run(1, hno);
     m_logic.loadUsers();
     fillUsers(hno);
 }
 
-void TFRMUSERSTAN::F10()
+void UserAdminWindow::F10()
 {
     const UserAdminLogic::User* user = selected();
     if (user && m_logic.deleteUser(*user))
         fillUsers();
 }
 
-void TFRMUSERSTAN::editRights(int rightsRow)
+void UserAdminWindow::editRights(int rightsRow)
 {
     const UserAdminLogic::User* user = selected();
     if (!user || rightsRow < 0 || !m_logic.mayEditRights(*user))
@@ -192,7 +193,7 @@ void TFRMUSERSTAN::editRights(int rightsRow)
     if (rightsRow >= rows.size())
         return;
     if (!m_rightsWindow)
-        m_rightsWindow = std::make_unique<TFRMHAKLAR>(this);
+        m_rightsWindow = std::make_unique<UserRightsDialog>(this);
     if (const auto changed = m_rightsWindow->edit(rows.at(rightsRow))) {
         if (DbError e = m_logic.saveRights(hno, *changed))
             m_session.messages().show(e.text());
