@@ -4,7 +4,7 @@
 
 #include "data/session.h"
 #include "platform/db/query.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 #include "platform/ui/messages.h"
 #include "slips/exitsliplogic.h"
 #include "slips/sliplistlogic.h"
@@ -33,7 +33,7 @@ volatile double g_sink = 0;
 
 // A workstation over the benchmark's dataset file.
 struct Workstation {
-    TDM dm;
+    DataModule dm;
     ScriptedMessages messages;
     Session session{dm, messages};
     explicit Workstation(const Bench::Context& c)

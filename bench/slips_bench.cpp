@@ -5,7 +5,7 @@
 #include "data/session.h"
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 #include "platform/ui/messages.h"
 #include "slips/entrysliplogic.h"
 #include "slips/itemcodemodel.h"
@@ -38,7 +38,7 @@ volatile double g_sink = 0;
 // A workstation over a copy of the dataset: the save commits, and the cached dataset must stay as
 // generated. Built by the first run of the save scenario (which the median leaves out).
 struct SaveBench {
-    TDM dm;
+    DataModule dm;
     ScriptedMessages messages;
     Session session{dm, messages};
     std::unique_ptr<EntrySlipLogic> logic;

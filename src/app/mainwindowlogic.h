@@ -3,7 +3,7 @@
 #include "app/appsettings.h"
 #include "data/auditlog.h"
 #include "data/session.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 
 #include <functional>
 
@@ -35,7 +35,7 @@ public:
     // After the general definitions window: a changed year reconnects; the row is read again.
     void afterGeneralDefinitions(const QString& enteredYear);
 
-    TDM& dm() { return m_dm; }
+    DataModule& dm() { return m_dm; }
     Session& session() { return m_session; }
     AppSettings& settings() { return m_settings; }
 
@@ -52,7 +52,7 @@ public:
     QString lastConnectionError;
 
 private:
-    TDM m_dm;
+    DataModule m_dm;
     Session m_session;
     AppSettings m_settings;
 };

@@ -3,7 +3,7 @@
 #include "data/passwordhash.h"
 #include "data/session.h"
 #include "platform/db/query.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 #include "platform/ui/messages.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "data/passwordhash.h"
 #include "data/session.h"
 #include "platform/db/query.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 #include "platform/db/transactionguard.h"
 #include "platform/ui/messages.h"
 

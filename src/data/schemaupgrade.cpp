@@ -3,7 +3,7 @@
 #include "data/codeplan.h"
 #include "data/schemaversion.h"
 #include "platform/db/query.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 
 #include <QStringList>
 
@@ -65,7 +65,7 @@ const QList<Step>& steps()
 }
 
 // Each statement on its own, committed; stops quietly at the first failure.
-void runIgnoringErrors(TDM& dm, const QStringList& statements)
+void runIgnoringErrors(DataModule& dm, const QStringList& statements)
 {
     for (const QString& sql : statements) {
         if (Query::run(dm.FDConnection1(), sql) || dm.commit()) {
@@ -103,7 +103,7 @@ Decision decide(int v)
     return {Action::TooNew, {}};
 }
 
-StepResult run(TDM& dm, const QString& name)
+StepResult run(DataModule& dm, const QString& name)
 {
     const Step* step = nullptr;
     for (const Step& s : steps())

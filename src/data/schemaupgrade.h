@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TDM;
+class DataModule;
 
 // Database version check and the upgrade steps. A start performs at most one step and the
 // program ends after it, so the next start sees the new version.
@@ -24,7 +24,7 @@ struct StepResult {
 };
 // Runs one step on the main connection: the main group commits with the new version or rolls
 // back as a whole; groups that ignore errors stop quietly at their first failure.
-StepResult run(TDM& dm, const QString& step);
+StepResult run(DataModule& dm, const QString& step);
 
 inline QString failureMessage()
 {

@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QString>
 
-class TDM;
+class DataModule;
 class Messages;
 
 // The institution settings row as the session keeps it.
@@ -75,9 +75,9 @@ struct SessionUser {
 // date and the dialogs. Passed to what needs it; there is no global instance.
 class Session {
 public:
-    Session(TDM& dm, Messages& messages) : m_dm(dm), m_messages(messages) {}
+    Session(DataModule& dm, Messages& messages) : m_dm(dm), m_messages(messages) {}
 
-    TDM& dm() const { return m_dm; }
+    DataModule& dm() const { return m_dm; }
     Messages& messages() const { return m_messages; }
 
     QString workingYear; // four digits
@@ -90,6 +90,6 @@ public:
     bool reportShown = false;                    // a window showed a report; its next activation must not reload
 
 private:
-    TDM& m_dm;
+    DataModule& m_dm;
     Messages& m_messages;
 };

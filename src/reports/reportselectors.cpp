@@ -2,7 +2,7 @@
 
 #include "data/session.h"
 #include "platform/db/query.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 
 namespace {
 

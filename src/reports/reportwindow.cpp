@@ -1,7 +1,7 @@
 #include "reports/reportwindow.h"
 
 #include "data/session.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 #include "platform/report/printerdialog.h"
 #include "platform/report/reportrenderer.h"
 #include "platform/ui/messages.h"

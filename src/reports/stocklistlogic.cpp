@@ -3,7 +3,7 @@
 #include "data/codeplan.h"
 #include "data/session.h"
 #include "platform/db/query.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 #include "reports/lineaccess.h"
 
 #include <algorithm>

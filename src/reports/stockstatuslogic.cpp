@@ -2,7 +2,7 @@
 
 #include "data/codeplan.h"
 #include "data/session.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 #include "reports/reportnumbers.h"
 
 const QString StockStatusLogic::noStockMessage = QStringLiteral("DİKKAT! Stok Miktarı Yetersiz.");

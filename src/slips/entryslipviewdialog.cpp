@@ -1,7 +1,7 @@
 #include "slips/entryslipviewdialog.h"
 
 #include "data/session.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 #include "platform/ui/messages.h"
 #include "slips/entryslipdetail.h"
 

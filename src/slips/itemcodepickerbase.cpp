@@ -1,7 +1,7 @@
 #include "slips/itemcodepickerbase.h"
 
 #include "data/session.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "slips/itemcodemodel.h"

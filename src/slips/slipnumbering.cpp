@@ -3,7 +3,7 @@
 #include "data/session.h"
 #include "platform/db/generators.h"
 #include "platform/db/query.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "data/session.h"
 #include "platform/db/generators.h"
 #include "platform/db/query.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -516,7 +516,7 @@ SlipStore::Outcome SlipStore::F5(const QuantityCheck& quantityCheck)
         return o;
     AuditLog::IZLKAYIT(m_session, auditText(), auditSection(),
                        m_openedMode == 0 ? AuditLog::Kind::New : AuditLog::Kind::Change);
-    TDM& dm = m_session.dm();
+    DataModule& dm = m_session.dm();
     if (dm.inTransaction()) {
         if ((o.error = dm.commit()))
             return o;
@@ -538,7 +538,7 @@ DbError SlipStore::F6()
 {
     const int kayno = header.kayno();
     reset();
-    TDM& dm = m_session.dm();
+    DataModule& dm = m_session.dm();
     DbError e;
     if (dm.inTransaction())
         e = dm.rollback();

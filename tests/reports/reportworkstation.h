@@ -5,12 +5,12 @@
 // the windows see them inside the main transaction.
 #include "data/session.h"
 #include "data/tanimreader.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 #include "platform/ui/messages.h"
 #include "support/testdatabase.h"
 
 struct ReportWorkstation {
-    TDM dm;
+    DataModule dm;
     ScriptedMessages messages;
     Session session{dm, messages};
 

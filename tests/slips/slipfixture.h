@@ -5,7 +5,7 @@
 #include "data/session.h"
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 #include "platform/ui/messages.h"
 #include "support/testdatabase.h"
 
@@ -13,7 +13,7 @@
 #include <memory>
 
 struct Workstation {
-    TDM dm;
+    DataModule dm;
     ScriptedMessages messages;
     Session session{dm, messages};
 

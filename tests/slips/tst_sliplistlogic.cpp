@@ -2,7 +2,7 @@
 // states, the slip-number search, deletion, export and printout of what is shown.
 #include "data/session.h"
 #include "platform/db/query.h"
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/printerdialog.h"
 #include "platform/ui/messages.h"
@@ -45,7 +45,7 @@ private slots:
 
 private:
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<DataModule> m_dm;
     std::unique_ptr<ScriptedMessages> m_messages;
     std::unique_ptr<Session> m_session;
 };
@@ -73,7 +73,7 @@ void TestSlipListLogic::init()
                                            "VALUES (1, 1, '150.01.01.01', 10, 10)")));
     db = QSqlDatabase();
     m_db->close();
-    m_dm = std::make_unique<TDM>();
+    m_dm = std::make_unique<DataModule>();
     QVERIFY(!m_dm->connect(m_db->location()));
     m_messages = std::make_unique<ScriptedMessages>();
     m_session = std::make_unique<Session>(*m_dm, *m_messages);

@@ -1,24 +1,24 @@
-#include "platform/db/tdm.h"
+#include "platform/db/datamodule.h"
 
 #include <QUuid>
 
-TDM::TDM() : m_name(QStringLiteral("tdm-") + QUuid::createUuid().toString(QUuid::Id128))
+DataModule::DataModule() : m_name(QStringLiteral("tdm-") + QUuid::createUuid().toString(QUuid::Id128))
 {
     resetQueries();
 }
 
-TDM::~TDM()
+DataModule::~DataModule()
 {
     disconnect();
 }
 
-void TDM::resetQueries()
+void DataModule::resetQueries()
 {
     for (auto& q : m_queries)
         q = std::make_unique<Query>(FDConnection1());
 }
 
-DbError TDM::connect(const DbLocation& location)
+DbError DataModule::connect(const DbLocation& location)
 {
     // Open the new connection first: when it fails, the one in use stays.
     const QString name = QStringLiteral("tdm-") + QUuid::createUuid().toString(QUuid::Id128);
@@ -36,7 +36,7 @@ DbError TDM::connect(const DbLocation& location)
     return {};
 }
 
-void TDM::disconnect()
+void DataModule::disconnect()
 {
     for (auto& q : m_queries)
         q.reset();
@@ -52,17 +52,17 @@ void TDM::disconnect()
     resetQueries();
 }
 
-bool TDM::connected() const
+bool DataModule::connected() const
 {
     return m_connected && FDConnection1().isOpen();
 }
 
-QSqlDatabase TDM::FDConnection1() const
+QSqlDatabase DataModule::FDConnection1() const
 {
     return QSqlDatabase::database(m_name, false);
 }
 
-QSqlDatabase TDM::FDTransaction2(DbError* error)
+QSqlDatabase DataModule::FDTransaction2(DbError* error)
 {
     const QString name = m_name + QStringLiteral("-2");
     if (!m_secondOpen) {
@@ -79,7 +79,7 @@ QSqlDatabase TDM::FDTransaction2(DbError* error)
     return QSqlDatabase::database(name, false);
 }
 
-bool TDM::startTransaction()
+bool DataModule::startTransaction()
 {
     if (!m_connected)
         return false;
@@ -88,7 +88,7 @@ bool TDM::startTransaction()
     return m_inTransaction;
 }
 
-DbError TDM::commit()
+DbError DataModule::commit()
 {
     QSqlDatabase db = FDConnection1();
     if (m_inTransaction && !db.commit())
@@ -98,7 +98,7 @@ DbError TDM::commit()
     return {};
 }
 
-DbError TDM::rollback()
+DbError DataModule::rollback()
 {
     QSqlDatabase db = FDConnection1();
     if (m_inTransaction && !db.rollback())

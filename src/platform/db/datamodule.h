@@ -11,12 +11,12 @@
 // (FDTransaction1), a second transaction on a second connection to the same database
 // (FDTransaction2) and four general-purpose queries. "Commit retaining" is a commit followed
 // at once by a new transaction.
-class TDM {
+class DataModule {
 public:
-    TDM();
-    ~TDM();
-    TDM(const TDM&) = delete;
-    TDM& operator=(const TDM&) = delete;
+    DataModule();
+    ~DataModule();
+    DataModule(const DataModule&) = delete;
+    DataModule& operator=(const DataModule&) = delete;
 
     // Replaces an existing connection only when the new one opens; starts the main transaction
     // after connecting.
