@@ -60,7 +60,7 @@ Workstation& workstation(const Bench::Context& c)
                                                   [](Bench::Context& c) {
                                                       SlipListLogic list(workstation(c).session);
                                                       list.month = 0;
-                                                      list.SORGULA();
+                                                      list.refresh();
                                                       g_sink = g_sink + list.rows().size();
                                                   },
                                                   [](Bench::Context& c) {
@@ -75,7 +75,7 @@ Workstation& workstation(const Bench::Context& c)
                                                        Workstation& ws = workstation(c);
                                                        ExitSlipLogic exit(ws.session);
                                                        exit.store().openNew();
-                                                       Query q(ws.dm.FDConnection1());
+                                                       Query q(ws.dm.mainConnection());
                                                        q.exec(QString::fromUtf8(kLots));
                                                        while (q.next()) {
                                                            const int row = exit.store().appendLine();

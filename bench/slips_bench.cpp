@@ -55,12 +55,12 @@ struct SaveBench {
             return;
         }
         session.workingYear = QString::number(c.year);
-        if (TanimReader::TANIMOKU(session))
+        if (TanimReader::readSettingsRow(session))
             return;
         logic = std::make_unique<EntrySlipLogic>(session);
         if (logic->prepare(0))
             return;
-        Query q(dm.FDConnection1());
+        Query q(dm.mainConnection());
         if (!q.exec(QString::fromUtf8(kLots)))
             return;
         while (q.next())
@@ -99,7 +99,7 @@ std::unique_ptr<SaveBench> g_save;
         // Storing the lines, the quantity check, the number, the registry numbers of the durable
         // lines, the header, the audit row and the commit.
         g_save->typeSlip(c.year);
-        if (!g_save->logic->F5())
+        if (!g_save->logic->save())
             qWarning("slip save bench: not saved: %s", qPrintable(g_save->messages.shown.join(QLatin1Char(' '))));
         g_sink = g_sink + g_save->logic->header().fisno();
     },
@@ -107,7 +107,7 @@ std::unique_ptr<SaveBench> g_save;
         // The bare writing: the same 50 lines and a header by plain statements, and the commit.
         if (!g_save || !g_save->ready)
             return;
-        QSqlDatabase db = g_save->dm.FDConnection1();
+        QSqlDatabase db = g_save->dm.mainConnection();
         const int kayno =
             int(Query::scalar(db, QStringLiteral("SELECT GEN_ID(GEN_TKAYNO, 1) FROM RDB$DATABASE")).toInt());
         for (const auto& [code, price] : g_save->lots)

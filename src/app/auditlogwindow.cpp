@@ -85,7 +85,7 @@ AuditLogWindow::AuditLogWindow(Session& session, QWidget* parent)
 
     auto requery = [this] {
         if (!m_filling)
-            SORGULA();
+            refresh();
     };
     connect(m_devam, &QCheckBox::toggled, this, requery);
     for (QComboBox* c : {m_user, m_kind, m_section, m_order})
@@ -124,7 +124,7 @@ void AuditLogWindow::prepare()
     m_section->clear();
     m_section->addItems(m_logic.sectionChoices());
     m_filling = false;
-    SORGULA();
+    refresh();
 }
 
 void AuditLogWindow::fromFields()
@@ -138,10 +138,10 @@ void AuditLogWindow::fromFields()
     m_logic.ordering = m_order->currentIndex();
 }
 
-void AuditLogWindow::SORGULA()
+void AuditLogWindow::refresh()
 {
     fromFields();
-    if (DbError e = m_logic.SORGULA())
+    if (DbError e = m_logic.refresh())
         m_session.messages().show(e.text());
     m_model->removeRows(0, m_model->rowCount());
     for (const AuditViewerLogic::Row& r : m_logic.rows()) {

@@ -22,7 +22,7 @@ public:
     void run();
     // Fills the choices and queries once, as on opening.
     void prepare();
-    void SORGULA();
+    void refresh();
     AuditViewerLogic& logic() { return m_logic; }
     QStandardItemModel* model() const { return m_model; }
 

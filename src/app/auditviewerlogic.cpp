@@ -35,7 +35,7 @@ QStringList AuditViewerLogic::orderings()
 static QStringList distinctValues(Session& s, const char* sql)
 {
     QStringList list{AuditViewerLogic::all()};
-    Query q(s.dm().FDConnection1());
+    Query q(s.dm().mainConnection());
     if (q.exec(QString::fromLatin1(sql)))
         while (q.next())
             list << q.text(0);
@@ -82,12 +82,12 @@ QString AuditViewerLogic::statement(QVariantList* values) const
     return sql + QString::fromLatin1(kOrders[qBound(0, ordering, 2)]);
 }
 
-DbError AuditViewerLogic::SORGULA()
+DbError AuditViewerLogic::refresh()
 {
     m_rows.clear();
     QVariantList values;
     const QString sql = statement(&values);
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     if (!q.exec(sql, values))
         return q.error();
     while (q.next()) {

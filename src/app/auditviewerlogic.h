@@ -46,7 +46,7 @@ public:
 
     // The statement and its values for the current filters.
     QString statement(QVariantList* values) const;
-    DbError SORGULA();
+    DbError refresh();
     const QList<Row>& rows() const { return m_rows; }
 
 private:

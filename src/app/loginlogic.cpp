@@ -16,7 +16,7 @@ bool LoginLogic::commandLine(const QStringList& arguments)
 {
     if (arguments.isEmpty())
         return false;
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     if (!q.exec(QString::fromUtf8(kByArguments), {arguments.value(0)}) || !q.next())
         return false;
     if (!PasswordHash::verify(q.text(2), arguments.value(1)))
@@ -44,7 +44,7 @@ LoginLogic::Focus LoginLogic::Tamam(const QString& typedName, const QString& pas
         Cikis();
     const Focus retry = last ? Focus::Closed : Focus::Name;
 
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     const bool found = q.exec(QString::fromUtf8(kByDialog), {typedName}) && q.next();
     if (!found || q.text(1) != typedName) {
         messages.show(QStringLiteral(" KULLANICI ADI HATALI"));
@@ -67,8 +67,8 @@ void LoginLogic::finishLogin(const QString& typedName)
 {
     if (!typedName.isEmpty())
         m_session.user.label = typedName;
-    QSqlDatabase db = m_session.dm().FDConnection1();
-    m_session.rights.RIGHTSAKTAR(db, m_session.user.number);
+    QSqlDatabase db = m_session.dm().mainConnection();
+    m_session.rights.copyRights(db, m_session.user.number);
     // The settings row was read before the login: show the bound user's unit now.
     m_session.user.unitName =
         m_session.user.restricted()

@@ -75,7 +75,7 @@ MainWindow::MainWindow(Messages& messages, QWidget* parent) : QMainWindow(parent
     wireSlipWindows(*this);
     wireReportWindows(*this);
 
-    m_logic.IBASEAC();
+    m_logic.connectDatabase();
     if (m_logic.settings().BFORM == QLatin1String("1"))
         setWindowState(windowState() | Qt::WindowMaximized);
     if (QStyle* style = QStyleFactory::create(m_logic.settings().ASitil))
@@ -266,8 +266,8 @@ void MainWindow::activateOnce()
 void MainWindow::openSystemSettings()
 {
     if (m_system->run(2) == 1) {
-        m_logic.IBASEAC();
-        m_logic.TANIMOKU();
+        m_logic.connectDatabase();
+        m_logic.readSettingsRow();
         paintColour();
         refreshLabels();
     }
@@ -299,13 +299,13 @@ bool MainWindow::runLogin()
         typedName = m_login->nameEdit()->text();
     }
     login.finishLogin(typedName);
-    MENUYAP();
+    applyRights();
     return true;
 }
 
-void MainWindow::MENUYAP()
+void MainWindow::applyRights()
 {
-    const MenuRights::Result r = MenuRights::MENUYAP(session().rights, session().user.label);
+    const MenuRights::Result r = MenuRights::applyRights(session().rights, session().user.label);
     for (const QString& caption : r.hiddenEntries)
         if (QAction* a = m_actions.value(caption))
             a->setVisible(false);

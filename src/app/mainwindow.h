@@ -51,7 +51,7 @@ public:
     // The login steps (command line, else the dialog); false: the user left.
     bool runLogin();
     // Hides the entries the session user's rights refuse.
-    void MENUYAP();
+    void applyRights();
     LoginDialog* loginDialog();
 
     // Texts of the status bar and central panel, for tests and the screen alike.

@@ -16,7 +16,7 @@ const char* const kVersion = R"(SELECT VER FROM TANIM)";
 
 MainWindowLogic::MainWindowLogic(Messages& messages) : m_session(m_dm, messages) {}
 
-void MainWindowLogic::IBASEAC()
+void MainWindowLogic::connectDatabase()
 {
     m_session.colours = ColourPair{};
     m_settings = AppSettings::read(QDir::currentPath(), QDate::currentDate().year());
@@ -53,12 +53,12 @@ bool MainWindowLogic::firstActivation()
         }
     }
     m_session.user.unitRestriction = QStringLiteral("0");
-    TANIMOKU();
+    readSettingsRow();
     if (m_session.tanim.loginsInForce() && login && !login()) {
         exitPermitted = true;
         return false;
     }
-    if (!VERKONT()) {
+    if (!checkVersion()) {
         exitPermitted = true;
         return false;
     }
@@ -67,15 +67,15 @@ bool MainWindowLogic::firstActivation()
     return true;
 }
 
-void MainWindowLogic::TANIMOKU()
+void MainWindowLogic::readSettingsRow()
 {
-    TanimReader::TANIMOKU(m_session);
+    TanimReader::readSettingsRow(m_session);
 }
 
-bool MainWindowLogic::VERKONT()
+bool MainWindowLogic::checkVersion()
 {
     Messages& messages = m_session.messages();
-    const QString stored = Query::scalar(m_dm.FDConnection1(), QString::fromUtf8(kVersion)).toString();
+    const QString stored = Query::scalar(m_dm.mainConnection(), QString::fromUtf8(kVersion)).toString();
     const SchemaUpgrade::Decision d = SchemaUpgrade::decide(SchemaUpgrade::versionNumber(stored));
     switch (d.action) {
     case SchemaUpgrade::Action::GoOn:
@@ -95,9 +95,9 @@ bool MainWindowLogic::VERKONT()
     return false;
 }
 
-void MainWindowLogic::IZLKAYIT(const QString& text, const QString& section, AuditLog::Kind kind)
+void MainWindowLogic::writeAudit(const QString& text, const QString& section, AuditLog::Kind kind)
 {
-    AuditLog::IZLKAYIT(m_session, text, section, kind);
+    AuditLog::writeAudit(m_session, text, section, kind);
 }
 
 bool MainWindowLogic::closeRequested(const QString& windowState)
@@ -122,7 +122,7 @@ void MainWindowLogic::afterGeneralDefinitions(const QString& enteredYear)
             std::unique_ptr<QSettings> store(AppSettings::openStore());
             store->setValue(QStringLiteral("YIL"), enteredYear);
         }
-        IBASEAC();
+        connectDatabase();
     }
-    TANIMOKU();
+    readSettingsRow();
 }

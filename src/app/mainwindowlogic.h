@@ -7,9 +7,9 @@
 
 #include <functional>
 
-// The main window without its widgets: settings and connection (IBASEAC), the start-up chain of
-// the first activation, the settings row (TANIMOKU), the version check (VERKONT), the audit
-// writer (IZLKAYIT) and the program end. Windows it opens are reached through hooks.
+// The main window without its widgets: settings and connection (connectDatabase), the start-up chain of
+// the first activation, the settings row (readSettingsRow), the version check (checkVersion), the audit
+// writer (writeAudit) and the program end. Windows it opens are reached through hooks.
 class MainWindowLogic {
 public:
     explicit MainWindowLogic(Messages& messages);
@@ -21,13 +21,13 @@ public:
 
     // Reads and writes back the settings and connects; a database error only sets the
     // connection-failed flag.
-    void IBASEAC();
+    void connectDatabase();
     // The start-up chain, once. False: the program ends (exit permitted is set).
     bool firstActivation();
-    void TANIMOKU();
+    void readSettingsRow();
     // False: the program ends.
-    bool VERKONT();
-    void IZLKAYIT(const QString& text, const QString& section, AuditLog::Kind kind);
+    bool checkVersion();
+    void writeAudit(const QString& text, const QString& section, AuditLog::Kind kind);
     // "&Program Sonu".
     void programSonu() { exitPermitted = true; }
     // Close request of the main window: false refuses. windowState "1"/"2" or empty (minimised).

@@ -2,7 +2,7 @@
 
 namespace MenuRights {
 
-Result MENUYAP(const RightsTable& rights, const QString& userLabel)
+Result applyRights(const RightsTable& rights, const QString& userLabel)
 {
     Result r;
     const QList<std::pair<int, QString>> movements = {

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-// MENUYAP: which main menu entries the session user's rights hide.
+// applyRights: which main menu entries the session user's rights hide.
 namespace MenuRights {
 struct Result {
     QStringList hiddenEntries;
@@ -12,5 +12,5 @@ struct Result {
     bool hideDefinitions = false;    // the "Tanımlar" menu
     bool showServiceEntries = false; // "Devir İşlemleri", "Enflasyon Düzeltme Fişi"
 };
-Result MENUYAP(const RightsTable& rights, const QString& userLabel);
+Result applyRights(const RightsTable& rights, const QString& userLabel);
 } // namespace MenuRights

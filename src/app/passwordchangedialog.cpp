@@ -35,7 +35,7 @@ PasswordChangeDialog::PasswordChangeDialog(Session& session, QWidget* parent)
     form->addRow(buttons);
     bindKey(m_save, QKeySequence(Qt::Key_F5));
     bindKey(cancel, QKeySequence(Qt::Key_F6));
-    connect(m_save, &QPushButton::clicked, this, &PasswordChangeDialog::F5);
+    connect(m_save, &QPushButton::clicked, this, &PasswordChangeDialog::save);
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(0); });
 }
 
@@ -55,9 +55,9 @@ void PasswordChangeDialog::prepare()
     m_fields[0]->setFocus();
 }
 
-void PasswordChangeDialog::F5()
+void PasswordChangeDialog::save()
 {
-    if (m_logic.F5(m_fields[0]->text(), m_fields[1]->text(), m_fields[2]->text())) {
+    if (m_logic.save(m_fields[0]->text(), m_fields[1]->text(), m_fields[2]->text())) {
         closeWith(1);
         return;
     }

@@ -15,7 +15,7 @@ public:
     PasswordChangeDialog(Session& session, QWidget* parent = nullptr);
     void run();
     void prepare();
-    void F5();
+    void save();
     QLineEdit* field(int i) const { return m_fields[i]; } // 0 old, 1 new, 2 confirmation
     QPushButton* saveButton() const { return m_save; }
 

@@ -16,10 +16,10 @@ bool PasswordChangeLogic::saveEnabled() const
     return m_session.rights.canAdd(28) || m_session.rights.canChange(28);
 }
 
-bool PasswordChangeLogic::F5(const QString& oldPassword, const QString& newPassword, const QString& confirmation)
+bool PasswordChangeLogic::save(const QString& oldPassword, const QString& newPassword, const QString& confirmation)
 {
     Messages& messages = m_session.messages();
-    QSqlDatabase db = m_session.dm().FDConnection1();
+    QSqlDatabase db = m_session.dm().mainConnection();
     const QString stored = Query::scalar(db, QString::fromUtf8(kStored), {m_session.user.number}).toString();
     if (!PasswordHash::verify(stored, oldPassword)) {
         messages.show(QStringLiteral("ESKİ ŞİFRE HATALI.."));

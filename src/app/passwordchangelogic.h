@@ -13,7 +13,7 @@ public:
     // Saving needs section 28's K or D.
     bool saveEnabled() const;
     // F5: false keeps the window open with the focus on the field to correct.
-    bool F5(const QString& oldPassword, const QString& newPassword, const QString& confirmation);
+    bool save(const QString& oldPassword, const QString& newPassword, const QString& confirmation);
     Field focus = Field::None;
 
 private:

@@ -55,7 +55,7 @@ SystemSettingsDialog::SystemSettingsDialog(Session& session, AppSettings& settin
     for (QLineEdit* e : {m_server, m_folder, m_year})
         connect(e, &QLineEdit::textEdited, this, [this] {
             fromFields();
-            m_logic.DEGERBUL();
+            m_logic.composePath();
             m_file->setText(m_logic.fileName);
         });
     connect(m_kind, &QComboBox::activated, this, [this](int index) { m_logic.ComboBox1Change(index); });

@@ -23,10 +23,10 @@ void SystemSettingsLogic::FormActivate()
         m_session.workingYear = year;
     port = m_settings.PORT;
     result = 0;
-    DEGERBUL();
+    composePath();
 }
 
-void SystemSettingsLogic::DEGERBUL()
+void SystemSettingsLogic::composePath()
 {
     fileName = QStringLiteral("TSNR") + year + QStringLiteral(".GDB");
     fullPath = QDir(folder).filePath(fileName);
@@ -35,7 +35,7 @@ void SystemSettingsLogic::DEGERBUL()
 
 bool SystemSettingsLogic::BitBtn2Click()
 {
-    DEGERBUL();
+    composePath();
     Messages& messages = m_session.messages();
     if (server.trimmed().isEmpty()) {
         if (!QFileInfo(folder).isDir()) {
@@ -74,7 +74,7 @@ void SystemSettingsLogic::SpeedButton2Click()
     if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
     folder = QFileInfo(chosen).absolutePath();
-    DEGERBUL();
+    composePath();
 }
 
 void SystemSettingsLogic::ComboBox1Change(int index)

@@ -13,8 +13,8 @@ public:
 
     // FormActivate: fields from the store; the kind chooser only for the service user.
     void FormActivate();
-    // DEGERBUL: file name and full path from folder and year.
-    void DEGERBUL();
+    // composePath: file name and full path from folder and year.
+    void composePath();
     // F5: checks the local folder and file, connects, stores. False: stays open (message shown).
     bool BitBtn2Click();
     // F6.

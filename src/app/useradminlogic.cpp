@@ -35,7 +35,7 @@ DbError UserAdminLogic::FormActivate()
 DbError UserAdminLogic::loadUsers()
 {
     m_users.clear();
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     if (!q.exec(QString::fromUtf8(kUsers)))
         return q.error();
     while (q.next())
@@ -46,7 +46,7 @@ DbError UserAdminLogic::loadUsers()
 QList<RightsTable::Row> UserAdminLogic::rightsOf(int hno, DbError* error) const
 {
     QList<RightsTable::Row> rows;
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     if (!q.exec(QString::fromUtf8(kRights), {hno})) {
         if (error)
             *error = q.error();
@@ -63,7 +63,7 @@ bool UserAdminLogic::checkOwnPassword()
     if (!typed)
         return false;
     const QString stored =
-        Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kOwnPassword), {m_session.user.label})
+        Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kOwnPassword), {m_session.user.label})
             .toString();
     if (!PasswordHash::verify(stored, *typed)) {
         m_session.messages().show(QStringLiteral("Yanlış Şifre Girdiniz..."));
@@ -96,7 +96,7 @@ bool UserAdminLogic::deleteUser(const User& user)
     }
     if (messages.ask(QStringLiteral("BU KULLANICI SİLİNECEKTİR ONAYLIYORMUSUNUZ")) != Messages::Answer::Yes)
         return false;
-    QSqlDatabase db = m_session.dm().FDConnection1();
+    QSqlDatabase db = m_session.dm().mainConnection();
     DbError e = Query::run(db, QString::fromUtf8(kDeleteRights), {user.hno});
     if (!e)
         e = Query::run(db, QString::fromUtf8(kDeleteUser), {user.hno});
@@ -104,7 +104,7 @@ bool UserAdminLogic::deleteUser(const User& user)
         messages.show(e.text());
         return false;
     }
-    AuditLog::IZLKAYIT(m_session, QStringLiteral("No:%1 Adı:%2 Açık:%3").arg(user.hno).arg(user.usr, user.acik),
+    AuditLog::writeAudit(m_session, QStringLiteral("No:%1 Adı:%2 Açık:%3").arg(user.hno).arg(user.usr, user.acik),
                        QStringLiteral("USER"), AuditLog::Kind::Delete);
     m_session.dm().commit();
     loadUsers();
@@ -126,7 +126,7 @@ bool UserAdminLogic::mayEditRights(const User& user)
 
 DbError UserAdminLogic::saveRights(int hno, const RightsTable::Row& row)
 {
-    DbError e = Query::run(m_session.dm().FDConnection1(), QString::fromUtf8(kUpdateRights),
+    DbError e = Query::run(m_session.dm().mainConnection(), QString::fromUtf8(kUpdateRights),
                            {row.g, row.k, row.d, row.s, hno, row.kod});
     if (!e)
         e = m_session.dm().commit();

@@ -64,9 +64,9 @@ UserAdminWindow::UserAdminWindow(Session& session, QWidget* parent)
     bindKey(m_change, QKeySequence(Qt::Key_F4));
     bindKey(m_delete, QKeySequence(Qt::Key_F10));
     bindKey(exit, QKeySequence(Qt::Key_Escape));
-    connect(m_new, &QPushButton::clicked, this, &UserAdminWindow::F2);
-    connect(m_change, &QPushButton::clicked, this, &UserAdminWindow::F4);
-    connect(m_delete, &QPushButton::clicked, this, &UserAdminWindow::F10);
+    connect(m_new, &QPushButton::clicked, this, &UserAdminWindow::add);
+    connect(m_change, &QPushButton::clicked, this, &UserAdminWindow::change);
+    connect(m_delete, &QPushButton::clicked, this, &UserAdminWindow::remove);
     connect(exit, &QPushButton::clicked, this, [this] { closeWith(0); });
     connect(exportButton, &QPushButton::clicked, this, [this] { exportUsers(); });
     connect(m_userGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { fillRights(); });
@@ -154,7 +154,7 @@ GridExport::Result UserAdminWindow::exportUsers()
     return r;
 }
 
-void UserAdminWindow::F2()
+void UserAdminWindow::add()
 {
     if (!m_record)
         m_record = std::make_unique<UserRecordDialog>(m_session, this);
@@ -163,7 +163,7 @@ void UserAdminWindow::F2()
     fillUsers(m_record->logic().hno);
 }
 
-void UserAdminWindow::F4()
+void UserAdminWindow::change()
 {
     const UserAdminLogic::User* user = selected();
     if (!user || !m_logic.mayChange(*user))
@@ -176,7 +176,7 @@ void UserAdminWindow::F4()
     fillUsers(hno);
 }
 
-void UserAdminWindow::F10()
+void UserAdminWindow::remove()
 {
     const UserAdminLogic::User* user = selected();
     if (user && m_logic.deleteUser(*user))

@@ -25,9 +25,9 @@ public:
 
     void run();
     void FormActivate();
-    void F2();
-    void F4();
-    void F10();
+    void add();
+    void change();
+    void remove();
     void editRights(int rightsRow);
     // The user list to a workbook: "Kullanıcı Adı", "Açıklama", "Birimi".
     GridExport::Result exportUsers();

@@ -41,7 +41,7 @@ UserRecordDialog::UserRecordDialog(Session& session, QWidget* parent) : ButtonCl
     form->addRow(buttons);
     bindKey(save, QKeySequence(Qt::Key_F5));
     bindKey(cancel, QKeySequence(Qt::Key_F6));
-    connect(save, &QPushButton::clicked, this, &UserRecordDialog::F5);
+    connect(save, &QPushButton::clicked, this, &UserRecordDialog::save);
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(0); });
 }
 
@@ -78,10 +78,10 @@ void UserRecordDialog::fromFields()
     m_logic.chooseUnit(m_unit->currentText());
 }
 
-void UserRecordDialog::F5()
+void UserRecordDialog::save()
 {
     fromFields();
-    if (m_logic.F5()) {
+    if (m_logic.save()) {
         closeWith(1);
         return;
     }

@@ -16,7 +16,7 @@ public:
     // 0 new, 1 change of the user with this number; returns 1 saved, 0 cancelled.
     int run(int mode, int hno = 0);
     void prepare(int mode, int hno);
-    void F5();
+    void save();
     UserRecordLogic& logic() { return m_logic; }
     QLineEdit* nameEdit() const { return m_usr; }
 

@@ -38,7 +38,7 @@ DbError UserRecordLogic::startNew()
     unitName = kAll;
     m_storedHash.clear();
     DbError e;
-    hno = Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kNextNumber), {}, &e).toInt();
+    hno = Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kNextNumber), {}, &e).toInt();
     return e;
 }
 
@@ -46,7 +46,7 @@ DbError UserRecordLogic::startChange(int number)
 {
     isNew = false;
     hno = number;
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     if (!q.exec(QString::fromUtf8(kUser), {number}))
         return q.error();
     if (!q.next())
@@ -61,14 +61,14 @@ DbError UserRecordLogic::startChange(int number)
     q.close();
     unitName = unit == QLatin1String("0")
                    ? kAll
-                   : Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kUnitName), {unit}).toString();
+                   : Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kUnitName), {unit}).toString();
     return {};
 }
 
 QStringList UserRecordLogic::unitChoices()
 {
     QStringList list{kAll};
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     if (q.exec(QString::fromUtf8(kUnits)))
         while (q.next())
             list << q.text(0);
@@ -80,13 +80,13 @@ void UserRecordLogic::chooseUnit(const QString& name)
     unitName = name;
     unit = name == kAll
                ? QStringLiteral("0")
-               : Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kUnitByName), {name}).toString();
+               : Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kUnitByName), {name}).toString();
 }
 
-bool UserRecordLogic::F5()
+bool UserRecordLogic::save()
 {
     Messages& messages = m_session.messages();
-    QSqlDatabase db = m_session.dm().FDConnection1();
+    QSqlDatabase db = m_session.dm().mainConnection();
     focus = Field::None;
     if (usr.trimmed().isEmpty()) {
         messages.show(QStringLiteral("KULLANICI ADI HATALI.."));
@@ -133,7 +133,7 @@ bool UserRecordLogic::F5()
         return false;
     }
     m_storedHash = stored;
-    AuditLog::IZLKAYIT(m_session, QStringLiteral("No:%1 Adı:%2 Açık:%3 %4 %5").arg(hno).arg(usr, acik, acik1, unit),
+    AuditLog::writeAudit(m_session, QStringLiteral("No:%1 Adı:%2 Açık:%3 %4 %5").arg(hno).arg(usr, acik, acik1, unit),
                        QStringLiteral("USER"), isNew ? AuditLog::Kind::New : AuditLog::Kind::Change);
     if ((e = m_session.dm().commit())) {
         messages.show(e.text());

@@ -24,7 +24,7 @@ public:
     void chooseUnit(const QString& name); // "TÜMÜ" → "0", else the unit's code
 
     // F5: false keeps the window open; focus tells which field to go to.
-    bool F5();
+    bool save();
     Field focus = Field::None;
 
     bool isNew = true;

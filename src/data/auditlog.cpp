@@ -27,12 +27,12 @@ QString kindLetter(AuditLog::Kind kind)
 
 namespace AuditLog {
 
-void IZLKAYIT(const Session& session, const QString& text, const QString& section, Kind kind)
+void writeAudit(const Session& session, const QString& text, const QString& section, Kind kind)
 {
     if (!session.tanim.auditOn())
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    Query::run(session.dm().FDConnection1(), QString::fromUtf8(kInsertAudit),
+    Query::run(session.dm().mainConnection(), QString::fromUtf8(kInsertAudit),
                {now.date(), now.time(), session.user.label.left(10), session.user.description.left(30),
                 text.left(maxText), section.left(10), kindLetter(kind), session.startYear});
 }

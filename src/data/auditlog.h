@@ -9,6 +9,6 @@ class Session;
 namespace AuditLog {
 enum class Kind { New, Change, Delete }; // "Y", "D", "S"
 constexpr int maxText = 150;
-// IZLKAYIT: one row in the main transaction; the caller commits with its own work.
-void IZLKAYIT(const Session& session, const QString& text, const QString& section, Kind kind);
+// writeAudit: one row in the main transaction; the caller commits with its own work.
+void writeAudit(const Session& session, const QString& text, const QString& section, Kind kind);
 } // namespace AuditLog

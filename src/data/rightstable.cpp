@@ -8,7 +8,7 @@ namespace {
 const char* const kRights = R"(SELECT KOD, G, K, D, S FROM RIGHTS WHERE HNO = ?)";
 }
 
-DbError RightsTable::RIGHTSAKTAR(QSqlDatabase db, int userNumber)
+DbError RightsTable::copyRights(QSqlDatabase db, int userNumber)
 {
     m_rows.clear();
     Query q(db);

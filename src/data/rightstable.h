@@ -17,8 +17,8 @@ public:
     };
     static constexpr int maxRows = 30;
 
-    // RIGHTSAKTAR: (re)fills the table for the user number.
-    DbError RIGHTSAKTAR(QSqlDatabase db, int userNumber);
+    // copyRights: (re)fills the table for the user number.
+    DbError copyRights(QSqlDatabase db, int userNumber);
     // HAKBUL: the row of the code; all four empty when it is not among the first 30 rows.
     Row HAKBUL(int kod) const;
 

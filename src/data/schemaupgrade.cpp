@@ -68,7 +68,7 @@ const QList<Step>& steps()
 void runIgnoringErrors(DataModule& dm, const QStringList& statements)
 {
     for (const QString& sql : statements) {
-        if (Query::run(dm.FDConnection1(), sql) || dm.commit()) {
+        if (Query::run(dm.mainConnection(), sql) || dm.commit()) {
             dm.rollback();
             return;
         }
@@ -115,7 +115,7 @@ StepResult run(DataModule& dm, const QString& name)
     dm.commit();
     runIgnoringErrors(dm, step->ignoredBefore);
 
-    QSqlDatabase db = dm.FDConnection1();
+    QSqlDatabase db = dm.mainConnection();
     DbError error;
     QStringList main = step->main;
     if (step->mainSkipsPresentScopeColumn && Query::scalar(db, QString::fromUtf8(kScopeColumn)).toInt() > 0)

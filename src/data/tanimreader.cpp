@@ -28,9 +28,9 @@ constexpr int kColumnUnknown = -206;
 
 namespace TanimReader {
 
-DbError TANIMOKU(Session& s)
+DbError readSettingsRow(Session& s)
 {
-    QSqlDatabase db = s.dm().FDConnection1();
+    QSqlDatabase db = s.dm().mainConnection();
     Query q(db);
     if (!q.exec(QString::fromUtf8(kTanim)))
         return q.error();

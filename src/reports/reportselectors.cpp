@@ -47,7 +47,7 @@ bool ReportSelectors::unitLocked() const
 
 DbError ReportSelectors::load()
 {
-    const QSqlDatabase db = m_session.dm().FDConnection1();
+    const QSqlDatabase db = m_session.dm().mainConnection();
     Query q(db);
     if (!q.exec(QString::fromUtf8(kUnits)))
         return q.error();
@@ -69,7 +69,7 @@ DbError ReportSelectors::load()
 
 DbError ReportSelectors::lookUpUnit(const QString& name)
 {
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     if (!q.exec(QString::fromUtf8(kUnitByName), {name}))
         return q.error();
     m_unitText = name;
@@ -102,7 +102,7 @@ DbError ReportSelectors::chooseUnitCode(const QString& code)
         return chooseUnit(all());
     DbError error;
     const QString name =
-        Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kUnitNameByCode), {wanted}, &error).toString();
+        Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kUnitNameByCode), {wanted}, &error).toString();
     if (error)
         return error;
     if (name.isEmpty()) { // a code without a unit row still filters
@@ -124,7 +124,7 @@ DbError ReportSelectors::chooseWarehouse(const QString& text)
     }
     DbError error;
     const QVariant code =
-        Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kWarehouseByName), {text}, &error);
+        Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kWarehouseByName), {text}, &error);
     if (error)
         return error;
     m_warehouseText = text;

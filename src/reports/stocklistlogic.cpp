@@ -71,11 +71,11 @@ QStringList StockListLogic::stockStates()
     return {QStringLiteral("Tümü"), QStringLiteral("Ambarda Bulunan")};
 }
 
-DbError StockListLogic::SORGULA()
+DbError StockListLogic::refresh()
 {
     query.unitCode = m_selectors.unitCode();
     query.warehouseCode = m_selectors.warehouseCode();
-    return StockFigures(m_session.dm().FDConnection1()).stockRows(query, &m_rows);
+    return StockFigures(m_session.dm().mainConnection()).stockRows(query, &m_rows);
 }
 
 int StockListLogic::rowOfCode(const QString& code, const QString& unit) const
@@ -110,7 +110,7 @@ DbError StockListLogic::readSubLists()
     QHash<QString, bool> wanted;
     for (const StockRow& r : m_rows)
         wanted.insert(r.code, r.consumable());
-    const QSqlDatabase db = m_session.dm().FDConnection1();
+    const QSqlDatabase db = m_session.dm().mainConnection();
     auto subListOf = [&](const QString& lineCode, const QStringList& fields) -> MemoryRowSource* {
         const QString code = rowCodeOf(lineCode, query.level);
         if (code.isEmpty() || !wanted.contains(code))

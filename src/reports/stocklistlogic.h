@@ -31,7 +31,7 @@ public:
     // name part; unit and warehouse come from the selectors.
     StockListQuery query;
 
-    DbError SORGULA();
+    DbError refresh();
     const QList<StockRow>& rows() const { return m_rows; }
 
     // The row a code picked in the stock picker belongs to at the current level; -1 if none.

@@ -31,7 +31,7 @@ StockListWindow::StockListWindow(Session& session, StockPickerDialog* picker, QW
     auto* left = new QFormLayout;
     auto requery = [this] {
         if (!m_syncing)
-            SORGULA();
+            refresh();
     };
     m_unit = makeUnitSelector(m_logic.selectors(), requery);
     left->addRow(QStringLiteral("Harcama Birimi"), m_unit);
@@ -80,7 +80,7 @@ StockListWindow::StockListWindow(Session& session, StockPickerDialog* picker, QW
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    addButton(buttons, QStringLiteral("F3-Ara"), QKeySequence(Qt::Key_F3), [this] { ARA(); });
+    addButton(buttons, QStringLiteral("F3-Ara"), QKeySequence(Qt::Key_F3), [this] { search(); });
     auto* printMenu = new QMenu(this);
     printMenu->addAction(QStringLiteral("Stok Listesi"), this, [this] { printList(); });
     printMenu->addAction(QStringLiteral("Detay Liste"), this, [this] { printDetail(); });
@@ -113,7 +113,7 @@ StockListWindow::~StockListWindow() = default;
 void StockListWindow::fill()
 {
     loadSelectors(m_logic.selectors());
-    SORGULA();
+    refresh();
 }
 
 void StockListWindow::fromFields()
@@ -128,16 +128,16 @@ void StockListWindow::fromFields()
     q.inStockOnly = m_state->currentIndex() == 1;
 }
 
-void StockListWindow::SORGULA()
+void StockListWindow::refresh()
 {
     fromFields();
-    showError(m_logic.SORGULA());
+    showError(m_logic.refresh());
     m_model->reload();
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
 }
 
-void StockListWindow::ARA()
+void StockListWindow::search()
 {
     if (!m_picker)
         return;

@@ -36,8 +36,8 @@ public:
     StockRowModel* model() const { return m_model; }
     QComboBox* unitSelector() const { return m_unit; }
 
-    void SORGULA();
-    void ARA();         // "F3-Ara"
+    void refresh();
+    void search();         // "F3-Ara"
     void printList();   // "Stok Listesi"
     void printDetail(); // "Detay Liste"
     GridExport::Result exportGrid();

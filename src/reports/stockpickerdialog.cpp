@@ -44,7 +44,7 @@ StockPickerDialog::StockPickerDialog(Session& session, QWidget* parent)
     m_kind->setObjectName(QStringLiteral("kind"));
     m_kind->addItems(StockStatusLogic::kinds());
     form->addRow(QStringLiteral("Taşınır Türü"), m_kind);
-    m_unit = makeUnitSelector(m_logic.selectors(), [this] { SORGULA(); });
+    m_unit = makeUnitSelector(m_logic.selectors(), [this] { refresh(); });
     form->addRow(QStringLiteral("Harcama Birimi"), m_unit);
     top->addLayout(form, 1);
 
@@ -72,7 +72,7 @@ StockPickerDialog::StockPickerDialog(Session& session, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new QLabel(StockStatusLogic::gridHint, this), 1);
-    addButton(buttons, QStringLiteral("F7-Yazdır"), QKeySequence(Qt::Key_F7), [this] { YAZDIR(); });
+    addButton(buttons, QStringLiteral("F7-Yazdır"), QKeySequence(Qt::Key_F7), [this] { print(); });
     addExitButton(buttons);
     layout->addLayout(buttons);
     connect(exitButton(), &QPushButton::clicked, this, [this] { m_logic.leave(); });
@@ -80,7 +80,7 @@ StockPickerDialog::StockPickerDialog(Session& session, QWidget* parent)
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { chooseRow(index.row()); });
     auto typed = [this] {
         if (!m_syncing && !m_batch->isChecked())
-            SORGULA();
+            refresh();
     };
     for (QLineEdit* e : {m_code, m_name, m_registry}) {
         connect(e, &QLineEdit::textChanged, this, typed);
@@ -88,7 +88,7 @@ StockPickerDialog::StockPickerDialog(Session& session, QWidget* parent)
     }
     auto changed = [this] {
         if (!m_syncing)
-            SORGULA();
+            refresh();
     };
     connect(m_kind, &QComboBox::currentIndexChanged, this, [this, changed](int index) {
         if (m_syncing)
@@ -142,7 +142,7 @@ void StockPickerDialog::fill()
 {
     showState();
     showSelectors(m_logic.selectors());
-    SORGULA();
+    refresh();
     m_name->setFocus();
 }
 
@@ -157,16 +157,16 @@ void StockPickerDialog::fromFields()
     m_logic.batchSearch = m_batch->isChecked();
 }
 
-void StockPickerDialog::SORGULA()
+void StockPickerDialog::refresh()
 {
     fromFields();
-    showError(m_logic.SORGULA());
+    showError(m_logic.refresh());
     m_model->reload();
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
 }
 
-void StockPickerDialog::YAZDIR()
+void StockPickerDialog::print()
 {
     printReport(StockStatusPrintout::definition(QDate::currentDate()), StockStatusPrintout::rows(m_logic.lots()));
 }
@@ -199,7 +199,7 @@ bool StockPickerDialog::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (m_batch->isChecked())
-                SORGULA();
+                refresh();
             else
                 chooseRow(m_grid->currentIndex().row());
             return true;

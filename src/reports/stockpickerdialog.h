@@ -47,8 +47,8 @@ public:
     QTableView* grid() const { return m_grid; }
     StockLotModel* model() const { return m_model; }
 
-    void SORGULA();
-    void YAZDIR();
+    void refresh();
+    void print();
     // Double-click on a row, or Enter in a search field while "Toplu Arama" is off.
     void chooseRow(int row);
 

@@ -74,10 +74,10 @@ void StockStatusLogic::setKind(StockKind kind)
         query.registry = 0;
 }
 
-DbError StockStatusLogic::SORGULA()
+DbError StockStatusLogic::refresh()
 {
     query.unitCode = m_selectors.unitCode();
-    return StockFigures(m_session.dm().FDConnection1()).lots(query, &m_lots);
+    return StockFigures(m_session.dm().mainConnection()).lots(query, &m_lots);
 }
 
 StockStatusLogic::CodeColour StockStatusLogic::codeColour(const QString& code)
@@ -90,7 +90,7 @@ StockStatusLogic::CodeColour StockStatusLogic::codeColour(const QString& code)
         return CodeColour::Plain;
     auto it = m_parents.constFind(code);
     if (it == m_parents.constEnd()) {
-        const std::optional<bool> parent = CodePlan(m_session.dm().FDConnection1()).hasSubCodes(code);
+        const std::optional<bool> parent = CodePlan(m_session.dm().mainConnection()).hasSubCodes(code);
         it = m_parents.insert(code, parent.value_or(false));
     }
     return *it ? CodeColour::Parent : CodeColour::Plain;
@@ -105,7 +105,7 @@ StockStatusLogic::Selection StockStatusLogic::select(int row)
         return Selection::MovementList;
 
     // A code with codes under it is no detail code (a 21-character code never has any).
-    const std::optional<bool> parent = CodePlan(m_session.dm().FDConnection1()).hasSubCodes(lot.code, &m_lastError);
+    const std::optional<bool> parent = CodePlan(m_session.dm().mainConnection()).hasSubCodes(lot.code, &m_lastError);
     if (!parent)
         return Selection::Failed;
     if (*parent)
@@ -114,7 +114,7 @@ StockStatusLogic::Selection StockStatusLogic::select(int row)
         return Selection::NoStock;
 
     const std::optional<double> rate =
-        StockFigures(m_session.dm().FDConnection1()).entryVatRate(lot.code, lot.price, lot.measure, &m_lastError);
+        StockFigures(m_session.dm().mainConnection()).entryVatRate(lot.code, lot.price, lot.measure, &m_lastError);
     if (m_lastError)
         return Selection::Failed;
     m_result = StockPick{};

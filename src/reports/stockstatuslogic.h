@@ -47,7 +47,7 @@ public:
     bool levelColoursOff = false; // "Düzey Drurumu"
     bool batchSearch = false;     // "Toplu Arama": search on Enter only
 
-    DbError SORGULA();
+    DbError refresh();
     const QList<StockLot>& lots() const { return m_lots; }
 
     CodeColour codeColour(const QString& code);

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 UsedItemPickerDialog::UsedItemPickerDialog(Session& session, QWidget* parent)
-    : ButtonCloseDialog(parent), m_session(session), m_logic(session.dm().FDConnection1())
+    : ButtonCloseDialog(parent), m_session(session), m_logic(session.dm().mainConnection())
 {
     setObjectName(QStringLiteral("TFRMHESBUL5"));
     resize(700, 550);

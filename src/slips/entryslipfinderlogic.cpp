@@ -56,7 +56,7 @@ DbError EntrySlipFinderLogic::search()
 {
     QVariantList values;
     const QString sql = statement(&values);
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     if (!q.exec(sql, values))
         return q.error();
     m_rows.clear();

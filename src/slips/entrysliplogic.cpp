@@ -74,7 +74,7 @@ EntrySlipLogic::EntrySlipLogic(Session& session) : SlipWindowLogic(session, Slip
 
 DbError EntrySlipLogic::loadLists()
 {
-    QSqlDatabase db = m_session.dm().FDConnection1();
+    QSqlDatabase db = m_session.dm().mainConnection();
     Query q(db);
     auto fill = [&q](const char* sql, QList<Choice>& list, int columns) -> DbError {
         list.clear();
@@ -119,7 +119,7 @@ DbError EntrySlipLogic::prepare(int mode, int kayno)
     DbError e = mode == 0 ? m_store.openNew() : m_store.openExisting(kayno);
     if (e)
         return e;
-    return m_store.ALTTOPLAM();
+    return m_store.recomputeTotals();
 }
 
 bool EntrySlipLogic::unitLocked() const
@@ -168,7 +168,7 @@ QString EntrySlipLogic::firmAddress() const
 {
     if (counterpartIsUnit())
         return {};
-    return Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kFirmAddress),
+    return Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kFirmAddress),
                          {m_store.header.value(QStringLiteral("KURKOD")).toInt()})
         .toString();
 }
@@ -177,7 +177,7 @@ QString EntrySlipLogic::firmCity() const
 {
     if (counterpartIsUnit())
         return {};
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     if (!q.exec(QString::fromUtf8(kFirmAddress), {m_store.header.value(QStringLiteral("KURKOD")).toInt()}) || !q.next())
         return {};
     return q.text(1);
@@ -185,7 +185,7 @@ QString EntrySlipLogic::firmCity() const
 
 QString EntrySlipLogic::accountingUnitName() const
 {
-    return Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kAccountingName),
+    return Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kAccountingName),
                          {m_store.header.text(QStringLiteral("MKOD"))})
         .toString();
 }
@@ -194,7 +194,7 @@ EntrySlipLogic::CodeResult EntrySlipLogic::typeCode(int row, const QString& code
 {
     if (row < 0 || row >= lines().size())
         return CodeResult::Refused;
-    const CodePlan plan(m_session.dm().FDConnection1());
+    const CodePlan plan(m_session.dm().mainConnection());
     const CodePlan::Check check = plan.checkLineCode(code.trimmed(), CodePlan::DetailLength::Entry);
     if (check.status == CodePlan::Check::Failed) {
         show(check.error);
@@ -213,7 +213,7 @@ void EntrySlipLogic::takeCode(int row, const QString& code)
     SlipLine& line = lines()[row];
     line.heskod = code;
     line.dirty = true;
-    const CodePlan plan(m_session.dm().FDConnection1());
+    const CodePlan plan(m_session.dm().mainConnection());
     DbError e;
     if (line.olcu.trimmed().isEmpty())
         line.olcu = plan.defaultMeasure(&e);
@@ -259,7 +259,7 @@ void EntrySlipLogic::setNumber(int row, Field field, double value)
         m_session.messages().show(QStringLiteral("Lütfen Ölçü alanına Bilgi Giriniz.."));
     if (field != Field::Vat)
         recomputeVat(line);
-    ALTTOPLAM();
+    recomputeTotals();
 }
 
 void EntrySlipLogic::setMeasure(int row, const QString& olcu)
@@ -290,7 +290,7 @@ bool EntrySlipLogic::typeRegistryNumber(int row, int sicil)
     }
     DbError e;
     const QString refusal =
-        RegistryNumbers::checkTyped(m_session.dm().FDConnection1(), sicil, m_store.header.kayno(), &e);
+        RegistryNumbers::checkTyped(m_session.dm().mainConnection(), sicil, m_store.header.kayno(), &e);
     if (e) {
         show(e);
         return false;
@@ -309,7 +309,7 @@ bool EntrySlipLogic::mayEdit(int row)
     if (row < 0 || row >= lines().size() || !lines().at(row).stored || !registryEditable(row))
         return true;
     DbError e;
-    const QString refusal = RegistryNumbers::checkEdit(m_session.dm().FDConnection1(), lines().at(row).sicil, &e);
+    const QString refusal = RegistryNumbers::checkEdit(m_session.dm().mainConnection(), lines().at(row).sicil, &e);
     show(e);
     if (!refusal.isEmpty()) {
         m_session.messages().show(refusal);
@@ -326,7 +326,7 @@ bool EntrySlipLogic::deleteLine(int row)
     if (line.stored && registryEditable(row)) {
         DbError e;
         const QString refusal =
-            RegistryNumbers::checkDelete(m_session.dm().FDConnection1(), line.sicil, line.heskod, &e);
+            RegistryNumbers::checkDelete(m_session.dm().mainConnection(), line.sicil, line.heskod, &e);
         if (e) {
             show(e);
             return false;
@@ -340,13 +340,13 @@ bool EntrySlipLogic::deleteLine(int row)
         show(e);
         return false;
     }
-    ALTTOPLAM();
+    recomputeTotals();
     return true;
 }
 
 QString EntrySlipLogic::quantityCheck()
 {
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     if (!q.exec(QString::fromUtf8(kEnteredAndIssued),
                 {QStringLiteral("G"), QStringLiteral("Ç"), m_store.header.kayno()})) {
         show(q.error());
@@ -361,7 +361,7 @@ QString EntrySlipLogic::quantityCheck()
 
 bool EntrySlipLogic::importRequest(const std::function<int()>& finder)
 {
-    ALTTOPLAM();
+    recomputeTotals();
     if (m_store.totals.general > Currency()) {
         m_session.messages().show(importNotEmptyMessage);
         return false;
@@ -369,7 +369,7 @@ bool EntrySlipLogic::importRequest(const std::function<int()>& finder)
     const int request = finder ? finder() : 0;
     if (request <= 0)
         return false;
-    QSqlDatabase db = m_session.dm().FDConnection1();
+    QSqlDatabase db = m_session.dm().mainConnection();
     Query q(db);
     if (!q.exec(QString::fromUtf8(kRequestHeader), {request})) {
         show(q.error());
@@ -410,7 +410,7 @@ bool EntrySlipLogic::importRequest(const std::function<int()>& finder)
         show(e);
         return false;
     }
-    ALTTOPLAM();
+    recomputeTotals();
     m_session.messages().show(importDoneMessage);
     return true;
 }

@@ -34,7 +34,7 @@ EntrySlipViewDialog::EntrySlipViewDialog(Session& session, QWidget* parent) : Bu
 void EntrySlipViewDialog::prepare(int kayno)
 {
     QList<EntrySlipDetail::Field> fields;
-    if (DbError e = EntrySlipDetail::read(m_session.dm().FDConnection1(), kayno, &fields))
+    if (DbError e = EntrySlipDetail::read(m_session.dm().mainConnection(), kayno, &fields))
         m_session.messages().show(e.text());
     for (int i = 0; i < m_values.size() && i < fields.size(); ++i)
         m_values.at(i)->setText(fields.at(i).value);

@@ -165,9 +165,9 @@ EntrySlipWindow::EntrySlipWindow(Session& session, PrinterDialog& printerDialog,
     bindKey(m_cancel, QKeySequence(Qt::Key_F6));
     bindKey(m_print, QKeySequence(Qt::Key_F7));
     connect(m_picks, &QPushButton::clicked, this, &EntrySlipWindow::pickCode);
-    connect(m_save, &QPushButton::clicked, this, &EntrySlipWindow::F5);
-    connect(m_cancel, &QPushButton::clicked, this, &EntrySlipWindow::F6);
-    connect(m_print, &QPushButton::clicked, this, &EntrySlipWindow::F7);
+    connect(m_save, &QPushButton::clicked, this, &EntrySlipWindow::save);
+    connect(m_cancel, &QPushButton::clicked, this, &EntrySlipWindow::cancel);
+    connect(m_print, &QPushButton::clicked, this, &EntrySlipWindow::print);
 
     connect(m_grid, &EntrySlipGrid::lineLeft, this, &EntrySlipWindow::lineLeft);
     connect(m_grid, &EntrySlipGrid::newLineWanted, this, &EntrySlipWindow::newLine);
@@ -488,7 +488,7 @@ bool EntrySlipWindow::eventFilter(QObject* watched, QEvent* event)
             if (w == m_acik && forward) {
                 // Enter in the explanation brings the totals up to date.
                 fromFields();
-                m_logic.ALTTOPLAM();
+                m_logic.recomputeTotals();
                 showTotals();
             }
             focusNext(w, forward);
@@ -625,12 +625,12 @@ void EntrySlipWindow::importRequest()
     m_grid->goTo(m_model->rowCount() - 1);
 }
 
-void EntrySlipWindow::F5()
+void EntrySlipWindow::save()
 {
     m_grid->commitEditing();
     fromFields();
     const int kayno = m_logic.header().kayno();
-    if (m_logic.F5()) {
+    if (m_logic.save()) {
         m_result = kayno;
         m_printed = false;
         closeWith(1);
@@ -642,23 +642,23 @@ void EntrySlipWindow::F5()
     showTotals();
 }
 
-void EntrySlipWindow::F6()
+void EntrySlipWindow::cancel()
 {
     m_grid->abandonEditing();
-    m_logic.F6();
+    m_logic.cancel();
     m_result = 0;
     m_printed = false;
     closeWith(0);
 }
 
-void EntrySlipWindow::F7()
+void EntrySlipWindow::print()
 {
     m_grid->commitEditing();
     fromFields();
     ReportOutput output(m_session.messages(), m_printerDialog, this);
     if (m_previewHandler)
         output.setPreviewHandler(m_previewHandler);
-    if (m_logic.F7(output)) {
+    if (m_logic.print(output)) {
         m_printed = true;
         m_result = m_logic.header().kayno();
     }

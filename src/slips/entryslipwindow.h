@@ -50,9 +50,9 @@ public:
     // How F7 shows its preview; by default a modal preview window (tests look at it instead).
     void setPreviewHandler(std::function<void(ReportPreview&)> handler) { m_previewHandler = std::move(handler); }
 
-    void F5();
-    void F6();
-    void F7();
+    void save();
+    void cancel();
+    void print();
     // F3: the item code picker for the current line, filtered by the code typed so far.
     void pickCode();
     void deleteLine();

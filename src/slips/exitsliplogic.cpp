@@ -66,7 +66,7 @@ ExitSlipLogic::ExitSlipLogic(Session& session) : SlipWindowLogic(session, SlipKi
 
 DbError ExitSlipLogic::prepare(int mode, int kayno)
 {
-    QSqlDatabase db = m_session.dm().FDConnection1();
+    QSqlDatabase db = m_session.dm().mainConnection();
     DbError e;
     kinds = readChoices(db, kKinds, {}, &e);
     units = readChoices(db, kUnits, {}, &e);
@@ -82,13 +82,13 @@ DbError ExitSlipLogic::prepare(int mode, int kayno)
     }
     if ((e = loadSubUnits()))
         return e;
-    return m_store.ALTTOPLAM();
+    return m_store.recomputeTotals();
 }
 
 DbError ExitSlipLogic::loadSubUnits()
 {
     DbError e;
-    subUnits = readChoices(m_session.dm().FDConnection1(), kSubUnits, {header().bkod()}, &e);
+    subUnits = readChoices(m_session.dm().mainConnection(), kSubUnits, {header().bkod()}, &e);
     return e;
 }
 
@@ -96,7 +96,7 @@ void ExitSlipLogic::setUnit(const QString& bkod)
 {
     header().set(QStringLiteral("BKOD"), bkod);
     if (header().text(QStringLiteral("TKADSOY")).isEmpty()) {
-        Query q(m_session.dm().FDConnection1());
+        Query q(m_session.dm().mainConnection());
         if (q.exec(QString::fromUtf8(kControlOfficial), {bkod}) && q.next()) {
             header().set(QStringLiteral("TKADSOY"), q.text(0));
             header().set(QStringLiteral("TKGOR"), q.text(1));
@@ -114,14 +114,14 @@ QString ExitSlipLogic::entryNote(int row) const
 {
     if (row < 0 || row >= m_store.lines.size() || m_store.lines.at(row).gharno <= 0)
         return {};
-    return Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kEntryNote), {m_store.lines.at(row).gharno})
+    return Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kEntryNote), {m_store.lines.at(row).gharno})
         .toString();
 }
 
 Currency ExitSlipLogic::available(int row, DbError* error) const
 {
     const SlipLine& line = m_store.lines.at(row);
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     if (!q.exec(QString::fromUtf8(kEnteredAndIssued),
                 {line.heskod, line.bfiyat, line.heskod, line.bfiyat, m_store.header.kayno()}) ||
         !q.next()) {
@@ -158,7 +158,7 @@ bool ExitSlipLogic::typeQuantity(int row, double quantity)
     line.miktar = quantity;
     line.dirty = true;
     recomputeVat(line);
-    ALTTOPLAM();
+    recomputeTotals();
     return true;
 }
 
@@ -183,7 +183,7 @@ void ExitSlipLogic::setNumber(int row, Field field, double value)
     line.dirty = true;
     if (field != Field::Vat)
         recomputeVat(line);
-    ALTTOPLAM();
+    recomputeTotals();
 }
 
 void ExitSlipLogic::takeStock(int row, const StockChoice& choice)
@@ -201,7 +201,7 @@ void ExitSlipLogic::takeStock(int row, const StockChoice& choice)
     line.gharno = 0; // taken from the stock list: no entry line behind it
     line.dirty = true;
     recomputeVat(line);
-    ALTTOPLAM();
+    recomputeTotals();
 }
 
 QString ExitSlipLogic::quantityCheck()
@@ -220,7 +220,7 @@ QString ExitSlipLogic::quantityCheck()
             marks << QStringLiteral("?");
             values << code;
         }
-        Query q(m_session.dm().FDConnection1());
+        Query q(m_session.dm().mainConnection());
         if (!q.exec(QString::fromUtf8(kEnteredAndIssuedByCode).arg(marks.join(QLatin1Char(','))), values))
             return q.error().text();
         while (q.next())
@@ -246,7 +246,7 @@ bool ExitSlipLogic::importEntrySlip(const std::function<int(const QString&)>& fi
     const int entry = finder ? finder(header().bkod()) : 0;
     if (entry <= 0)
         return false;
-    QSqlDatabase db = m_session.dm().FDConnection1();
+    QSqlDatabase db = m_session.dm().mainConnection();
     header().set(QStringLiteral("ILGNO"), entry);
     Query h(db);
     if (h.exec(QString::fromUtf8(kEntryHeader), {entry}) && h.next()) {
@@ -282,7 +282,7 @@ bool ExitSlipLogic::importEntrySlip(const std::function<int(const QString&)>& fi
         messages.show(importNothingMessage);
         return false;
     }
-    ALTTOPLAM();
+    recomputeTotals();
     messages.show(importDoneMessage);
     return true;
 }
@@ -293,6 +293,6 @@ bool ExitSlipLogic::deleteLine(int row)
         show(e);
         return false;
     }
-    ALTTOPLAM();
+    recomputeTotals();
     return true;
 }

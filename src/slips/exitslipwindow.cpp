@@ -120,11 +120,11 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
         buttons->addWidget(b);
         bindKey(b, QKeySequence(key));
         if (key == Qt::Key_F5)
-            connect(b, &QPushButton::clicked, this, &ExitSlipWindow::F5);
+            connect(b, &QPushButton::clicked, this, &ExitSlipWindow::save);
         else if (key == Qt::Key_F6)
-            connect(b, &QPushButton::clicked, this, &ExitSlipWindow::F6);
+            connect(b, &QPushButton::clicked, this, &ExitSlipWindow::cancel);
         else
-            connect(b, &QPushButton::clicked, this, &ExitSlipWindow::F7);
+            connect(b, &QPushButton::clicked, this, &ExitSlipWindow::print);
     }
     layout->addLayout(buttons);
 
@@ -309,10 +309,10 @@ void ExitSlipWindow::deleteLine()
     showLines();
 }
 
-void ExitSlipWindow::F5()
+void ExitSlipWindow::save()
 {
     fromHeader();
-    if (!m_logic.F5()) {
+    if (!m_logic.save()) {
         showHeader();
         return;
     }
@@ -320,18 +320,18 @@ void ExitSlipWindow::F5()
     closeWith(1);
 }
 
-void ExitSlipWindow::F6()
+void ExitSlipWindow::cancel()
 {
-    m_logic.F6();
+    m_logic.cancel();
     m_result = 0;
     closeWith(0);
 }
 
-void ExitSlipWindow::F7()
+void ExitSlipWindow::print()
 {
     fromHeader();
     ReportOutput output(m_session.messages(), m_printerDialog, this);
-    if (m_logic.F7(output)) {
+    if (m_logic.print(output)) {
         m_printed = true;
         m_result = m_logic.header().kayno();
     }

@@ -40,9 +40,9 @@ public:
     void stockList();       // "Stok Listesi"
     void importEntrySlip(); // "Giriş Fişlerinden Aktar"
     void deleteLine();      // "Sil"
-    void F5();
-    void F6();
-    void F7();
+    void save();
+    void cancel();
+    void print();
 
     ExitSlipLogic& logic() { return m_logic; }
     QStandardItemModel* lineModel() const { return m_model; }

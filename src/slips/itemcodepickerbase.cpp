@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 ItemCodePickerBase::ItemCodePickerBase(Session& session, ItemCodePickerLogic::Kind kind, QWidget* parent)
-    : ButtonCloseDialog(parent), m_session(session), m_logic(session.dm().FDConnection1(), kind)
+    : ButtonCloseDialog(parent), m_session(session), m_logic(session.dm().mainConnection(), kind)
 {
     setWindowTitle(ItemCodePickerLogic::caption(kind));
     resize(720, 560);

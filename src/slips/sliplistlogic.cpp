@@ -31,7 +31,7 @@ const char* const kMonthOfSlip = R"(SELECT EXTRACT(MONTH FROM TARIH) AY FROM TIS
 QHash<QString, QString> names(Session& s, const char* sql)
 {
     QHash<QString, QString> map;
-    Query q(s.dm().FDConnection1());
+    Query q(s.dm().mainConnection());
     if (q.exec(QString::fromUtf8(sql)))
         while (q.next())
             map.insert(q.text(0), q.text(1));
@@ -41,7 +41,7 @@ QHash<QString, QString> names(Session& s, const char* sql)
 QStringList firstColumn(Session& s, const char* sql, int column = 0)
 {
     QStringList list{SlipListLogic::all()};
-    Query q(s.dm().FDConnection1());
+    Query q(s.dm().mainConnection());
     if (q.exec(QString::fromUtf8(sql)))
         while (q.next())
             list << q.text(column);
@@ -120,7 +120,7 @@ QStringList SlipListLogic::firmChoices() const
 
 QString SlipListLogic::codeFor(const char* sql, const QString& name) const
 {
-    return Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(sql), {name}).toString();
+    return Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(sql), {name}).toString();
 }
 
 DbError SlipListLogic::opening(Mode m)
@@ -131,7 +131,7 @@ DbError SlipListLogic::opening(Mode m)
             return e;
     kind = ceskod = firm = all();
     unitLocked = m_session.user.restricted();
-    unit = unitLocked ? Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kUnitName),
+    unit = unitLocked ? Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kUnitName),
                                       {m_session.user.unitRestriction})
                             .toString()
                       : all();
@@ -140,7 +140,7 @@ DbError SlipListLogic::opening(Mode m)
     else if (!m_openedBefore)
         month = QDate::currentDate().month();
     m_openedBefore = true;
-    return SORGULA();
+    return refresh();
 }
 
 QString SlipListLogic::statement(QVariantList* values) const
@@ -170,13 +170,13 @@ QString SlipListLogic::statement(QVariantList* values) const
     return sql + QStringLiteral(" ORDER BY FISNO");
 }
 
-DbError SlipListLogic::SORGULA()
+DbError SlipListLogic::refresh()
 {
     m_rows.clear();
     current = -1;
     QVariantList values;
     const QString sql = statement(&values);
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     if (!q.exec(sql, values))
         return q.error();
     const QHash<QString, QString> units = names(m_session, kUnitNames);
@@ -235,11 +235,11 @@ bool SlipListLogic::findSlipNumber(const QString& text)
     if (month == 0)
         return false;
     // Not in the chosen month: switch to the slip's month (0 when there is no such slip).
-    const int found = Query::scalar(m_session.dm().FDConnection1(), QString::fromUtf8(kMonthOfSlip), {fisno}).toInt();
+    const int found = Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kMonthOfSlip), {fisno}).toInt();
     if (found == month)
         return false;
     month = found;
-    SORGULA();
+    refresh();
     return moveToNumber();
 }
 
@@ -258,7 +258,7 @@ bool SlipListLogic::deleteCurrent()
         messages.show(outcome.error.text());
     if (!outcome.deleted)
         return false;
-    SORGULA();
+    refresh();
     return true;
 }
 

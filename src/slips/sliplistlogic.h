@@ -64,7 +64,7 @@ public:
     bool unitLocked = false;
 
     QString statement(QVariantList* values) const;
-    DbError SORGULA();
+    DbError refresh();
     const QList<Row>& rows() const { return m_rows; }
     int current = -1; // the row the cursor stands on
     const Row* currentRow() const { return current >= 0 && current < m_rows.size() ? &m_rows.at(current) : nullptr; }

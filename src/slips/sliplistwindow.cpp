@@ -60,7 +60,7 @@ SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, Q
                                         QStringLiteral("Fiş Tutarı"), QStringLiteral("Kayıt No")});
     m_grid = makeListGrid(m_model, this);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { F4(); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { change(); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) { m_logic.current = i.row(); });
     layout->addWidget(m_grid, 1);
@@ -88,11 +88,11 @@ SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, Q
         [this] { m_addMenu->popup(commandButton(QStringLiteral("F2-Fiş Ekle"))->mapToGlobal(QPoint(0, 0))); },
         Qt::Key_F2);
     button(
-        QStringLiteral("F4-Değiştir"), [this] { F4(); }, Qt::Key_F4);
+        QStringLiteral("F4-Değiştir"), [this] { change(); }, Qt::Key_F4);
     button(
-        QStringLiteral("F10-Sil"), [this] { F10(); }, Qt::Key_F10);
+        QStringLiteral("F10-Sil"), [this] { remove(); }, Qt::Key_F10);
     button(
-        QStringLiteral("F7-Yazdır"), [this] { F7(); }, Qt::Key_F7);
+        QStringLiteral("F7-Yazdır"), [this] { print(); }, Qt::Key_F7);
     button(QStringLiteral("Excel"), [this] { exportList(); });
     button(QStringLiteral("Barkod Yazdır"), [] {})->setEnabled(false); // the label window comes later
     button(
@@ -169,7 +169,7 @@ void SlipListWindow::fromFilters()
 void SlipListWindow::requery(int kayno)
 {
     fromFilters();
-    if (DbError e = m_logic.SORGULA())
+    if (DbError e = m_logic.refresh())
         m_session.messages().show(e.text());
     if (kayno > 0)
         m_logic.moveTo(kayno);
@@ -208,7 +208,7 @@ void SlipListWindow::newSlip(QChar kind)
     }
 }
 
-void SlipListWindow::F4()
+void SlipListWindow::change()
 {
     const SlipListLogic::Row* row = m_logic.currentRow();
     if (!row || row->kayno <= 0)
@@ -224,7 +224,7 @@ void SlipListWindow::F4()
         showRows();
 }
 
-void SlipListWindow::F10()
+void SlipListWindow::remove()
 {
     if (m_logic.deleteCurrent())
         showRows();
@@ -243,7 +243,7 @@ void SlipListWindow::findSlip(const QString& text)
     Q_UNUSED(found);
 }
 
-void SlipListWindow::F7()
+void SlipListWindow::print()
 {
     ReportOutput output(m_session.messages(), m_printerDialog, this);
     m_session.reportShown = true;

@@ -31,10 +31,10 @@ public:
     // Opening steps without showing the window (run() and tests).
     void prepare(SlipListLogic::Mode mode);
     void newSlip(QChar kind); // an entry of "F2-Fiş Ekle"
-    void F4();
-    void F10();
+    void change();
+    void remove();
     void findSlip(const QString& text);
-    void F7();
+    void print();
     GridExport::Result exportList();
     GridExport::Opener exportOpener; // empty: the desktop's spreadsheet application
     void Cikis();

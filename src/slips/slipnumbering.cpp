@@ -83,20 +83,20 @@ std::optional<int> SlipNumbering::assign(const Request& request, DbError* error)
     DbError e;
     const QStringList claimScopes = scopes(request);
     if (claimScopes.isEmpty()) {
-        const auto n = Generators::next(m_session.dm().FDConnection1(), QStringLiteral("GEN_TFISNO"), &e);
+        const auto n = Generators::next(m_session.dm().mainConnection(), QStringLiteral("GEN_TFISNO"), &e);
         if (error)
             *error = e;
         return n ? std::optional<int>(int(*n)) : std::nullopt;
     }
 
-    const auto own = highest(m_session.dm().FDConnection1(), request, &e);
+    const auto own = highest(m_session.dm().mainConnection(), request, &e);
     if (!own) {
         if (error)
             *error = e;
         return std::nullopt;
     }
     int candidate = *own + 1;
-    QSqlDatabase committed = m_session.dm().FDTransaction2(&e);
+    QSqlDatabase committed = m_session.dm().committedConnection(&e);
     if (e || !committed.isValid()) {
         // Without the second connection the rule alone decides.
         if (error)
@@ -144,7 +144,7 @@ std::optional<int> SlipNumbering::assign(const Request& request, DbError* error)
 void SlipNumbering::release(int kayno)
 {
     DbError e;
-    QSqlDatabase committed = m_session.dm().FDTransaction2(&e);
+    QSqlDatabase committed = m_session.dm().committedConnection(&e);
     if (!e && committed.isValid())
         Query::run(committed, QString::fromUtf8(kRelease), {kayno});
 }

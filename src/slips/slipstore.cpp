@@ -157,7 +157,7 @@ DbError SlipStore::openNew()
 {
     reset();
     m_openedMode = 0;
-    QSqlDatabase db = m_session.dm().FDConnection1();
+    QSqlDatabase db = m_session.dm().mainConnection();
     DbError e;
     const auto kayno = Generators::next(db, QStringLiteral("GEN_TKAYNO"), &e);
     if (!kayno)
@@ -193,7 +193,7 @@ DbError SlipStore::openExisting(int kayno)
 {
     reset();
     m_openedMode = 1;
-    QSqlQuery q(m_session.dm().FDConnection1());
+    QSqlQuery q(m_session.dm().mainConnection());
     q.setForwardOnly(true);
     q.prepare(QString::fromUtf8(kHeader));
     q.addBindValue(kayno);
@@ -208,13 +208,13 @@ DbError SlipStore::openExisting(int kayno)
     m_headerStored = true;
     if (DbError e = reloadLines())
         return e;
-    return ALTTOPLAM();
+    return recomputeTotals();
 }
 
 DbError SlipStore::reloadLines()
 {
     lines.clear();
-    QSqlQuery q(m_session.dm().FDConnection1());
+    QSqlQuery q(m_session.dm().mainConnection());
     q.setForwardOnly(true);
     q.prepare(QString::fromUtf8(kLines));
     q.addBindValue(header.kayno());
@@ -227,7 +227,7 @@ DbError SlipStore::reloadLines()
 
 DbError SlipStore::readLine(int harno, SlipLine* line) const
 {
-    QSqlQuery q(m_session.dm().FDConnection1());
+    QSqlQuery q(m_session.dm().mainConnection());
     q.setForwardOnly(true);
     q.prepare(QString::fromUtf8(kLine));
     q.addBindValue(header.kayno());
@@ -258,7 +258,7 @@ int SlipStore::rowOfHarno(int harno) const
 
 DbError SlipStore::storeLine(SlipLine& line)
 {
-    QSqlDatabase db = m_session.dm().FDConnection1();
+    QSqlDatabase db = m_session.dm().mainConnection();
     line.kayno = header.kayno();
     if (line.harno == 0) {
         DbError e;
@@ -322,7 +322,7 @@ DbError SlipStore::deleteLine(int row)
         return {};
     const SlipLine& line = lines.at(row);
     if (line.stored) {
-        if (DbError e = Query::run(m_session.dm().FDConnection1(), QString::fromUtf8(kDeleteLine),
+        if (DbError e = Query::run(m_session.dm().mainConnection(), QString::fromUtf8(kDeleteLine),
                                    {header.kayno(), line.harno}))
             return e;
     }
@@ -330,11 +330,11 @@ DbError SlipStore::deleteLine(int row)
     return {};
 }
 
-DbError SlipStore::ALTTOPLAM()
+DbError SlipStore::recomputeTotals()
 {
     if (DbError e = postPending())
         return e;
-    Query q(m_session.dm().FDConnection1());
+    Query q(m_session.dm().mainConnection());
     if (!q.exec(QString::fromUtf8(kTotals), {header.kayno()}))
         return q.error();
     Currency goods, vat, quantity, discount;
@@ -378,7 +378,7 @@ SlipStore::Outcome SlipStore::checks(bool forPrint, const QuantityCheck& quantit
 
 DbError SlipStore::issueRegistryNumbers()
 {
-    QSqlDatabase db = m_session.dm().FDConnection1();
+    QSqlDatabase db = m_session.dm().mainConnection();
     for (SlipLine& line : lines) {
         if (line.heskod.isEmpty() || CodePlan::isConsumable1(line.heskod) || line.sicil != 0)
             continue;
@@ -399,7 +399,7 @@ DbError SlipStore::issueRegistryNumbers()
 
 DbError SlipStore::storeHeader()
 {
-    QSqlDatabase db = m_session.dm().FDConnection1();
+    QSqlDatabase db = m_session.dm().mainConnection();
     QStringList names;
     QVariantList values;
     for (const QString& column : SlipHeader::columns()) {
@@ -425,9 +425,9 @@ DbError SlipStore::storeHeader()
     return {};
 }
 
-DbError SlipStore::KAYITISLEMI()
+DbError SlipStore::storeSlip()
 {
-    QSqlDatabase db = m_session.dm().FDConnection1();
+    QSqlDatabase db = m_session.dm().mainConnection();
     const SlipHeader headerBefore = header;
     const QList<SlipLine> linesBefore = lines;
     const int modeBefore = m_mode;
@@ -503,18 +503,18 @@ QString SlipStore::auditText() const
            QStringLiteral(" Açık:") + header.acik();
 }
 
-SlipStore::Outcome SlipStore::F5(const QuantityCheck& quantityCheck)
+SlipStore::Outcome SlipStore::save(const QuantityCheck& quantityCheck)
 {
     Outcome o;
-    if ((o.error = ALTTOPLAM()))
+    if ((o.error = recomputeTotals()))
         return o;
     o = checks(false, quantityCheck);
     if (!o.done)
         return o;
     o.done = false;
-    if ((o.error = KAYITISLEMI()))
+    if ((o.error = storeSlip()))
         return o;
-    AuditLog::IZLKAYIT(m_session, auditText(), auditSection(),
+    AuditLog::writeAudit(m_session, auditText(), auditSection(),
                        m_openedMode == 0 ? AuditLog::Kind::New : AuditLog::Kind::Change);
     DataModule& dm = m_session.dm();
     if (dm.inTransaction()) {
@@ -526,15 +526,15 @@ SlipStore::Outcome SlipStore::F5(const QuantityCheck& quantityCheck)
     return o;
 }
 
-SlipStore::Outcome SlipStore::F7checks(const QuantityCheck& quantityCheck)
+SlipStore::Outcome SlipStore::printChecks(const QuantityCheck& quantityCheck)
 {
     Outcome o;
-    if ((o.error = ALTTOPLAM()))
+    if ((o.error = recomputeTotals()))
         return o;
     return checks(true, quantityCheck);
 }
 
-DbError SlipStore::F6()
+DbError SlipStore::cancel()
 {
     const int kayno = header.kayno();
     reset();
@@ -549,7 +549,7 @@ DbError SlipStore::F6()
 SlipStore::DeleteOutcome SlipStore::deleteSlip(Session& session, int kayno, const QString& counterpart)
 {
     DeleteOutcome o;
-    QSqlDatabase db = session.dm().FDConnection1();
+    QSqlDatabase db = session.dm().mainConnection();
     Query q(db);
     if (!q.exec(QString::fromUtf8(kSlipForDeletion), {kayno})) {
         o.error = q.error();
@@ -610,7 +610,7 @@ SlipStore::DeleteOutcome SlipStore::deleteSlip(Session& session, int kayno, cons
     if ((o.error = Query::run(db, QString::fromUtf8(kDeleteHeader), {kayno})))
         return o;
     savepoint.release();
-    AuditLog::IZLKAYIT(session,
+    AuditLog::writeAudit(session,
                        QStringLiteral("Fiş No:") + QString::number(fisno) + QStringLiteral(" Tar:") + dateText(tarih) +
                            QStringLiteral(" Açık:") + counterpart,
                        QStringLiteral("T.İŞLEM"), AuditLog::Kind::Delete);

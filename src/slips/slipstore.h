@@ -14,15 +14,15 @@ class Session;
 // transaction, numbering, totals, and the save, print, cancel and delete flows.
 //
 // A window owns one store for its slip. Lines reach TASHAR as soon as they are left (postLine);
-// the header reaches TISLEM at the first save or print (KAYITISLEMI). F5 commits the main
+// the header reaches TISLEM at the first save or print (storeSlip). F5 commits the main
 // transaction, F6 rolls it back; printing stores without committing.
 //
 //   SlipStore store(session, SlipKind::Entry);
 //   store.openNew();                       // mode 0: new record number, header defaults
 //   int row = store.appendLine();
 //   store.lines[row].heskod = …; store.lines[row].dirty = true;
-//   store.ALTTOPLAM();                     // stores the line, reads the totals back
-//   SlipStore::Outcome o = store.F5(quantityCheck);  // o.messages for the window to show
+//   store.recomputeTotals();                     // stores the line, reads the totals back
+//   SlipStore::Outcome o = store.save(quantityCheck);  // o.messages for the window to show
 class SlipStore {
 public:
     SlipStore(Session& session, SlipKind kind);
@@ -61,9 +61,9 @@ public:
     DbError deleteLine(int row);
     int rowOfHarno(int harno) const;
 
-    // ALTTOPLAM: stores the edited lines, then reads the totals back from the stored lines; the
+    // recomputeTotals: stores the edited lines, then reads the totals back from the stored lines; the
     // header's TUTAR becomes the general total.
-    DbError ALTTOPLAM();
+    DbError recomputeTotals();
 
     // --- Save, print, cancel --------------------------------------------------------------
     // The window's quantity check: empty when it passes, else its message.
@@ -83,23 +83,23 @@ public:
     // window's quantity check.
     Outcome checks(bool forPrint, const QuantityCheck& quantityCheck) const;
 
-    // KAYITISLEMI: in mode 0 without a number, numbers the slip; cancels a pending line without
+    // storeSlip: in mode 0 without a number, numbers the slip; cancels a pending line without
     // code; gives durable lines of an entry slip their registry numbers; stores the pending lines,
     // the header and the window's extra rows; switches to mode 1. All or nothing: on a database
     // error nothing of it stays stored and the slip in memory is as before.
-    DbError KAYITISLEMI();
+    DbError storeSlip();
 
     // F5: totals, checks, store, audit row, commit. done: the window closes.
-    Outcome F5(const QuantityCheck& quantityCheck);
+    Outcome save(const QuantityCheck& quantityCheck);
     // F7 before the printer dialog: totals and checks (done: go on to the printer dialog, then
-    // KAYITISLEMI and the printout).
-    Outcome F7checks(const QuantityCheck& quantityCheck);
+    // storeSlip and the printout).
+    Outcome printChecks(const QuantityCheck& quantityCheck);
     // F6: discards every change since the last commit (a printed new slip included) and returns
     // to mode 0 with an empty slip.
-    DbError F6();
+    DbError cancel();
 
     // --- Hooks of the window family ---------------------------------------------------------
-    // Extra rows stored with the header (the write-off details), inside KAYITISLEMI.
+    // Extra rows stored with the header (the write-off details), inside storeSlip.
     void setExtraStore(std::function<DbError()> store) { m_extraStore = std::move(store); }
     // Entry slips made from a request take their number from GEN_TFISNO.
     void setNumberFromGenerator(bool on) { m_numberFromGenerator = on; }

@@ -33,32 +33,32 @@ void SlipWindowLogic::leaveLine(int row)
         show(e);
         return;
     }
-    ALTTOPLAM();
+    recomputeTotals();
 }
 
-void SlipWindowLogic::ALTTOPLAM()
+void SlipWindowLogic::recomputeTotals()
 {
-    show(m_store.ALTTOPLAM());
+    show(m_store.recomputeTotals());
 }
 
-bool SlipWindowLogic::F5()
+bool SlipWindowLogic::save()
 {
-    return showOutcome(m_store.F5([this] { return quantityCheck(); }));
+    return showOutcome(m_store.save([this] { return quantityCheck(); }));
 }
 
-void SlipWindowLogic::F6()
+void SlipWindowLogic::cancel()
 {
     // Errors of the rollback are not the user's concern: the slip is gone either way.
-    m_store.F6();
+    m_store.cancel();
 }
 
-bool SlipWindowLogic::F7(ReportOutput& output)
+bool SlipWindowLogic::print(ReportOutput& output)
 {
-    if (!showOutcome(m_store.F7checks([this] { return quantityCheck(); })))
+    if (!showOutcome(m_store.printChecks([this] { return quantityCheck(); })))
         return false;
     if (!output.choosePrinter())
         return false;
-    if (DbError e = m_store.KAYITISLEMI()) {
+    if (DbError e = m_store.storeSlip()) {
         show(e);
         return false;
     }

@@ -25,12 +25,12 @@ public:
 
     // Leaving a line: stores it and recomputes the totals.
     void leaveLine(int row);
-    void ALTTOPLAM();
+    void recomputeTotals();
     // F5: true when saved (the window closes). F6: rolls back. F7: true when printed (the window
     // may then be closed with its close button).
-    bool F5();
-    void F6();
-    bool F7(ReportOutput& output);
+    bool save();
+    void cancel();
+    bool print(ReportOutput& output);
 
 protected:
     void show(const DbError& e) const;

@@ -243,7 +243,7 @@ ReportDefinition TransactionSlipPrintout::definition(const Head& h)
 DbError TransactionSlipPrintout::readLines(const Session& session, int kayno, QList<Line>* lines)
 {
     lines->clear();
-    Query q(session.dm().FDConnection1());
+    Query q(session.dm().mainConnection());
     if (!q.exec(QString::fromUtf8(kLines), {kayno}))
         return q.error();
     while (q.next()) {
@@ -289,7 +289,7 @@ DbError TransactionSlipPrintout::readHead(const Session& session, const SlipStor
     h.tesgor = hd.text("TESGOR");
     h.lineCount = store.totals.lineCount;
     h.general = store.totals.general;
-    Query q(session.dm().FDConnection1());
+    Query q(session.dm().mainConnection());
     if (!q.exec(QString::fromUtf8(kHead), {h.bkod, h.akod, hd.ceskod(), hd.value("KURKOD").toInt(), h.gbkod, h.gakod,
                                            hd.value("VERBDKOD").toInt()}))
         return q.error();

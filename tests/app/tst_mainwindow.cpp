@@ -130,10 +130,10 @@ void TestMainWindow::settingsRowAndScopeRepair()
 
     ScriptedMessages messages;
     MainWindowLogic logic(messages);
-    logic.IBASEAC();
+    logic.connectDatabase();
     QVERIFY(!logic.connectionFailed);
     logic.session().tanim.bfisnodur = QStringLiteral("H");
-    logic.TANIMOKU();
+    logic.readSettingsRow();
     const TanimRow& t = logic.session().tanim;
     QCOMPARE(t.kurum, QStringLiteral("TEST KURUMU"));
     QCOMPARE(t.kkod, QStringLiteral("1234"));
@@ -142,11 +142,11 @@ void TestMainWindow::settingsRowAndScopeRepair()
     QCOMPARE(logic.session().colours.first, QStringLiteral("$00FF9933"));
     // The column now exists; empty reads as "B".
     QVERIFY(
-        Query::scalar(logic.dm().FDConnection1(), QStringLiteral("SELECT COUNT(*) FROM TANIM WHERE BFISNODUR IS NULL"))
+        Query::scalar(logic.dm().mainConnection(), QStringLiteral("SELECT COUNT(*) FROM TANIM WHERE BFISNODUR IS NULL"))
             .toInt() == 1);
-    logic.TANIMOKU();
+    logic.readSettingsRow();
     QCOMPARE(logic.session().tanim.bfisnodur, QStringLiteral("B"));
-    QCOMPARE(Query::scalar(logic.dm().FDConnection1(), QStringLiteral("SELECT COUNT(*) FROM FISNOREZ")).toInt(), 0);
+    QCOMPARE(Query::scalar(logic.dm().mainConnection(), QStringLiteral("SELECT COUNT(*) FROM FISNOREZ")).toInt(), 0);
 }
 
 void TestMainWindow::colourAndDateTexts_data()
@@ -181,13 +181,13 @@ void TestMainWindow::auditRows()
 {
     ScriptedMessages messages;
     MainWindowLogic logic(messages);
-    logic.IBASEAC();
-    logic.TANIMOKU();
-    QSqlDatabase db = logic.dm().FDConnection1();
+    logic.connectDatabase();
+    logic.readSettingsRow();
+    QSqlDatabase db = logic.dm().mainConnection();
     logic.session().user.description = QStringLiteral("Servis");
 
     const QString text = QString(200, QLatin1Char('x'));
-    logic.IZLKAYIT(text, QStringLiteral("T.İŞLEM"), AuditLog::Kind::New);
+    logic.writeAudit(text, QStringLiteral("T.İŞLEM"), AuditLog::Kind::New);
     Query q(db);
     QVERIFY(q.exec(QStringLiteral("SELECT ACIK, BOLUM, TUR, USR, ADSOY, YIL, KAYNO1, TARIH FROM IZLEM")));
     QVERIFY(q.next());
@@ -202,14 +202,14 @@ void TestMainWindow::auditRows()
     q.close();
 
     logic.session().tanim.izl = QStringLiteral("H");
-    logic.IZLKAYIT(QStringLiteral("kapalı"), QStringLiteral("USER"), AuditLog::Kind::Delete);
+    logic.writeAudit(QStringLiteral("kapalı"), QStringLiteral("USER"), AuditLog::Kind::Delete);
     QCOMPARE(Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM IZLEM")).toInt(), 1);
 
     // A failing write never reaches the caller.
     logic.session().tanim.izl = QStringLiteral("E");
     db = QSqlDatabase();
     logic.dm().disconnect();
-    logic.IZLKAYIT(QStringLiteral("tablo yok"), QStringLiteral("USER"), AuditLog::Kind::Change);
+    logic.writeAudit(QStringLiteral("tablo yok"), QStringLiteral("USER"), AuditLog::Kind::Change);
 }
 
 void TestMainWindow::auditViewerQuery_data()
@@ -272,8 +272,8 @@ void TestMainWindow::auditViewerWindowLists()
     window.show();
     QTRY_VERIFY(window.logic().activatedOnce);
     Session& s = window.session();
-    window.logic().IZLKAYIT(QStringLiteral("No:1 Adı:ALI"), QStringLiteral("USER"), AuditLog::Kind::New);
-    window.logic().IZLKAYIT(QStringLiteral("Fiş silindi"), QStringLiteral("T.İŞLEM"), AuditLog::Kind::Delete);
+    window.logic().writeAudit(QStringLiteral("No:1 Adı:ALI"), QStringLiteral("USER"), AuditLog::Kind::New);
+    window.logic().writeAudit(QStringLiteral("Fiş silindi"), QStringLiteral("T.İŞLEM"), AuditLog::Kind::Delete);
     s.dm().commit();
 
     AuditLogWindow viewer(s);

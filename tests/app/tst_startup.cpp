@@ -74,7 +74,7 @@ void TestStartup::firstStartWithEmptyStore()
 
     ScriptedMessages messages;
     MainWindowLogic logic(messages);
-    logic.IBASEAC();
+    logic.connectDatabase();
     QVERIFY2(!logic.connectionFailed, qPrintable(logic.lastConnectionError));
     QVERIFY(logic.dm().inTransaction());
     QCOMPARE(logic.connectionLabel, QStringLiteral("IB:TSNR") + kYear);
@@ -202,7 +202,7 @@ void TestStartup::failedConnectionOpensSettingsAndCancelEnds()
         modes << mode;
         return 0;
     };
-    logic.IBASEAC();
+    logic.connectDatabase();
     QVERIFY(logic.connectionFailed);
     QVERIFY(messages.shown.isEmpty()); // no message at connect time
     QVERIFY(!logic.firstActivation());
@@ -228,7 +228,7 @@ void TestStartup::failedConnectionRepairedBySettingsWindow()
         window.BitBtn2Click();
         return window.result;
     };
-    logic.IBASEAC();
+    logic.connectDatabase();
     QVERIFY(logic.connectionFailed);
     QVERIFY(logic.firstActivation());
     QVERIFY(logic.dm().connected());
@@ -247,7 +247,7 @@ void TestStartup::settingsWindowChecks()
 
     ScriptedMessages messages;
     MainWindowLogic logic(messages);
-    logic.IBASEAC();
+    logic.connectDatabase();
     QVERIFY(!logic.connectionFailed);
     const QString connectedTo = logic.dm().location().path;
     SystemSettingsLogic window(logic.session(), logic.settings());

@@ -88,9 +88,9 @@ void TestUsers::init()
     store->setValue(QStringLiteral("YOL"), m_db->folder());
     m_messages = std::make_unique<ScriptedMessages>();
     m_logic = std::make_unique<MainWindowLogic>(*m_messages);
-    m_logic->IBASEAC();
+    m_logic->connectDatabase();
     QVERIFY(!m_logic->connectionFailed);
-    m_logic->TANIMOKU();
+    m_logic->readSettingsRow();
 }
 
 void TestUsers::cleanup()
@@ -187,12 +187,12 @@ void TestUsers::menuByRights()
         rows << RightsTable::Row{kod, codes.contains(QString::number(kod)) ? "H" : "E", "E", "E", "E"};
     RightsTable rights;
     rights.setRows(rows);
-    const MenuRights::Result r = MenuRights::MENUYAP(rights, QStringLiteral("ALI"));
+    const MenuRights::Result r = MenuRights::applyRights(rights, QStringLiteral("ALI"));
     QCOMPARE(r.hiddenEntries, hidden);
     QCOMPARE(r.hideReports, reports);
     QCOMPARE(r.hideDefinitions, definitions);
     QVERIFY(!r.showServiceEntries);
-    QVERIFY(MenuRights::MENUYAP(rights, QStringLiteral("ZEMU")).showServiceEntries);
+    QVERIFY(MenuRights::applyRights(rights, QStringLiteral("ZEMU")).showServiceEntries);
 }
 
 void TestUsers::userRecordValidation_data()
@@ -235,20 +235,20 @@ void TestUsers::userRecordValidation()
     record.password = password;
     record.confirmation = confirmation;
     record.chooseUnit(QStringLiteral("MALİ HİZMETLER"));
-    QCOMPARE(record.F5(), message.isEmpty());
+    QCOMPARE(record.save(), message.isEmpty());
     QCOMPARE(m_messages->shown, message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(int(record.focus), focus);
     if (message.isEmpty()) {
         // Longer than five characters, stored only as a hash that verifies.
         const QString stored =
-            Query::scalar(m_logic->dm().FDConnection1(), QStringLiteral("SELECT PSSWD FROM USERS WHERE USR = 'VELI'"))
+            Query::scalar(m_logic->dm().mainConnection(), QStringLiteral("SELECT PSSWD FROM USERS WHERE USR = 'VELI'"))
                 .toString();
         QVERIFY(!stored.contains(password));
         QVERIFY(PasswordHash::verify(stored, password));
-        QCOMPARE(Query::scalar(m_logic->dm().FDConnection1(), QStringLiteral("SELECT OZEL FROM USERS WHERE HNO = 4"))
+        QCOMPARE(Query::scalar(m_logic->dm().mainConnection(), QStringLiteral("SELECT OZEL FROM USERS WHERE HNO = 4"))
                      .toString(),
                  QStringLiteral("B01"));
-        QCOMPARE(Query::scalar(m_logic->dm().FDConnection1(),
+        QCOMPARE(Query::scalar(m_logic->dm().mainConnection(),
                                QStringLiteral("SELECT ACIK FROM IZLEM WHERE BOLUM = 'USER' AND TUR = 'Y'"))
                      .toString(),
                  QStringLiteral("No:4 Adı:VELI Açık:  B01"));
@@ -260,8 +260,8 @@ void TestUsers::newUserGetsRightsOfUserOne()
     UserRecordLogic record(m_logic->session());
     QVERIFY(!record.startNew());
     record.usr = QStringLiteral("YENI");
-    QVERIFY(record.F5());
-    QSqlDatabase db = m_logic->dm().FDConnection1();
+    QVERIFY(record.save());
+    QSqlDatabase db = m_logic->dm().mainConnection();
     QCOMPARE(Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM RIGHTS WHERE HNO = ?"), {record.hno}),
              Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM RIGHTS WHERE HNO = 1")));
     QCOMPARE(Query::scalar(db,
@@ -275,7 +275,7 @@ void TestUsers::newUserGetsRightsOfUserOne()
     const QString before = Query::scalar(db, QStringLiteral("SELECT PSSWD FROM USERS WHERE USR = 'YENI'")).toString();
     QVERIFY(!record.startChange(record.hno));
     record.acik = QStringLiteral("Yeni Kullanıcı");
-    QVERIFY(record.F5());
+    QVERIFY(record.save());
     QCOMPARE(Query::scalar(db, QStringLiteral("SELECT PSSWD FROM USERS WHERE USR = 'YENI'")).toString(), before);
 }
 
@@ -328,14 +328,14 @@ void TestUsers::userWindowGuards()
     m_messages->answers = {Messages::Answer::Yes};
     QVERIFY(admin.deleteUser(user("AYSE")));
     QCOMPARE(m_messages->asked.last(), QStringLiteral("BU KULLANICI SİLİNECEKTİR ONAYLIYORMUSUNUZ"));
-    QSqlDatabase db = m_logic->dm().FDConnection1();
+    QSqlDatabase db = m_logic->dm().mainConnection();
     QCOMPARE(Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM RIGHTS WHERE HNO = 3")).toInt(), 0);
     QCOMPARE(Query::scalar(db, QStringLiteral("SELECT ACIK FROM IZLEM WHERE TUR = 'S'")).toString(),
              QStringLiteral("No:3 Adı:AYSE Açık:AYSE ADI"));
 
     // Without the right to add users, rights cannot be edited either.
     QVERIFY(!Query::run(db, QStringLiteral("UPDATE RIGHTS SET K = 'H' WHERE HNO = 2 AND KOD = 26")));
-    s.rights.RIGHTSAKTAR(db, 2);
+    s.rights.copyRights(db, 2);
     QVERIFY(!admin.FormActivate());
     QVERIFY(!admin.newEnabled);
     QVERIFY(!admin.mayEditRights(user("ALI")));
@@ -346,20 +346,20 @@ void TestUsers::passwordChange()
 {
     Session& s = m_logic->session();
     QVERIFY(LoginLogic(s).commandLine({QStringLiteral("ALI"), QStringLiteral("Gizli-123")}));
-    s.rights.RIGHTSAKTAR(m_logic->dm().FDConnection1(), 2);
+    s.rights.copyRights(m_logic->dm().mainConnection(), 2);
     PasswordChangeLogic change(s);
     QVERIFY(change.saveEnabled());
-    QVERIFY(!change.F5(QStringLiteral("x"), QStringLiteral("yeni"), QStringLiteral("yeni")));
+    QVERIFY(!change.save(QStringLiteral("x"), QStringLiteral("yeni"), QStringLiteral("yeni")));
     QCOMPARE(m_messages->last(), QStringLiteral("ESKİ ŞİFRE HATALI.."));
-    QVERIFY(!change.F5(QStringLiteral("Gizli-123"), QStringLiteral("yeni"), QStringLiteral("yeni2")));
+    QVERIFY(!change.save(QStringLiteral("Gizli-123"), QStringLiteral("yeni"), QStringLiteral("yeni2")));
     QCOMPARE(m_messages->last(), QStringLiteral("ŞİFRENİZİ KONTROL EDİNİZ.."));
-    QVERIFY(change.F5(QStringLiteral("Gizli-123"), QStringLiteral("Yeni-Parola"), QStringLiteral("Yeni-Parola")));
+    QVERIFY(change.save(QStringLiteral("Gizli-123"), QStringLiteral("Yeni-Parola"), QStringLiteral("Yeni-Parola")));
     QVERIFY(LoginLogic(s).commandLine({QStringLiteral("ALI"), QStringLiteral("Yeni-Parola")}));
 }
 
 void TestUsers::loginsOffLeaveEverythingVisible()
 {
-    QVERIFY(!Query::run(m_logic->dm().FDConnection1(), QStringLiteral("UPDATE TANIM SET UDUR = '0'")));
+    QVERIFY(!Query::run(m_logic->dm().mainConnection(), QStringLiteral("UPDATE TANIM SET UDUR = '0'")));
     m_logic->dm().commit();
     m_logic.reset();
     ScriptedMessages messages;
@@ -380,7 +380,7 @@ void TestUsers::loginsOffLeaveEverythingVisible()
 
 void TestUsers::loginWindowWithUnitBoundUser()
 {
-    QSqlDatabase db = m_logic->dm().FDConnection1();
+    QSqlDatabase db = m_logic->dm().mainConnection();
     QVERIFY(!Query::run(db, QStringLiteral("UPDATE RIGHTS SET G = 'H' WHERE HNO = 3 AND KOD IN (1, 2, 3, 4)")));
     m_logic->dm().commit();
     db = QSqlDatabase();

@@ -19,9 +19,9 @@ struct ReportWorkstation {
         if (dm.connect(database.location()))
             return false;
         session.workingYear = QStringLiteral("2026");
-        return !TanimReader::TANIMOKU(session);
+        return !TanimReader::readSettingsRow(session);
     }
-    QSqlDatabase db() const { return dm.FDConnection1(); }
+    QSqlDatabase db() const { return dm.mainConnection(); }
     void bindUserTo(const QString& unit)
     {
         session.user.label = QStringLiteral("AYSE");

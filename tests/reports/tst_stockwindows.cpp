@@ -148,7 +148,7 @@ void TestStockWindows::selectionRules()
     QFETCH(QString, message);
     StockStatusLogic logic(m_ws->session);
     QVERIFY(!logic.open(1));
-    QVERIFY(!logic.SORGULA());
+    QVERIFY(!logic.refresh());
     int row = -1;
     for (int i = 0; i < logic.lots().size(); ++i)
         if (logic.lots()[i].unit == unit && logic.lots()[i].code == code)
@@ -236,7 +236,7 @@ void TestStockWindows::stockStatusPrintout()
     window.setPreviewHandler([&previewed](ReportPreview&) { previewed = true; });
     window.prepare(0);
     window.open();
-    window.YAZDIR();
+    window.print();
     QVERIFY(previewed);
     QVERIFY(m_ws->session.reportShown);
     QCOMPARE(m_printer.asked, 1);
@@ -254,7 +254,7 @@ void TestStockWindows::stockStatusPrintout()
     // A cancelled printer dialog ends the command.
     m_ws->session.reportShown = false;
     m_printer.answers = {0};
-    window.YAZDIR();
+    window.print();
     QVERIFY(!m_ws->session.reportShown);
 }
 
@@ -347,7 +347,7 @@ void TestStockWindows::findThroughThePicker()
         if (picker.isVisible())
             picker.closeWith(0);
     });
-    list.ARA();
+    list.search();
     QCOMPARE(mode, 5);
     const int row = list.grid()->currentIndex().row();
     QCOMPARE(list.model()->index(row, 1).data().toString(), kPen);

@@ -22,7 +22,7 @@ struct Workstation {
         if (dm.connect(database.location()))
             return false;
         session.workingYear = year;
-        return !TanimReader::TANIMOKU(session);
+        return !TanimReader::readSettingsRow(session);
     }
 };
 

@@ -123,7 +123,7 @@ void TestEntrySlipFinderLogic::deletingTheExitSlipOffersItsEntryAgain()
 
 void TestEntrySlipFinderLogic::detailOfAnEntrySlip()
 {
-    QSqlDatabase db = m_ws->dm.FDConnection1();
+    QSqlDatabase db = m_ws->dm.mainConnection();
     QVERIFY(!Query::run(db,
                         QStringLiteral("UPDATE TISLEM SET MKSAY = '2026/7', BELTAR = ?, TKADSOY = 'KEMAL KONTROL', "
                                        "ACIK = 'Kırtasiye alımı' WHERE KAYNO = 101"),

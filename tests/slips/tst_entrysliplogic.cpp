@@ -70,7 +70,7 @@ int TestEntrySlipLogic::savedSlip(const QString& code, double qty, double price)
     logic.typeCode(row, code);
     logic.setNumber(row, EntrySlipLogic::Field::Quantity, qty);
     logic.setNumber(row, EntrySlipLogic::Field::Price, price);
-    return logic.F5() ? logic.header().kayno() : 0;
+    return logic.save() ? logic.header().kayno() : 0;
 }
 
 void TestEntrySlipLogic::typedCode_data()
@@ -134,9 +134,9 @@ void TestEntrySlipLogic::typedRegistryNumber()
     QFETCH(int, typed);
     QFETCH(QString, message);
     QVERIFY(savedSlip(kDesk, 1, 100) > 0);
-    QVERIFY(!Query::run(m_ws->dm.FDConnection1(),
+    QVERIFY(!Query::run(m_ws->dm.mainConnection(),
                         "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL) VALUES (9, 9, ?, 50)", {kDesk}));
-    QVERIFY(!Query::run(m_ws->dm.FDConnection1(),
+    QVERIFY(!Query::run(m_ws->dm.mainConnection(),
                         "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL) VALUES (9, 10, ?, 0)", {kDesk}));
     m_ws->messages.clear();
     const int row = m_logic->appendLine();
@@ -145,9 +145,9 @@ void TestEntrySlipLogic::typedRegistryNumber()
     QCOMPARE(m_ws->messages.last(), message);
     m_logic->setNumber(row, EntrySlipLogic::Field::Price, 10);
     m_logic->setNumber(row, EntrySlipLogic::Field::Quantity, 1);
-    QVERIFY(m_logic->F5());
+    QVERIFY(m_logic->save());
     // A refused number leaves the line to be numbered on save (the generator stands at 1).
-    QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT SICIL FROM TASHAR WHERE KAYNO = ?", {m_logic->header().kayno()})
+    QCOMPARE(scalar(m_ws->dm.mainConnection(), "SELECT SICIL FROM TASHAR WHERE KAYNO = ?", {m_logic->header().kayno()})
                  .toInt(),
              typed > 0 && message.isEmpty() ? typed : 2);
 }
@@ -155,8 +155,8 @@ void TestEntrySlipLogic::typedRegistryNumber()
 void TestEntrySlipLogic::lineInCustodyCannotBeEditedOrDeleted()
 {
     const int kayno = savedSlip(kDesk, 1, 100);
-    const int sicil = scalar(m_ws->dm.FDConnection1(), "SELECT SICIL FROM TASHAR").toInt();
-    QVERIFY(!Query::run(m_ws->dm.FDConnection1(),
+    const int sicil = scalar(m_ws->dm.mainConnection(), "SELECT SICIL FROM TASHAR").toInt();
+    QVERIFY(!Query::run(m_ws->dm.mainConnection(),
                         "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL) VALUES (9, 9, ?, ?)", {kDesk, sicil}));
     EntrySlipLogic logic(m_ws->session);
     QVERIFY(!logic.prepare(1, kayno));
@@ -166,7 +166,7 @@ void TestEntrySlipLogic::lineInCustodyCannotBeEditedOrDeleted()
     QCOMPARE(m_ws->messages.shown,
              (QStringList{RegistryNumbers::inUseEditMessage, RegistryNumbers::inUseDeleteMessage}));
     QCOMPARE(logic.lines().size(), 1);
-    QVERIFY(!Query::run(m_ws->dm.FDConnection1(), "DELETE FROM ZIMHAR"));
+    QVERIFY(!Query::run(m_ws->dm.mainConnection(), "DELETE FROM ZIMHAR"));
     QVERIFY(logic.mayEdit(0));
     QVERIFY(logic.deleteLine(0));
     QCOMPARE(logic.store().totals.lineCount, 0);
@@ -175,7 +175,7 @@ void TestEntrySlipLogic::lineInCustodyCannotBeEditedOrDeleted()
 void TestEntrySlipLogic::quantityBelowIssuedIsRefused()
 {
     const int kayno = savedSlip(kPen, 10, 5);
-    QSqlDatabase db = m_ws->dm.FDConnection1();
+    QSqlDatabase db = m_ws->dm.mainConnection();
     // An exit slip has taken 8 at that price.
     QVERIFY(!Query::run(
         db, "INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD) VALUES (900, 2, 'Ç', '2026-01-20', '01')"));
@@ -185,10 +185,10 @@ void TestEntrySlipLogic::quantityBelowIssuedIsRefused()
     QVERIFY(!logic.prepare(1, kayno));
     logic.setNumber(0, EntrySlipLogic::Field::Quantity, 7);
     m_ws->messages.clear();
-    QVERIFY(!logic.F5());
+    QVERIFY(!logic.save());
     QCOMPARE(m_ws->messages.shown, QStringList{EntrySlipLogic::belowIssuedMessage});
     logic.setNumber(0, EntrySlipLogic::Field::Quantity, 8);
-    QVERIFY(logic.F5());
+    QVERIFY(logic.save());
 }
 
 void TestEntrySlipLogic::counterpartFollowsTheKind()
@@ -218,7 +218,7 @@ void TestEntrySlipLogic::counterpartFollowsTheKind()
 
 void TestEntrySlipLogic::requestImport()
 {
-    QSqlDatabase db = m_ws->dm.FDConnection1();
+    QSqlDatabase db = m_ws->dm.mainConnection();
     QVERIFY(!Query::run(db, "INSERT INTO ISTEK (KAYNO, FISNO, BKOD, AKOD, TKADSOY, TKGOR, FKOD) VALUES (5, 1, '02', "
                             "'02', 'İSTEYEN', 'MEMUR', 1)"));
     QVERIFY(!Query::run(
@@ -269,13 +269,13 @@ void TestEntrySlipLogic::printThenCancelLeavesNothing()
     int previews = 0;
     output.setPreviewHandler([&](ReportPreview&) { ++previews; });
     m_ws->session.tanim.oniz = QStringLiteral("E");
-    QVERIFY(m_logic->F7(output));
+    QVERIFY(m_logic->print(output));
     QCOMPARE(previews, 1);
     QCOMPARE(m_logic->store().mode(), 1);
-    QSqlDatabase db = m_ws->dm.FDConnection1();
+    QSqlDatabase db = m_ws->dm.mainConnection();
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TISLEM").toInt(), 1);
     QVERIFY(scalar(db, "SELECT SICIL FROM TASHAR").toInt() > 0);
-    m_logic->F6();
+    m_logic->cancel();
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TISLEM").toInt(), 0);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TASHAR").toInt(), 0);
     // A cancelled printer dialog prints and stores nothing.
@@ -286,7 +286,7 @@ void TestEntrySlipLogic::printThenCancelLeavesNothing()
     m_logic->setNumber(again, EntrySlipLogic::Field::Quantity, 1);
     m_logic->setNumber(again, EntrySlipLogic::Field::Price, 3);
     printer.answers = {0};
-    QVERIFY(!m_logic->F7(output));
+    QVERIFY(!m_logic->print(output));
     QCOMPARE(m_logic->store().mode(), 0);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TISLEM").toInt(), 0);
 }

@@ -207,7 +207,7 @@ void TestEntrySlipWindow::closesOnlyByItsCommandsOrAfterAPrint()
     QVERIFY(window.close());
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), logic.header().kayno());
-    QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT COUNT(*) FROM TISLEM").toInt(), 1);
+    QCOMPARE(scalar(m_ws->dm.mainConnection(), "SELECT COUNT(*) FROM TISLEM").toInt(), 1);
     QCOMPARE(scalar(m_db->openExtra(QStringLiteral("other")), "SELECT COUNT(*) FROM TISLEM").toInt(), 0);
 }
 

@@ -120,10 +120,10 @@ void TestExitSlipLogic::twoLinesOfOneLotCannotTakeItTwice()
     exit.leaveLine(first);
     const int second = newLine(exit, 5, 6);
     exit.leaveLine(second);
-    QVERIFY(!exit.F5());
+    QVERIFY(!exit.save());
     QVERIFY(m_ws->messages.shown.contains(ExitSlipLogic::tooMuchMessage));
     QCOMPARE(
-        Query::scalar(m_ws->dm.FDConnection1(), QStringLiteral("SELECT COUNT(*) FROM TISLEM WHERE TUR = 'Ç'")).toInt(),
+        Query::scalar(m_ws->dm.mainConnection(), QStringLiteral("SELECT COUNT(*) FROM TISLEM WHERE TUR = 'Ç'")).toInt(),
         1);
 
     // Typing sees what the other line takes; lowering a quantity is always possible.
@@ -133,7 +133,7 @@ void TestExitSlipLogic::twoLinesOfOneLotCannotTakeItTwice()
     QVERIFY(exit.typeQuantity(first, 4));
     QVERIFY(!exit.typeQuantity(first, 5));
     QCOMPARE(m_ws->messages.shown, (QStringList{ExitSlipLogic::tooMuchMessage, ExitSlipLogic::tooMuchMessage}));
-    QVERIFY(exit.F5());
+    QVERIFY(exit.save());
 }
 
 void TestExitSlipLogic::savedSlipExcludesItsOwnLines()
@@ -144,7 +144,7 @@ void TestExitSlipLogic::savedSlipExcludesItsOwnLines()
         QVERIFY(!exit.prepare(0));
         exit.header().set(QStringLiteral("TARIH"), QDate(2026, 4, 1));
         exit.leaveLine(newLine(exit, 5, 6));
-        QVERIFY2(exit.F5(), qPrintable(m_ws->messages.shown.join(QLatin1Char('|'))));
+        QVERIFY2(exit.save(), qPrintable(m_ws->messages.shown.join(QLatin1Char('|'))));
         kayno = exit.header().kayno();
         // Numbered by the exit rule: after the unit's highest slip number.
         QVERIFY(exit.header().fisno() > 0);
@@ -154,7 +154,7 @@ void TestExitSlipLogic::savedSlipExcludesItsOwnLines()
     QCOMPARE(again.lines().size(), 1);
     QCOMPARE(again.available(0), Currency::fromDouble(6)); // its own 6 are not counted as issued
     QCOMPARE(again.quantityCheck(), QString());
-    QVERIFY(again.F5());
+    QVERIFY(again.save());
 }
 
 void TestExitSlipLogic::importWithoutConsumables()

@@ -129,7 +129,7 @@ void TestSlipListLogic::filters()
     list.ceskod = ceskod;
     list.unit = unit;
     list.firm = firm;
-    QVERIFY(!list.SORGULA());
+    QVERIFY(!list.refresh());
     QList<int> found;
     for (const auto& r : list.rows())
         found << r.kayno;
@@ -165,7 +165,7 @@ void TestSlipListLogic::monthStartsAndSearch()
     QCOMPARE(list.month, 0);
 
     list.month = 3;
-    QVERIFY(!list.SORGULA());
+    QVERIFY(!list.refresh());
     QVERIFY(list.findSlipNumber(QStringLiteral("12")));
     QCOMPARE(list.month, 5);
     QCOMPARE(list.currentRow()->kayno, 3);
@@ -189,7 +189,7 @@ void TestSlipListLogic::deletion()
     m_messages->answers = {Messages::Answer::Yes};
     QVERIFY(list.deleteCurrent());
     QCOMPARE(list.rows().size(), 3);
-    QSqlDatabase db = m_dm->FDConnection1();
+    QSqlDatabase db = m_dm->mainConnection();
     QCOMPARE(Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TASHAR WHERE KAYNO = 1")).toInt(), 0);
     QCOMPARE(
         Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM IZLEM WHERE TUR = 'S' AND BOLUM = 'T.İŞLEM'")).toInt(),

@@ -91,7 +91,7 @@ SlipStore::Outcome TestSlipStore::save(SlipKind kind, const QString& unit, const
     store.header.set(QStringLiteral("BKOD"), unit);
     store.header.set(QStringLiteral("TARIH"), QDate(2026, 3, 2));
     addLine(store, code, 2, 5);
-    return store.F5({});
+    return store.save({});
 }
 
 void TestSlipStore::lineVat_data()
@@ -127,7 +127,7 @@ void TestSlipStore::totalsAreReadBackToTheTenThousandth()
     for (int i = 0; i < 10; ++i)
         addLine(store, kPen, 0.1, 0.1);
     addLine(store, kPaper, 3, 10.555, 18, 1);
-    QVERIFY(!store.ALTTOPLAM());
+    QVERIFY(!store.recomputeTotals());
     QCOMPARE(store.totals.goods.toString(), QStringLiteral("31.7650"));
     QCOMPARE(store.totals.vat.toString(), QStringLiteral("5.5200"));
     QCOMPARE(store.totals.subtotal.toString(), QStringLiteral("37.2850"));
@@ -138,9 +138,9 @@ void TestSlipStore::totalsAreReadBackToTheTenThousandth()
     QCOMPARE(store.header.value("TUTAR").toDouble(), 36.285);
     // The lines are in the open transaction; the header is not there yet.
     QCOMPARE(
-        scalar(m_ws->dm.FDConnection1(), "SELECT COUNT(*) FROM TASHAR WHERE KAYNO = ?", {store.header.kayno()}).toInt(),
+        scalar(m_ws->dm.mainConnection(), "SELECT COUNT(*) FROM TASHAR WHERE KAYNO = ?", {store.header.kayno()}).toInt(),
         11);
-    QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT COUNT(*) FROM TISLEM").toInt(), 0);
+    QCOMPARE(scalar(m_ws->dm.mainConnection(), "SELECT COUNT(*) FROM TISLEM").toInt(), 0);
 
     // A line whose code is removed is not stored: it goes back to what it was.
     store.lines[10].heskod.clear();
@@ -197,7 +197,7 @@ void TestSlipStore::saveChecks()
     QVERIFY(!store.openNew());
     store.header.set("TARIH", date);
     addLine(store, kPen, 1, price);
-    QVERIFY(!store.ALTTOPLAM());
+    QVERIFY(!store.recomputeTotals());
     const SlipStore::Outcome o = store.checks(forPrint, [&] { return quantityRefusal; });
     QCOMPARE(o.messages, messages);
     QCOMPARE(o.done, passes);
@@ -227,12 +227,12 @@ void TestSlipStore::numbering()
     QFETCH(QStringList, saves);
     QFETCH(QList<int>, numbers);
     m_ws->session.tanim.bfisnodur = scope;
-    QVERIFY(!Query::run(m_ws->dm.FDConnection1(), "SET GENERATOR GEN_TFISNO TO 40"));
+    QVERIFY(!Query::run(m_ws->dm.mainConnection(), "SET GENERATOR GEN_TFISNO TO 40"));
     QList<int> got;
     for (const QString& s : saves) {
         const SlipStore::Outcome o = save(kindOf(s.left(1)), s.mid(1));
         QVERIFY2(o.done, qPrintable(o.messages.join('|') + o.error.text()));
-        got << scalar(m_ws->dm.FDConnection1(), "SELECT FISNO FROM TISLEM ORDER BY KAYNO DESC ROWS 1").toInt();
+        got << scalar(m_ws->dm.mainConnection(), "SELECT FISNO FROM TISLEM ORDER BY KAYNO DESC ROWS 1").toInt();
     }
     QCOMPARE(got, numbers);
     // Nothing stays claimed once the slips are committed.
@@ -242,25 +242,25 @@ void TestSlipStore::numbering()
 void TestSlipStore::cancelledSlipsLeaveRecordNumberGapsButNoSlipNumberGap()
 {
     QVERIFY(save(SlipKind::Entry, "01").done);
-    const int first = scalar(m_ws->dm.FDConnection1(), "SELECT MAX(KAYNO) FROM TISLEM").toInt();
+    const int first = scalar(m_ws->dm.mainConnection(), "SELECT MAX(KAYNO) FROM TISLEM").toInt();
     for (int i = 0; i < 3; ++i) {
         SlipStore store(m_ws->session, SlipKind::Entry);
         QVERIFY(!store.openNew());
         addLine(store, kPen, 1, 1);
-        QVERIFY(!store.ALTTOPLAM());
-        QVERIFY(!store.F6());
+        QVERIFY(!store.recomputeTotals());
+        QVERIFY(!store.cancel());
     }
     QVERIFY(save(SlipKind::Entry, "01").done);
-    QSqlQuery q = QSqlQuery(m_ws->dm.FDConnection1());
+    QSqlQuery q = QSqlQuery(m_ws->dm.mainConnection());
     QVERIFY_SQL(q, q.exec("SELECT KAYNO, FISNO FROM TISLEM ORDER BY KAYNO DESC ROWS 1") && q.next());
     QCOMPARE(q.value(0).toInt(), first + 4);
     QCOMPARE(q.value(1).toInt(), 2);
-    QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT COUNT(*) FROM TASHAR").toInt(), 2);
+    QCOMPARE(scalar(m_ws->dm.mainConnection(), "SELECT COUNT(*) FROM TASHAR").toInt(), 2);
 }
 
 void TestSlipStore::registryNumbersOnSave()
 {
-    QSqlDatabase db = m_ws->dm.FDConnection1();
+    QSqlDatabase db = m_ws->dm.mainConnection();
     QVERIFY(!Query::run(db, "SET GENERATOR GEN_SICIL TO 100"));
     SlipStore store(m_ws->session, SlipKind::Entry);
     QVERIFY(!store.openNew());
@@ -271,8 +271,8 @@ void TestSlipStore::registryNumbersOnSave()
     const int typed = addLine(store, kDesk, 2, 50);
     store.lines[typed].sicil = 7;
     addLine(store, kDesk, 1, 75);
-    QVERIFY(!store.ALTTOPLAM());
-    QVERIFY(store.F5({}).done);
+    QVERIFY(!store.recomputeTotals());
+    QVERIFY(store.save({}).done);
     const QString numbers = "SELECT LIST(COALESCE(SICIL, -1), ',') FROM (SELECT SICIL FROM TASHAR ORDER BY HARNO)";
     QCOMPARE(scalar(db, numbers).toString(), QStringLiteral("101,0,102,7,103"));
 
@@ -280,11 +280,11 @@ void TestSlipStore::registryNumbersOnSave()
     SlipStore again(m_ws->session, SlipKind::Entry);
     QVERIFY(!again.openExisting(store.header.kayno()));
     QCOMPARE(again.mode(), 1);
-    QVERIFY(again.F5({}).done);
+    QVERIFY(again.save({}).done);
     QCOMPARE(scalar(db, numbers).toString(), QStringLiteral("101,0,102,7,103"));
     addLine(again, kTractor, 1, 10);
     addLine(again, kPaper, 1, 10);
-    QVERIFY(again.F5({}).done);
+    QVERIFY(again.save({}).done);
     QCOMPARE(scalar(db, numbers).toString(), QStringLiteral("101,0,102,7,103,104,0"));
     QCOMPARE(scalar(db, "SELECT FISNO FROM TISLEM").toInt(), 1);
 }
@@ -296,14 +296,14 @@ void TestSlipStore::printThenCancelLeavesNothing()
     QVERIFY(!store.openNew());
     store.header.set("TARIH", QDate(2026, 4, 1));
     addLine(store, kDesk, 1, 10);
-    QVERIFY(store.F7checks({}).done);
-    QVERIFY(!store.KAYITISLEMI());
+    QVERIFY(store.printChecks({}).done);
+    QVERIFY(!store.storeSlip());
     QCOMPARE(store.mode(), 1);
     const int kayno = store.header.kayno();
     QCOMPARE(store.header.fisno(), 2);
-    QSqlDatabase db = m_ws->dm.FDConnection1();
+    QSqlDatabase db = m_ws->dm.mainConnection();
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TISLEM WHERE KAYNO = ?", {kayno}).toInt(), 1);
-    QVERIFY(!store.F6());
+    QVERIFY(!store.cancel());
     QCOMPARE(store.mode(), 0);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TISLEM WHERE KAYNO = ?", {kayno}).toInt(), 0);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TASHAR WHERE KAYNO = ?", {kayno}).toInt(), 0);
@@ -315,14 +315,14 @@ void TestSlipStore::printThenCancelLeavesNothing()
 
 void TestSlipStore::databaseErrorInSaveStoresNothingOfIt()
 {
-    QSqlDatabase db = m_ws->dm.FDConnection1();
+    QSqlDatabase db = m_ws->dm.mainConnection();
     SlipStore store(m_ws->session, SlipKind::Entry);
     QVERIFY(!store.openNew());
     store.header.set("TARIH", QDate(2026, 4, 1));
     addLine(store, kDesk, 1, 10);
-    QVERIFY(!store.ALTTOPLAM());
+    QVERIFY(!store.recomputeTotals());
     store.header.set("BELSAY", QString(40, QLatin1Char('X'))); // wider than the column
-    SlipStore::Outcome o = store.F5({});
+    SlipStore::Outcome o = store.save({});
     QVERIFY(!o.done);
     QVERIFY(o.error.isError());
     QCOMPARE(store.mode(), 0);
@@ -332,7 +332,7 @@ void TestSlipStore::databaseErrorInSaveStoresNothingOfIt()
     QCOMPARE(scalar(db, "SELECT SICIL FROM TASHAR").toInt(), 0);
     // Corrected, the same slip saves.
     store.header.set("BELSAY", QStringLiteral("A-1"));
-    o = store.F5({});
+    o = store.save({});
     QVERIFY2(o.done, qPrintable(o.error.text()));
     QCOMPARE(scalar(db, "SELECT FISNO FROM TISLEM").toInt(), 1);
     QVERIFY(scalar(db, "SELECT SICIL FROM TASHAR").toInt() > 0);
@@ -347,15 +347,15 @@ void TestSlipStore::twoWorkstationsSavingGetDistinctNumbers()
     QVERIFY(!a.openNew());
     a.header.set("TARIH", QDate(2026, 6, 1));
     addLine(a, kPen, 1, 10);
-    QVERIFY(a.F7checks({}).done);
-    QVERIFY(!a.KAYITISLEMI());
+    QVERIFY(a.printChecks({}).done);
+    QVERIFY(!a.storeSlip());
     QCOMPARE(a.header.fisno(), 1);
     // B saves a slip of the same unit meanwhile; it cannot see A's header, but not its number.
     SlipStore b(other.session, SlipKind::Entry);
     QVERIFY(!b.openNew());
     b.header.set("TARIH", QDate(2026, 6, 1));
     addLine(b, kPen, 1, 20);
-    const SlipStore::Outcome ob = b.F5({});
+    const SlipStore::Outcome ob = b.save({});
     QVERIFY2(ob.done, qPrintable(ob.error.text()));
     QCOMPARE(b.header.fisno(), 2);
     // An exit slip of the unit from B passes over both.
@@ -363,10 +363,10 @@ void TestSlipStore::twoWorkstationsSavingGetDistinctNumbers()
     QVERIFY(!c.openNew());
     c.header.set("TARIH", QDate(2026, 6, 1));
     addLine(c, kPen, 1, 10);
-    QVERIFY(c.F5({}).done);
+    QVERIFY(c.save({}).done);
     QCOMPARE(c.header.fisno(), 3);
-    QVERIFY(a.F5({}).done);
-    QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT LIST(FISNO, ',') FROM (SELECT FISNO FROM TISLEM ORDER BY FISNO)")
+    QVERIFY(a.save({}).done);
+    QCOMPARE(scalar(m_ws->dm.mainConnection(), "SELECT LIST(FISNO, ',') FROM (SELECT FISNO FROM TISLEM ORDER BY FISNO)")
                  .toString(),
              QStringLiteral("1,2,3"));
 }
@@ -380,22 +380,22 @@ void TestSlipStore::staleSnapshotStillNumbersAfterCommittedSlips()
     QVERIFY(!a.openNew());
     a.header.set("TARIH", QDate(2026, 6, 1));
     addLine(a, kPen, 1, 10);
-    QVERIFY(!a.ALTTOPLAM());
+    QVERIFY(!a.recomputeTotals());
     for (int i = 0; i < 2; ++i) {
         SlipStore b(other.session, SlipKind::Entry);
         QVERIFY(!b.openNew());
         b.header.set("TARIH", QDate(2026, 6, 1));
         addLine(b, kPen, 1, 20);
-        QVERIFY(b.F5({}).done);
+        QVERIFY(b.save({}).done);
     }
-    QCOMPARE(scalar(m_ws->dm.FDConnection1(), "SELECT COUNT(*) FROM TISLEM").toInt(), 0); // A's view
-    QVERIFY(a.F5({}).done);
+    QCOMPARE(scalar(m_ws->dm.mainConnection(), "SELECT COUNT(*) FROM TISLEM").toInt(), 0); // A's view
+    QVERIFY(a.save({}).done);
     QCOMPARE(a.header.fisno(), 3);
 }
 
 void TestSlipStore::deleteEntryInCustodyIsRefused()
 {
-    QSqlDatabase db = m_ws->dm.FDConnection1();
+    QSqlDatabase db = m_ws->dm.mainConnection();
     QVERIFY(save(SlipKind::Entry, "01", kDesk).done);
     const int kayno = scalar(db, "SELECT KAYNO FROM TISLEM").toInt();
     const int sicil = scalar(db, "SELECT SICIL FROM TASHAR").toInt();
@@ -428,7 +428,7 @@ void TestSlipStore::deleteGivesRegistryNumbersBack_data()
 void TestSlipStore::deleteGivesRegistryNumbersBack()
 {
     QFETCH(QString, kind);
-    QSqlDatabase db = m_ws->dm.FDConnection1();
+    QSqlDatabase db = m_ws->dm.mainConnection();
     // The entry line gave its number 7 to the write-off line.
     QVERIFY(
         !Query::run(db, "INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD) VALUES (1, 1, 'G', '2026-01-05', '01')"));

@@ -155,8 +155,8 @@ void TestTransactionSlipPrintout::storedSlipPrintsOnOnePage()
     add("253.02.01.01.01", 1, 1000, 200);
     add("150.01.01.04", 0, 10, 0);
     add("150.01.01.06", 3, 2.5, 1.5);
-    QVERIFY(!store.ALTTOPLAM());
-    QVERIFY(!store.KAYITISLEMI());
+    QVERIFY(!store.recomputeTotals());
+    QVERIFY(!store.storeSlip());
     DbError e;
     const PageModel model = TransactionSlipPrintout::render(ws.session, store, &e);
     QVERIFY2(!e, qPrintable(e.text()));

@@ -4,18 +4,11 @@
 
 DataModule::DataModule() : m_name(QStringLiteral("tdm-") + QUuid::createUuid().toString(QUuid::Id128))
 {
-    resetQueries();
 }
 
 DataModule::~DataModule()
 {
     disconnect();
-}
-
-void DataModule::resetQueries()
-{
-    for (auto& q : m_queries)
-        q = std::make_unique<Query>(FDConnection1());
 }
 
 DbError DataModule::connect(const DbLocation& location)
@@ -30,18 +23,15 @@ DbError DataModule::connect(const DbLocation& location)
     m_name = name;
     m_spec = location;
     m_connected = true;
-    resetQueries();
     if (!startTransaction())
-        return DbError::fromSqlError(FDConnection1().lastError(), QStringLiteral("START TRANSACTION"));
+        return DbError::fromSqlError(mainConnection().lastError(), QStringLiteral("START TRANSACTION"));
     return {};
 }
 
 void DataModule::disconnect()
 {
-    for (auto& q : m_queries)
-        q.reset();
     if (m_inTransaction && m_connected)
-        FDConnection1().rollback();
+        mainConnection().rollback();
     m_inTransaction = false;
     if (m_secondOpen)
         closeConnection(m_name + QStringLiteral("-2"));
@@ -49,20 +39,19 @@ void DataModule::disconnect()
     if (m_connected)
         closeConnection(m_name);
     m_connected = false;
-    resetQueries();
 }
 
 bool DataModule::connected() const
 {
-    return m_connected && FDConnection1().isOpen();
+    return m_connected && mainConnection().isOpen();
 }
 
-QSqlDatabase DataModule::FDConnection1() const
+QSqlDatabase DataModule::mainConnection() const
 {
     return QSqlDatabase::database(m_name, false);
 }
 
-QSqlDatabase DataModule::FDTransaction2(DbError* error)
+QSqlDatabase DataModule::committedConnection(DbError* error)
 {
     const QString name = m_name + QStringLiteral("-2");
     if (!m_secondOpen) {
@@ -84,13 +73,13 @@ bool DataModule::startTransaction()
     if (!m_connected)
         return false;
     if (!m_inTransaction)
-        m_inTransaction = FDConnection1().transaction();
+        m_inTransaction = mainConnection().transaction();
     return m_inTransaction;
 }
 
 DbError DataModule::commit()
 {
-    QSqlDatabase db = FDConnection1();
+    QSqlDatabase db = mainConnection();
     if (m_inTransaction && !db.commit())
         return DbError::fromSqlError(db.lastError(), QStringLiteral("COMMIT"));
     m_inTransaction = false;
@@ -100,7 +89,7 @@ DbError DataModule::commit()
 
 DbError DataModule::rollback()
 {
-    QSqlDatabase db = FDConnection1();
+    QSqlDatabase db = mainConnection();
     if (m_inTransaction && !db.rollback())
         return DbError::fromSqlError(db.lastError(), QStringLiteral("ROLLBACK"));
     m_inTransaction = false;

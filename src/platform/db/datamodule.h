@@ -5,12 +5,11 @@
 
 #include <QSqlDatabase>
 #include <QString>
-#include <memory>
 
-// The data module: the one connection of the run (FDConnection1), its long main transaction
-// (FDTransaction1), a second transaction on a second connection to the same database
-// (FDTransaction2) and four general-purpose queries. "Commit retaining" is a commit followed
-// at once by a new transaction.
+// The data module: the one connection of the run (mainConnection), its long main transaction,
+// and a second connection to the same database whose statements commit at once and so see what
+// other workstations committed (committedConnection). "Commit retaining" is a commit followed at
+// once by a new transaction.
 class DataModule {
 public:
     DataModule();
@@ -25,9 +24,9 @@ public:
     bool connected() const;
     const DbLocation& location() const { return m_spec; }
 
-    QSqlDatabase FDConnection1() const;
+    QSqlDatabase mainConnection() const;
     // The second connection, opened on first use.
-    QSqlDatabase FDTransaction2(DbError* error = nullptr);
+    QSqlDatabase committedConnection(DbError* error = nullptr);
 
     // Main transaction.
     bool startTransaction();
@@ -35,18 +34,10 @@ public:
     DbError commit();   // commit and start again
     DbError rollback(); // roll back and start again
 
-    Query& FDSORGU() { return *m_queries[0]; }
-    Query& FDSORGU1() { return *m_queries[1]; }
-    Query& FDSORGU2() { return *m_queries[2]; }
-    Query& FDSORGU3() { return *m_queries[3]; }
-
 private:
-    void resetQueries();
-
     QString m_name;
     DbLocation m_spec;
     bool m_connected = false;
     bool m_inTransaction = false;
     bool m_secondOpen = false;
-    std::unique_ptr<Query> m_queries[4];
 };

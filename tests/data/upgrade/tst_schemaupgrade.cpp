@@ -53,12 +53,12 @@ bool TestSchemaUpgrade::start(TestDatabase& db, ScriptedMessages& messages, QStr
         store->setValue(QStringLiteral("YOL"), db.folder());
     }
     MainWindowLogic logic(messages);
-    logic.IBASEAC();
+    logic.connectDatabase();
     if (logic.connectionFailed)
         qWarning("%s", qPrintable(logic.lastConnectionError));
     const bool goOn = logic.firstActivation();
     if (version)
-        *version = Query::scalar(logic.dm().FDConnection1(), QStringLiteral("SELECT VER FROM TANIM")).toString();
+        *version = Query::scalar(logic.dm().mainConnection(), QStringLiteral("SELECT VER FROM TANIM")).toString();
     return goOn;
 }
 
