@@ -3,8 +3,8 @@
 #include "benchmark.h"
 
 #include "data/session.h"
-#include "platform/db/query.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/query.h"
 #include "platform/ui/messages.h"
 #include "slips/exitsliplogic.h"
 #include "slips/sliplistlogic.h"

@@ -4,8 +4,8 @@
 
 #include "data/session.h"
 #include "data/tanimreader.h"
-#include "platform/db/query.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/query.h"
 #include "platform/ui/messages.h"
 #include "slips/entrysliplogic.h"
 #include "slips/itemcodemodel.h"

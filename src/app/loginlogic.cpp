@@ -2,8 +2,8 @@
 
 #include "data/passwordhash.h"
 #include "data/session.h"
-#include "platform/db/query.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/query.h"
 #include "platform/ui/messages.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "app/singleinstance.h"
 #include "app/mainwindow.h"
+#include "app/singleinstance.h"
 #include "app/zentaroapplication.h"
 #include "platform/ui/messages.h"
 

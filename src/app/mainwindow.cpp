@@ -1,10 +1,10 @@
 #include "app/mainwindow.h"
 
+#include "app/auditlogwindow.h"
+#include "app/logindialog.h"
 #include "app/loginlogic.h"
 #include "app/menurights.h"
-#include "app/auditlogwindow.h"
 #include "app/passwordchangedialog.h"
-#include "app/logindialog.h"
 #include "app/systemsettingsdialog.h"
 #include "app/useradminwindow.h"
 #include "app/windowwiring.h"

@@ -1,7 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/windowwiring.h"
-#include "reports/stockpickerdialog.h"
 #include "reports/stocklistwindow.h"
+#include "reports/stockpickerdialog.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "platform/report/printerdialog.h"
 #include "reports/stockpickerdialog.h"
 #include "slips/entryslipfinderdialog.h"
-#include "slips/exitslipwindow.h"
 #include "slips/entryslipwindow.h"
+#include "slips/exitslipwindow.h"
 #include "slips/sliplistwindow.h"
 
 #include <QObject>

@@ -3,8 +3,8 @@
 #include "data/auditlog.h"
 #include "data/passwordhash.h"
 #include "data/session.h"
-#include "platform/db/query.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/query.h"
 #include "platform/ui/messages.h"
 
 namespace {
@@ -105,7 +105,7 @@ bool UserAdminLogic::deleteUser(const User& user)
         return false;
     }
     AuditLog::writeAudit(m_session, QStringLiteral("No:%1 Adı:%2 Açık:%3").arg(user.hno).arg(user.usr, user.acik),
-                       QStringLiteral("USER"), AuditLog::Kind::Delete);
+                         QStringLiteral("USER"), AuditLog::Kind::Delete);
     m_session.dm().commit();
     loadUsers();
     return true;

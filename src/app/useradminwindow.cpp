@@ -1,8 +1,8 @@
 #include "app/useradminwindow.h"
 
-#include "app/userrightsdialog.h"
 #include "app/passwordpromptdialog.h"
 #include "app/userrecorddialog.h"
+#include "app/userrightsdialog.h"
 #include "data/session.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"

@@ -9,7 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-UserRecordDialog::UserRecordDialog(Session& session, QWidget* parent) : ButtonCloseDialog(parent), m_session(session), m_logic(session)
+UserRecordDialog::UserRecordDialog(Session& session, QWidget* parent)
+    : ButtonCloseDialog(parent), m_session(session), m_logic(session)
 {
     setObjectName(QStringLiteral("TFRMUSER"));
     setWindowTitle(QStringLiteral("KULLANICI TANIMI"));

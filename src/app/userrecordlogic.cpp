@@ -3,8 +3,8 @@
 #include "data/auditlog.h"
 #include "data/passwordhash.h"
 #include "data/session.h"
-#include "platform/db/query.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/query.h"
 #include "platform/db/transactionguard.h"
 #include "platform/ui/messages.h"
 
@@ -134,7 +134,7 @@ bool UserRecordLogic::save()
     }
     m_storedHash = stored;
     AuditLog::writeAudit(m_session, QStringLiteral("No:%1 Adı:%2 Açık:%3 %4 %5").arg(hno).arg(usr, acik, acik1, unit),
-                       QStringLiteral("USER"), isNew ? AuditLog::Kind::New : AuditLog::Kind::Change);
+                         QStringLiteral("USER"), isNew ? AuditLog::Kind::New : AuditLog::Kind::Change);
     if ((e = m_session.dm().commit())) {
         messages.show(e.text());
         return false;

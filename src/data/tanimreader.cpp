@@ -1,8 +1,8 @@
 #include "data/tanimreader.h"
 
 #include "data/session.h"
-#include "platform/db/query.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/query.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "data/session.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
-#include "reports/stockrowmodel.h"
-#include "reports/stockpickerdialog.h"
 #include "reports/stockdetailprintout.h"
 #include "reports/stocklistprintout.h"
+#include "reports/stockpickerdialog.h"
+#include "reports/stockrowmodel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,10 +41,10 @@ StockListWindow::StockListWindow(Session& session, StockPickerDialog* picker, QW
     m_code->setObjectName(QStringLiteral("code"));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("name"));
-    auto* search = new QHBoxLayout;
-    search->addWidget(m_code, 1);
-    search->addWidget(m_name, 2);
-    left->addRow(QStringLiteral("Hesap Kodu / Adı"), search);
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(m_code, 1);
+    codeRow->addWidget(m_name, 2);
+    left->addRow(QStringLiteral("Hesap Kodu / Adı"), codeRow);
     top->addLayout(left, 1);
 
     auto* right = new QFormLayout;
@@ -155,7 +155,8 @@ void StockListWindow::search()
 void StockListWindow::printList()
 {
     const ReportSelectors& s = m_logic.selectors();
-    printReport(StockListPrintout::definition(s.unitText(), s.warehouseText(), QDate::currentDate()), m_logic.printRows());
+    printReport(StockListPrintout::definition(s.unitText(), s.warehouseText(), QDate::currentDate()),
+                m_logic.printRows());
 }
 
 void StockListWindow::printDetail()

@@ -37,7 +37,7 @@ public:
     QComboBox* unitSelector() const { return m_unit; }
 
     void refresh();
-    void search();         // "F3-Ara"
+    void search();      // "F3-Ara"
     void printList();   // "Stok Listesi"
     void printDetail(); // "Detay Liste"
     GridExport::Result exportGrid();

@@ -2,8 +2,8 @@
 
 #include "data/codeplan.h"
 #include "data/session.h"
-#include "platform/db/query.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/query.h"
 #include "platform/report/reportoutput.h"
 #include "platform/ui/messages.h"
 #include "slips/registrynumbers.h"

@@ -10,7 +10,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-EntrySlipViewDialog::EntrySlipViewDialog(Session& session, QWidget* parent) : ButtonCloseDialog(parent), m_session(session)
+EntrySlipViewDialog::EntrySlipViewDialog(Session& session, QWidget* parent)
+    : ButtonCloseDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("TFRMGIRDET"));
     setWindowTitle(QStringLiteral("TAŞINIR GİRİŞ BİLGİLERİ"));

@@ -103,7 +103,8 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
     layout->addWidget(m_totals);
 
     m_lineMenu = new QMenu(this);
-    connect(m_lineMenu->addAction(QStringLiteral("Stok Listesi")), &QAction::triggered, this, &ExitSlipWindow::stockList);
+    connect(m_lineMenu->addAction(QStringLiteral("Stok Listesi")), &QAction::triggered, this,
+            &ExitSlipWindow::stockList);
     connect(m_lineMenu->addAction(QStringLiteral("Giriş Fişlerinden Aktar")), &QAction::triggered, this,
             &ExitSlipWindow::importEntrySlip);
     m_lineMenu->addAction(QStringLiteral("Şube/ Detay Ekle"))->setEnabled(false); // the sub-unit window comes later

@@ -1,11 +1,11 @@
 #include "slips/sliplistlogic.h"
 
 #include "data/session.h"
-#include "platform/db/query.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/query.h"
 #include "platform/ui/messages.h"
-#include "slips/slipstore.h"
 #include "slips/sliplistprintout.h"
+#include "slips/slipstore.h"
 
 #include <QHash>
 

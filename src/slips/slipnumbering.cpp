@@ -1,9 +1,9 @@
 #include "slips/slipnumbering.h"
 
 #include "data/session.h"
+#include "platform/db/datamodule.h"
 #include "platform/db/generators.h"
 #include "platform/db/query.h"
-#include "platform/db/datamodule.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "data/auditlog.h"
 #include "data/codeplan.h"
 #include "data/session.h"
+#include "platform/db/datamodule.h"
 #include "platform/db/generators.h"
 #include "platform/db/query.h"
-#include "platform/db/datamodule.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -515,7 +515,7 @@ SlipStore::Outcome SlipStore::save(const QuantityCheck& quantityCheck)
     if ((o.error = storeSlip()))
         return o;
     AuditLog::writeAudit(m_session, auditText(), auditSection(),
-                       m_openedMode == 0 ? AuditLog::Kind::New : AuditLog::Kind::Change);
+                         m_openedMode == 0 ? AuditLog::Kind::New : AuditLog::Kind::Change);
     DataModule& dm = m_session.dm();
     if (dm.inTransaction()) {
         if ((o.error = dm.commit()))
@@ -611,9 +611,9 @@ SlipStore::DeleteOutcome SlipStore::deleteSlip(Session& session, int kayno, cons
         return o;
     savepoint.release();
     AuditLog::writeAudit(session,
-                       QStringLiteral("Fiş No:") + QString::number(fisno) + QStringLiteral(" Tar:") + dateText(tarih) +
-                           QStringLiteral(" Açık:") + counterpart,
-                       QStringLiteral("T.İŞLEM"), AuditLog::Kind::Delete);
+                         QStringLiteral("Fiş No:") + QString::number(fisno) + QStringLiteral(" Tar:") +
+                             dateText(tarih) + QStringLiteral(" Açık:") + counterpart,
+                         QStringLiteral("T.İŞLEM"), AuditLog::Kind::Delete);
     if (session.dm().inTransaction()) {
         if ((o.error = session.dm().commit()))
             return o;

@@ -1,8 +1,8 @@
 #include "slips/transactionslipprintout.h"
 
 #include "data/session.h"
-#include "platform/db/query.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/query.h"
 #include "platform/report/reportrenderer.h"
 #include "platform/report/turkishformat.h"
 #include "slips/slipstore.h"
@@ -54,7 +54,7 @@ QString TransactionSlipPrintout::registryText(SlipKind kind, const QString& hesk
 }
 
 MemoryRowSource TransactionSlipPrintout::printList(SlipKind kind, const QList<Line>& lines, const SlipTotals& totals,
-                                     const QDate& beltar)
+                                                   const QDate& beltar)
 {
     MemoryRowSource rows(fields());
     auto closing = [&rows](const QString& label, Currency value) {

@@ -1,9 +1,9 @@
 // The main window: closing only through the menu command, single copy, the settings row and its
 // repair, colours and date texts, the audit writer and the audit log viewer.
-#include "app/auditviewerlogic.h"
-#include "app/singleinstance.h"
 #include "app/auditlogwindow.h"
+#include "app/auditviewerlogic.h"
 #include "app/mainwindow.h"
+#include "app/singleinstance.h"
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"

@@ -1,12 +1,12 @@
 // Users, login and rights: the login rules, the menu a rights table leaves, the user record and
 // its rights, the guards of the user window, and passwords kept only as hashes.
+#include "app/logindialog.h"
 #include "app/loginlogic.h"
+#include "app/mainwindow.h"
 #include "app/menurights.h"
 #include "app/passwordchangelogic.h"
-#include "app/mainwindow.h"
-#include "app/logindialog.h"
-#include "app/useradminwindow.h"
 #include "app/useradminlogic.h"
+#include "app/useradminwindow.h"
 #include "app/userrecordlogic.h"
 #include "data/passwordhash.h"
 #include "platform/db/query.h"

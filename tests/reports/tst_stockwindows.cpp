@@ -3,12 +3,12 @@
 #include "platform/report/printerdialog.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportrenderer.h"
-#include "reports/stocklotmodel.h"
-#include "reports/stockrowmodel.h"
-#include "reports/stockpickerdialog.h"
-#include "reports/stocklistwindow.h"
 #include "reports/stockdetailprintout.h"
 #include "reports/stocklistprintout.h"
+#include "reports/stocklistwindow.h"
+#include "reports/stocklotmodel.h"
+#include "reports/stockpickerdialog.h"
+#include "reports/stockrowmodel.h"
 #include "reports/stockstatusprintout.h"
 #include "reportworkstation.h"
 #include "stockfixture.h"
@@ -242,8 +242,8 @@ void TestStockWindows::stockStatusPrintout()
     QCOMPARE(m_printer.asked, 1);
 
     // The page model itself, as the window renders it.
-    const PageModel model =
-        ReportRenderer(StockStatusPrintout::definition(QDate(2026, 5, 4))).render(StockStatusPrintout::rows(window.logic().lots()));
+    const PageModel model = ReportRenderer(StockStatusPrintout::definition(QDate(2026, 5, 4)))
+                                .render(StockStatusPrintout::rows(window.logic().lots()));
     QStringList texts = model.texts(0);
     texts.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
     for (const QString& t : {QStringLiteral("TAŞINIR STOK DURUM LİSTESİ"), QStringLiteral("04.05.2026"),
@@ -307,7 +307,8 @@ void TestStockWindows::stockListPrintoutsAndExport()
 
     // Detail printout: the pens' exits under them, the carpets' custody under theirs.
     QVERIFY(!list.logic().readSubLists());
-    const PageModel detail = ReportRenderer(StockDetailPrintout::definition(list.logic())).render(list.logic().printRows());
+    const PageModel detail =
+        ReportRenderer(StockDetailPrintout::definition(list.logic())).render(list.logic().printRows());
     texts = detail.texts(0);
     const int carpets = texts.indexOf(kCarpet);
     QVERIFY(carpets > 0);

@@ -4,8 +4,8 @@
 // units, warehouses, a firm and the settings the slip windows read.
 #include "data/session.h"
 #include "data/tanimreader.h"
-#include "platform/db/query.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/query.h"
 #include "platform/ui/messages.h"
 #include "support/testdatabase.h"
 

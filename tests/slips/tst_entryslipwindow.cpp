@@ -6,8 +6,8 @@
 #include "slipfixture.h"
 #include "slips/entryslipgrid.h"
 #include "slips/entrysliplinemodel.h"
-#include "slips/itemcodepickerdialog.h"
 #include "slips/entryslipwindow.h"
+#include "slips/itemcodepickerdialog.h"
 #include "support/testenvironment.h"
 
 #include <QApplication>

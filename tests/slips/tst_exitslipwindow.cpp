@@ -2,8 +2,8 @@
 // more than is there), F5 storing the slip; closing only through its commands.
 #include "platform/db/generators.h"
 #include "platform/report/printerdialog.h"
-#include "slips/slipfixture.h"
 #include "slips/exitslipwindow.h"
+#include "slips/slipfixture.h"
 #include "support/testenvironment.h"
 
 #include <QApplication>

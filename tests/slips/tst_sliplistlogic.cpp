@@ -1,8 +1,8 @@
 // The slip list: what it lists and how its counterpart reads, the filters and their starting
 // states, the slip-number search, deletion, export and printout of what is shown.
 #include "data/session.h"
-#include "platform/db/query.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/query.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/printerdialog.h"
 #include "platform/ui/messages.h"

@@ -137,9 +137,9 @@ void TestSlipStore::totalsAreReadBackToTheTenThousandth()
     QCOMPARE(store.totals.quantity.toString(), QStringLiteral("4.0000"));
     QCOMPARE(store.header.value("TUTAR").toDouble(), 36.285);
     // The lines are in the open transaction; the header is not there yet.
-    QCOMPARE(
-        scalar(m_ws->dm.mainConnection(), "SELECT COUNT(*) FROM TASHAR WHERE KAYNO = ?", {store.header.kayno()}).toInt(),
-        11);
+    QCOMPARE(scalar(m_ws->dm.mainConnection(), "SELECT COUNT(*) FROM TASHAR WHERE KAYNO = ?", {store.header.kayno()})
+                 .toInt(),
+             11);
     QCOMPARE(scalar(m_ws->dm.mainConnection(), "SELECT COUNT(*) FROM TISLEM").toInt(), 0);
 
     // A line whose code is removed is not stored: it goes back to what it was.

@@ -104,7 +104,8 @@ void TestTransactionSlipPrintout::printList()
     QFETCH(QList<Line>, lines);
     QFETCH(double, discount);
     QFETCH(QStringList, rows);
-    const MemoryRowSource list = TransactionSlipPrintout::printList(SlipKind(kind), lines, totalsOf(lines, discount), QDate());
+    const MemoryRowSource list =
+        TransactionSlipPrintout::printList(SlipKind(kind), lines, totalsOf(lines, discount), QDate());
     QStringList expected = rows;
     while (expected.size() < TransactionSlipPrintout::listRows)
         expected << "-";

@@ -2,9 +2,7 @@
 
 #include <QUuid>
 
-DataModule::DataModule() : m_name(QStringLiteral("tdm-") + QUuid::createUuid().toString(QUuid::Id128))
-{
-}
+DataModule::DataModule() : m_name(QStringLiteral("tdm-") + QUuid::createUuid().toString(QUuid::Id128)) {}
 
 DataModule::~DataModule()
 {
