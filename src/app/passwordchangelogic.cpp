@@ -4,6 +4,7 @@
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
+#include "platform/db/saveunit.h"
 #include "platform/ui/messages.h"
 
 namespace {
@@ -31,9 +32,10 @@ bool PasswordChangeLogic::save(const QString& oldPassword, const QString& newPas
         focus = Field::New;
         return false;
     }
-    DbError e = Query::run(db, QString::fromUtf8(kStore), {PasswordHash::hash(confirmation), m_session.user.number});
+    SaveUnit unit(m_session.dm());
+    DbError e = unit.run(kStore, {PasswordHash::hash(confirmation), m_session.user.number});
     if (!e)
-        e = m_session.dm().commit();
+        e = unit.commit();
     if (e) {
         messages.show(e.text());
         return false;

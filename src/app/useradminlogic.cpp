@@ -5,6 +5,7 @@
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
+#include "platform/db/saveunit.h"
 #include "platform/ui/messages.h"
 
 namespace {
@@ -19,11 +20,11 @@ const char* const kUpdateRights = R"(UPDATE RIGHTS SET G = ?, K = ?, D = ?, S = 
 const QString kServiceUser = QStringLiteral("ZEMU");
 } // namespace
 
-DbError UserAdminLogic::FormActivate()
+DbError UserAdminLogic::activate()
 {
     newEnabled = changeEnabled = deleteEnabled = false;
     if (m_session.tanim.loginsInForce()) {
-        const RightsTable::Row r = m_session.rights.HAKBUL(26);
+        const RightsTable::Row r = m_session.rights.rowOf(26);
         m_lastK = r.k;
         newEnabled = r.k == QLatin1String("E");
         changeEnabled = r.d == QLatin1String("E");
@@ -96,17 +97,10 @@ bool UserAdminLogic::deleteUser(const User& user)
     }
     if (messages.ask(QStringLiteral("BU KULLANICI SİLİNECEKTİR ONAYLIYORMUSUNUZ")) != Messages::Answer::Yes)
         return false;
-    QSqlDatabase db = m_session.dm().mainConnection();
-    DbError e = Query::run(db, QString::fromUtf8(kDeleteRights), {user.hno});
-    if (!e)
-        e = Query::run(db, QString::fromUtf8(kDeleteUser), {user.hno});
-    if (e) {
+    if (const DbError e = removeUser(user)) {
         messages.show(e.text());
         return false;
     }
-    AuditLog::writeAudit(m_session, QStringLiteral("No:%1 Adı:%2 Açık:%3").arg(user.hno).arg(user.usr, user.acik),
-                         QStringLiteral("USER"), AuditLog::Kind::Delete);
-    m_session.dm().commit();
     loadUsers();
     return true;
 }
@@ -124,11 +118,22 @@ bool UserAdminLogic::mayEditRights(const User& user)
     return true;
 }
 
+DbError UserAdminLogic::removeUser(const User& user)
+{
+    SaveUnit unit(m_session.dm());
+    if (DbError e = unit.run(kDeleteRights, {user.hno}))
+        return e;
+    if (DbError e = unit.run(kDeleteUser, {user.hno}))
+        return e;
+    AuditLog::writeAudit(m_session, QStringLiteral("No:%1 Adı:%2 Açık:%3").arg(user.hno).arg(user.usr, user.acik),
+                         QStringLiteral("USER"), AuditLog::Kind::Delete);
+    return unit.commit();
+}
+
 DbError UserAdminLogic::saveRights(int hno, const RightsTable::Row& row)
 {
-    DbError e = Query::run(m_session.dm().mainConnection(), QString::fromUtf8(kUpdateRights),
-                           {row.g, row.k, row.d, row.s, hno, row.kod});
-    if (!e)
-        e = m_session.dm().commit();
-    return e;
+    SaveUnit unit(m_session.dm());
+    if (DbError e = unit.run(kUpdateRights, {row.g, row.k, row.d, row.s, hno, row.kod}))
+        return e;
+    return unit.commit();
 }

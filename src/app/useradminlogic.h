@@ -28,8 +28,8 @@ public:
     // The password prompt; nullopt when cancelled.
     std::function<std::optional<QString>()> askOwnPassword;
 
-    // FormActivate: the list and the button gates (only when logins are in force).
-    DbError FormActivate();
+    // activate: the list and the button gates (only when logins are in force).
+    DbError activate();
     DbError loadUsers();
     const QList<User>& users() const { return m_users; }
     QList<RightsTable::Row> rightsOf(int hno, DbError* error = nullptr) const;
@@ -42,6 +42,8 @@ public:
     bool mayChange(const User& user);
     // F10: deletes after the checks and the confirmation; true when deleted.
     bool deleteUser(const User& user);
+    // The deletion itself, one save: the user's rights, the user, the audit row, the commit.
+    DbError removeUser(const User& user);
     // Double click on a rights row: may it be edited? (shows the refusals)
     bool mayEditRights(const User& user);
     // The rights window's F5.

@@ -5,6 +5,7 @@
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
+#include "platform/db/saveunit.h"
 #include "platform/db/transactionguard.h"
 #include "platform/ui/messages.h"
 
@@ -108,36 +109,35 @@ bool UserRecordLogic::save()
     // A change that leaves both password fields empty keeps the stored password.
     const QString stored = (!isNew && password.isEmpty()) ? m_storedHash : PasswordHash::hash(password);
 
-    DbError e;
-    if (isNew) {
-        e = Query::run(db, QString::fromUtf8(kInsertUser), {usr, hno, stored, acik, acik1, unit});
-        QList<int> codes;
-        Query q(db);
-        if (!e && q.exec(QString::fromUtf8(kFirstUserRights)))
-            while (q.next())
-                codes << q.value(0).toInt();
-        else if (!e)
-            e = q.error();
-        for (int kod : codes)
-            if (!e)
-                e = Query::run(db, QString::fromUtf8(kInsertRight), {hno, kod});
-        if (!e)
-            e = Query::run(db, QString::fromUtf8(kNoUserAdmin), {hno});
-    } else {
-        e = Query::run(db, QString::fromUtf8(kUpdateUser), {usr, stored, acik, acik1, unit, hno});
-    }
-    if (e) {
-        // Nothing of a failed save stays behind.
-        m_session.dm().rollback();
+    if (const DbError e = store(stored)) {
         messages.show(e.text());
         return false;
     }
     m_storedHash = stored;
+    return true;
+}
+
+DbError UserRecordLogic::store(const QString& storedHash)
+{
+    SaveUnit save(m_session.dm());
+    if (isNew) {
+        if (DbError e = save.run(kInsertUser, {usr, hno, storedHash, acik, acik1, unit}))
+            return e;
+        QList<int> codes;
+        Query q(save.db());
+        if (!q.exec(QString::fromUtf8(kFirstUserRights)))
+            return q.error();
+        while (q.next())
+            codes << q.value(0).toInt();
+        for (int kod : codes)
+            if (DbError e = save.run(kInsertRight, {hno, kod}))
+                return e;
+        if (DbError e = save.run(kNoUserAdmin, {hno}))
+            return e;
+    } else if (DbError e = save.run(kUpdateUser, {usr, storedHash, acik, acik1, unit, hno})) {
+        return e;
+    }
     AuditLog::writeAudit(m_session, QStringLiteral("No:%1 Adı:%2 Açık:%3 %4 %5").arg(hno).arg(usr, acik, acik1, unit),
                          QStringLiteral("USER"), isNew ? AuditLog::Kind::New : AuditLog::Kind::Change);
-    if ((e = m_session.dm().commit())) {
-        messages.show(e.text());
-        return false;
-    }
-    return true;
+    return save.commit();
 }

@@ -41,6 +41,9 @@ public:
     static constexpr int maxPasswordLength = 30;
 
 private:
+    // The user row (and a new user's rights), the audit row and the commit, as one save.
+    DbError store(const QString& storedHash);
+
     Session& m_session;
     QString m_storedHash;
 };

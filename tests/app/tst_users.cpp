@@ -9,6 +9,7 @@
 #include "app/useradminwindow.h"
 #include "app/userrecordlogic.h"
 #include "data/passwordhash.h"
+#include "platform/db/datamodule.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
 #include "support/testdatabase.h"
@@ -58,6 +59,8 @@ private slots:
     void userRecordValidation();
     void newUserGetsRightsOfUserOne();
     void userWindowGuards();
+    void failedUserWriteLeavesNothingPending_data();
+    void failedUserWriteLeavesNothingPending();
     void passwordChange();
     void loginsOffLeaveEverythingVisible();
     void loginWindowWithUnitBoundUser();
@@ -164,6 +167,9 @@ void TestUsers::menuByRights_data()
     QTest::newRow("codes 1-4") << "1 2 3 4"
                                << QStringList{"Taşınır İstek İşlemleri", "Taşınır Hareketleri", "Zimmet İşlemleri"}
                                << true << false;
+    QTest::newRow("codes 1-3, custody left to code 4")
+        << "1 2 3" << QStringList{"Taşınır İstek İşlemleri", "Taşınır Hareketleri", "Zimmet İşlemleri"} << true
+        << false;
     QTest::newRow("reports") << "11" << QStringList{} << true << false;
     QTest::newRow("users and log") << "26 29" << QStringList{"Kullanıcı Tanımları", "İşlem İzleme"} << false << false;
     QTest::newRow("codes 21-29") << "21 22 23 24 25 26 27 28 29"
@@ -294,7 +300,7 @@ void TestUsers::userWindowGuards()
             return std::nullopt;
         return typed.takeFirst();
     };
-    QVERIFY(!admin.FormActivate());
+    QVERIFY(!admin.activate());
     QVERIFY(admin.newEnabled && admin.changeEnabled && admin.deleteEnabled);
     auto user = [&admin](const QString& name) {
         for (const auto& u : admin.users())
@@ -336,10 +342,62 @@ void TestUsers::userWindowGuards()
     // Without the right to add users, rights cannot be edited either.
     QVERIFY(!Query::run(db, QStringLiteral("UPDATE RIGHTS SET K = 'H' WHERE HNO = 2 AND KOD = 26")));
     s.rights.copyRights(db, 2);
-    QVERIFY(!admin.FormActivate());
+    QVERIFY(!admin.activate());
     QVERIFY(!admin.newEnabled);
     QVERIFY(!admin.mayEditRights(user("ALI")));
     QCOMPARE(m_messages->last(), QStringLiteral("İşlem Yapma Yetkiniz Yoktur.."));
+}
+
+void TestUsers::failedUserWriteLeavesNothingPending_data()
+{
+    QTest::addColumn<QString>("trigger"); // makes the write fail at its last step
+    QTest::addColumn<bool>("deletion");
+    QTest::newRow("deleting the user row fails after the rights were deleted")
+        << QStringLiteral("CREATE TRIGGER TR_REFUSE FOR USERS BEFORE DELETE AS BEGIN EXCEPTION E_REFUSE; END") << true;
+    QTest::newRow("saving a new user fails after its rights were written")
+        << QStringLiteral("CREATE TRIGGER TR_REFUSE FOR RIGHTS AFTER INSERT AS BEGIN "
+                          "IF (NEW.KOD = 26) THEN EXCEPTION E_REFUSE; END")
+        << false;
+}
+
+// A failed user write must neither leave half of itself pending in the main transaction (to be
+// committed by the next save anywhere) nor undo other windows' unsaved work.
+void TestUsers::failedUserWriteLeavesNothingPending()
+{
+    QFETCH(QString, trigger);
+    QFETCH(bool, deletion);
+    DataModule& dm = m_logic->dm();
+    QSqlDatabase db = dm.mainConnection();
+    QVERIFY(!Query::run(db, QStringLiteral("CREATE EXCEPTION E_REFUSE 'refused'")));
+    QVERIFY(!Query::run(db, trigger));
+    QVERIFY(!dm.commit());
+    const QString rightsRows = QStringLiteral("SELECT COUNT(*) FROM RIGHTS");
+    const int rightsBefore = Query::scalar(db, rightsRows).toInt();
+    // Another window's work, not saved yet.
+    QVERIFY(!Query::run(db, QStringLiteral("INSERT INTO OLCU (OLCU) VALUES ('ZZTEST')")));
+
+    Session& s = m_logic->session();
+    if (deletion) {
+        UserAdminLogic admin(s);
+        QVERIFY(!admin.activate());
+        UserAdminLogic::User ayse;
+        for (const auto& u : admin.users())
+            if (u.usr == QLatin1String("AYSE"))
+                ayse = u;
+        QVERIFY(admin.removeUser(ayse));
+    } else {
+        UserRecordLogic record(s);
+        QVERIFY(!record.startNew());
+        record.usr = QStringLiteral("VELI");
+        record.password = record.confirmation = QStringLiteral("veli");
+        QVERIFY(!record.save());
+        QVERIFY(m_messages->last().contains(QStringLiteral("refused")));
+    }
+    QCOMPARE(Query::scalar(db, rightsRows).toInt(), rightsBefore);
+    QCOMPARE(Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM OLCU WHERE OLCU = 'ZZTEST'")).toInt(), 1);
+    QVERIFY(!dm.commit());
+    QCOMPARE(Query::scalar(db, rightsRows).toInt(), rightsBefore);
+    QCOMPARE(Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USR = 'VELI'")).toInt(), 0);
 }
 
 void TestUsers::passwordChange()
@@ -427,7 +485,7 @@ void TestUsers::loginWindowWithUnitBoundUser()
 void TestUsers::userListExport()
 {
     UserAdminWindow window(m_logic->session());
-    window.FormActivate();
+    window.activate();
     QString written;
     window.exportOpener = [&written](const QString& path) {
         written = path;
