@@ -118,7 +118,7 @@ void AuditLogWindow::run()
 void AuditLogWindow::prepare()
 {
     m_filling = true;
-    m_date->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    m_date->setText(m_session.clock().today().toString(QStringLiteral("dd.MM.yyyy")));
     m_user->clear();
     m_user->addItems(m_logic.userChoices());
     m_section->clear();

@@ -11,6 +11,8 @@ const char* const kSections = "SELECT DISTINCT BOLUM FROM IZLEM ORDER BY BOLUM";
 const char* const kOrders[] = {" ORDER BY TARIH,SAAT", " ORDER BY USR,TARIH,SAAT", " ORDER BY KAYNO1"};
 } // namespace
 
+AuditViewerLogic::AuditViewerLogic(Session& session) : date(session.clock().today()), m_session(session) {}
+
 QString AuditViewerLogic::Row::kindText() const
 {
     if (kind == QLatin1String("Y"))

@@ -13,7 +13,7 @@ class Session;
 // The audit log viewer without its widgets: filters, ordering, the query and its rows.
 class AuditViewerLogic {
 public:
-    explicit AuditViewerLogic(Session& session) : m_session(session) {}
+    explicit AuditViewerLogic(Session& session);
 
     struct Row {
         QDate date;
@@ -32,8 +32,8 @@ public:
     static QStringList orderings(); // "Tarih", "Kullanıcı", "Kayıt No"
 
     // Filter state; the window starts with today's date.
-    QDate date = QDate::currentDate(); // null: no date condition
-    bool devam = false;                // "Devam": from the date on
+    QDate date;         // null: no date condition
+    bool devam = false; // "Devam": from the date on
     QString user = all();
     QString kind = all();
     QString section = all();

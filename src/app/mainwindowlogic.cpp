@@ -19,7 +19,7 @@ MainWindowLogic::MainWindowLogic(Messages& messages) : m_session(m_dm, messages)
 void MainWindowLogic::connectDatabase()
 {
     m_session.colours = ColourPair{};
-    m_settings = AppSettings::read(QDir::currentPath(), QDate::currentDate().year());
+    m_settings = AppSettings::read(QDir::currentPath(), m_session.clock().today().year());
     m_settings.writeBack();
     m_session.user.label = m_settings.USR;
     m_session.workingYear = m_settings.YIL;
@@ -62,7 +62,7 @@ bool MainWindowLogic::firstActivation()
         exitPermitted = true;
         return false;
     }
-    m_session.date = DateContext::from(QDate::currentDate());
+    m_session.date = DateContext::from(m_session.clock().today());
     activatedOnce = true;
     return true;
 }

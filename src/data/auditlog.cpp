@@ -31,7 +31,7 @@ void writeAudit(const Session& session, const QString& text, const QString& sect
 {
     if (!session.tanim.auditOn())
         return;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = session.clock().now();
     Query::run(session.dm().mainConnection(), QString::fromUtf8(kInsertAudit),
                {now.date(), now.time(), session.user.label.left(10), session.user.description.left(30),
                 text.left(maxText), section.left(10), kindLetter(kind), session.startYear});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/clock.h"
 #include "data/rightstable.h"
 
 #include <QByteArray>
@@ -75,21 +76,28 @@ struct SessionUser {
 // date and the dialogs. Passed to what needs it; there is no global instance.
 class Session {
 public:
-    Session(DataModule& dm, Messages& messages) : m_dm(dm), m_messages(messages) {}
+    Session(DataModule& dm, Messages& messages, const Clock& clock = Clock::system())
+        : date(DateContext::from(clock.today())), startYear(clock.today().year()), m_dm(dm), m_messages(messages),
+          m_clock(&clock)
+    {}
 
     DataModule& dm() const { return m_dm; }
     Messages& messages() const { return m_messages; }
+    const Clock& clock() const { return *m_clock; }
+    // Tests fix today's date; the clock must outlive the session.
+    void setClock(const Clock& clock) { m_clock = &clock; }
 
     QString workingYear; // four digits
     SessionUser user;
     RightsTable rights; // loaded only when logins are in force
     TanimRow tanim;
     ColourPair colours;
-    DateContext date = DateContext::from(QDate::currentDate());
-    int startYear = QDate::currentDate().year(); // written into every audit row
-    bool reportShown = false;                    // a window showed a report; its next activation must not reload
+    DateContext date;
+    int startYear = 0;        // written into every audit row
+    bool reportShown = false; // a window showed a report; its next activation must not reload
 
 private:
     DataModule& m_dm;
     Messages& m_messages;
+    const Clock* m_clock;
 };

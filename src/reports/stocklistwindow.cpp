@@ -155,7 +155,7 @@ void StockListWindow::search()
 void StockListWindow::printList()
 {
     const ReportSelectors& s = m_logic.selectors();
-    printReport(StockListPrintout::definition(s.unitText(), s.warehouseText(), QDate::currentDate()),
+    printReport(StockListPrintout::definition(s.unitText(), s.warehouseText(), session().clock().today()),
                 m_logic.printRows());
 }
 
@@ -171,7 +171,7 @@ void StockListWindow::printDetail()
 GridExport::Result StockListWindow::exportGrid()
 {
     GridExport exporter(session().messages(), m_exportOpener);
-    ExportDescription& d = m_logic.exportDescription(QDate::currentDate());
+    ExportDescription& d = m_logic.exportDescription(session().clock().today());
     const GridExport::Result r =
         exporter.exportGrid(*m_model, GridExport::visibleColumns(*m_grid->horizontalHeader()), d);
     if (r.outcome == GridExport::Outcome::Failed && !r.error.isEmpty())

@@ -168,7 +168,7 @@ void StockPickerDialog::refresh()
 
 void StockPickerDialog::print()
 {
-    printReport(StockStatusPrintout::definition(QDate::currentDate()), StockStatusPrintout::rows(m_logic.lots()));
+    printReport(StockStatusPrintout::definition(session().clock().today()), StockStatusPrintout::rows(m_logic.lots()));
 }
 
 void StockPickerDialog::chooseRow(int row)

@@ -181,7 +181,7 @@ void ExitSlipWindow::showHeader()
 {
     m_filling = true;
     const SlipHeader& h = m_logic.header();
-    m_date->setDate(h.tarih().isValid() ? h.tarih() : QDate::currentDate());
+    m_date->setDate(h.tarih().isValid() ? h.tarih() : m_session.clock().today());
     m_fisno->setText(h.fisno() > 0 ? QString::number(h.fisno()) : QString());
     selectKey(m_kind, h.value(QStringLiteral("CESKOD")));
     selectKey(m_unit, h.value(QStringLiteral("BKOD")));

@@ -138,7 +138,7 @@ DbError SlipListLogic::opening(Mode m)
     if (mode == Listing)
         month = 0;
     else if (!m_openedBefore)
-        month = QDate::currentDate().month();
+        month = m_session.clock().today().month();
     m_openedBefore = true;
     return refresh();
 }

@@ -166,7 +166,7 @@ DbError SlipStore::openNew()
     header.set(QStringLiteral("KAYNO"), int(*kayno));
     header.set(QStringLiteral("FISNO"), 0);
     header.set(QStringLiteral("TUR"), SlipKinds::letter(m_kind));
-    header.set(QStringLiteral("TARIH"), QDate::currentDate());
+    header.set(QStringLiteral("TARIH"), m_session.clock().today());
     header.set(QStringLiteral("TUTAR"), 0.0);
     header.set(QStringLiteral("ILKOD"), t.ilkod);
     header.set(QStringLiteral("ILCEKD"), t.ilcekd);

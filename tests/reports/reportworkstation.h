@@ -12,7 +12,8 @@
 struct ReportWorkstation {
     DataModule dm;
     ScriptedMessages messages;
-    Session session{dm, messages};
+    FixedClock clock{QDate(2026, 6, 15)};
+    Session session{dm, messages, clock};
 
     bool connect(const TestDatabase& database)
     {

@@ -15,7 +15,9 @@
 struct Workstation {
     DataModule dm;
     ScriptedMessages messages;
-    Session session{dm, messages};
+    // Today is fixed, so that new slips are dated in the test's working year.
+    FixedClock clock{QDate(2026, 6, 15)};
+    Session session{dm, messages, clock};
 
     bool connect(const TestDatabase& database, const QString& year = QStringLiteral("2026"))
     {

@@ -62,7 +62,7 @@ private:
 void TestEntrySlipWindow::init()
 {
     // New slips are dated today, which must lie in the working year.
-    openSlipWorkstation(m_db, m_ws, QString::number(QDate::currentDate().year()));
+    openSlipWorkstation(m_db, m_ws);
 }
 
 void TestEntrySlipWindow::cleanup()

@@ -47,6 +47,7 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<DataModule> m_dm;
     std::unique_ptr<ScriptedMessages> m_messages;
+    FixedClock m_clock{QDate(2026, 6, 15)};
     std::unique_ptr<Session> m_session;
 };
 
@@ -76,7 +77,7 @@ void TestSlipListLogic::init()
     m_dm = std::make_unique<DataModule>();
     QVERIFY(!m_dm->connect(m_db->location()));
     m_messages = std::make_unique<ScriptedMessages>();
-    m_session = std::make_unique<Session>(*m_dm, *m_messages);
+    m_session = std::make_unique<Session>(*m_dm, *m_messages, m_clock);
     m_session->workingYear = QStringLiteral("2026");
     m_session->tanim.izl = QStringLiteral("E");
 }
@@ -157,7 +158,7 @@ void TestSlipListLogic::monthStartsAndSearch()
 {
     SlipListLogic list(*m_session);
     QVERIFY(!list.opening(SlipListLogic::Editing));
-    QCOMPARE(list.month, QDate::currentDate().month()); // first opening: this month
+    QCOMPARE(list.month, 6); // first opening: this month (the workstation's clock stands in June)
     list.month = 3;
     QVERIFY(!list.opening(SlipListLogic::Editing));
     QCOMPARE(list.month, 3); // kept across openings in editing mode
@@ -204,7 +205,7 @@ void TestSlipListLogic::windowExportsAndPrints()
     QVERIFY(window.commandButton(QStringLiteral("F7-Yazdır"))->isVisibleTo(&window));
     QVERIFY(!window.commandButton(QStringLiteral("F10-Sil"))->isVisibleTo(&window));
     QCOMPARE(window.model()->rowCount(), 4);
-    QCOMPARE(window.model()->item(3, 6)->text(), QStringLiteral("70,00"));
+    QCOMPARE(window.model()->text(3, 6), QStringLiteral("70,00"));
 
     QString written;
     window.exportOpener = [&written](const QString& path) {
