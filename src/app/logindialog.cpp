@@ -32,12 +32,12 @@ LoginDialog::LoginDialog(Session& session, QWidget* parent) : ButtonCloseDialog(
 
 int LoginDialog::run()
 {
-    FormActivate();
+    activate();
     exec();
     return m_logic.result;
 }
 
-void LoginDialog::FormActivate()
+void LoginDialog::activate()
 {
     m_logic.activate();
     m_name->setText(m_logic.name);

@@ -15,7 +15,7 @@ public:
     LoginDialog(Session& session, QWidget* parent = nullptr);
 
     int run();
-    void FormActivate();
+    void activate();
     void Tamam();
     void Cikis();
     LoginLogic& logic() { return m_logic; }

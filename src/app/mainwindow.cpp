@@ -4,10 +4,11 @@
 #include "app/logindialog.h"
 #include "app/loginlogic.h"
 #include "app/menurights.h"
+#include "app/menutable.h"
 #include "app/passwordchangedialog.h"
 #include "app/systemsettingsdialog.h"
+#include "app/taskwindows.h"
 #include "app/useradminwindow.h"
-#include "app/windowwiring.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
@@ -23,26 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-// Menu entries that clear the report-shown flag before opening their window.
-const QStringList kClearReportFlag = {
-    QStringLiteral("Tütetim Malzemeleri Çıkış Raporu"),
-    QStringLiteral("Zimmet İşlemleri"),
-    QStringLiteral("Tüketim Malzemeleri Defteri(Ö.1)"),
-    QStringLiteral("Dayanıklı Taşınırlar Defteri (Ö:2)"),
-    QStringLiteral("Dayanıklı Taşınır Listesi (Ö.8)"),
-    QStringLiteral("Ambar Devir Teslim Tutanağı (Ö.11)"),
-    QStringLiteral("Sayım Tutanağı (Ö.12)"),
-    QStringLiteral("Taşınır Hesap Cetvelleri  (Ö.13,14,15,16)"),
-    QStringLiteral("Taşınır Kesin Hesap İcmal Cetveli (Ö.17)"),
-    QStringLiteral("Taşınır Sicil Listesi"),
-    QStringLiteral("Taşınır Stok Listesi"),
-};
-
-} // namespace
-
-MainWindow::MainWindow(Messages& messages, QWidget* parent) : QMainWindow(parent), m_logic(messages)
+MainWindow::MainWindow(Messages& messages, QWidget* parent)
+    : QMainWindow(parent), m_logic(messages), m_windows(std::make_unique<TaskWindows>(*this))
 {
     setObjectName(QStringLiteral("TFRMMENU"));
     setWindowTitle(QStringLiteral("ZEMU - ZENTARO Taşınır Kayıt ve Yönetim Sistemi"));
@@ -69,11 +52,8 @@ MainWindow::MainWindow(Messages& messages, QWidget* parent) : QMainWindow(parent
     buildMenu();
     buildStatusBar();
 
-    m_system = std::make_unique<SystemSettingsDialog>(m_logic.session(), m_logic.settings(), this);
-    m_logic.openSystemSettings = [this](int mode) { return m_system->run(mode); };
+    m_logic.openSystemSettings = [this](int mode) { return m_windows->systemSettings().run(mode); };
     m_logic.login = [this] { return runLogin(); };
-    wireSlipWindows(*this);
-    wireReportWindows(*this);
 
     m_logic.connectDatabase();
     if (m_logic.settings().BFORM == QLatin1String("1"))
@@ -104,6 +84,7 @@ void MainWindow::buildMenu()
 
     QMenu* reports = bar->addMenu(QStringLiteral("Raporlar"));
     reports->setObjectName(QStringLiteral("Raporlar"));
+    m_reportsMenu = reports;
     for (const char* c :
          {"Tütetim Malzemeleri Çıkış Raporu", "Tüketim Malzemeleri Defteri(Ö.1)", "Dayanıklı Taşınırlar Defteri (Ö:2)",
           "Dayanıklı Taşınır Listesi (Ö.8)", "Ambar Devir Teslim Tutanağı (Ö.11)", "Sayım Tutanağı (Ö.12)",
@@ -117,6 +98,7 @@ void MainWindow::buildMenu()
 
     QMenu* defs = bar->addMenu(QStringLiteral("Tanımlar"));
     defs->setObjectName(QStringLiteral("Tanımlar"));
+    m_definitionsMenu = defs;
     for (const char* c :
          {"Genel Tanımlar", "Harcama Birimi Tanımları", "Ambar Tanımları", "Kurum/ Firma Tanımları",
           "Taşınır Kod Listesi", "Taşınır Ölçü Tanımları", "Kullanıcı Tanımları", "Veritabanı Tanımları", "Şifre Değiş",
@@ -131,28 +113,25 @@ void MainWindow::buildMenu()
     m_actions.insert(QStringLiteral("&Program Sonu"), end);
     connect(end, &QAction::triggered, this, &MainWindow::programSonu);
 
-    setOpener(QStringLiteral("Veritabanı Tanımları"), [this] { openSystemSettings(); });
-    setOpener(QStringLiteral("İşlem İzleme"), [this] { openAuditViewer(); });
-    setOpener(QStringLiteral("Kullanıcı Tanımları"), [this] { openUsers(); });
-    setOpener(QStringLiteral("Şifre Değiş"), [this] { openPasswordChange(); });
-
     // Entries reached by key only.
-    auto hidden = [this](const QString& caption, const QKeySequence& key, std::function<void()> run) {
+    auto hidden = [this](const QString& caption, const QKeySequence& key) {
         auto* a = new QAction(caption, this);
         a->setObjectName(caption);
         a->setShortcut(key);
         a->setShortcutContext(Qt::ApplicationShortcut);
-        connect(a, &QAction::triggered, this, [run] {
-            if (run)
-                run();
-        });
         addAction(a);
         m_actions.insert(caption, a);
     };
-    hidden(QStringLiteral("SYSTEM"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { openSystemSettings(); });
-    hidden(QStringLiteral("Veritabanı"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { openSystemSettings(); });
-    hidden(QStringLiteral("Sicil Kontrol"), QKeySequence(Qt::CTRL | Qt::Key_K), nullptr);
-    hidden(QStringLiteral("Güncelleme"), QKeySequence(Qt::CTRL | Qt::Key_G), nullptr);
+    hidden(QStringLiteral("SYSTEM"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    hidden(QStringLiteral("Veritabanı"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    hidden(QStringLiteral("Sicil Kontrol"), QKeySequence(Qt::CTRL | Qt::Key_K));
+    hidden(QStringLiteral("Güncelleme"), QKeySequence(Qt::CTRL | Qt::Key_G));
+
+    // Every entry opens its window through the menu table.
+    for (const MenuRow& row : MenuTable::rows()) {
+        auto open = row.open;
+        setOpener(row.caption, open ? std::function<void()>([this, open] { (m_windows.get()->*open)(); }) : nullptr);
+    }
 }
 
 void MainWindow::setOpener(const QString& caption, std::function<void()> opener)
@@ -164,7 +143,8 @@ void MainWindow::setOpener(const QString& caption, std::function<void()> opener)
     a->setEnabled(bool(opener));
     if (!opener)
         return;
-    const bool clearsFlag = kClearReportFlag.contains(caption);
+    const MenuRow* row = MenuTable::find(caption);
+    const bool clearsFlag = row && row->clearsReportShown;
     connect(a, &QAction::triggered, this, [this, opener, clearsFlag] {
         if (clearsFlag)
             session().reportShown = false;
@@ -265,7 +245,7 @@ void MainWindow::activateOnce()
 
 void MainWindow::openSystemSettings()
 {
-    if (m_system->run(2) == 1) {
+    if (m_windows->systemSettings().run(2) == 1) {
         m_logic.connectDatabase();
         m_logic.readSettingsRow();
         paintColour();
@@ -277,16 +257,12 @@ void MainWindow::openAuditViewer()
 {
     if (!session().tanim.auditOn())
         return;
-    if (!m_auditViewer)
-        m_auditViewer = std::make_unique<AuditLogWindow>(session(), this);
-    m_auditViewer->run();
+    m_windows->auditViewer().run();
 }
 
 LoginDialog* MainWindow::loginDialog()
 {
-    if (!m_login)
-        m_login = std::make_unique<LoginDialog>(session(), this);
-    return m_login.get();
+    return &m_windows->login();
 }
 
 bool MainWindow::runLogin()
@@ -296,7 +272,7 @@ bool MainWindow::runLogin()
     if (!login.commandLine(m_arguments)) {
         if (loginDialog()->run() != 1)
             return false;
-        typedName = m_login->nameEdit()->text();
+        typedName = loginDialog()->nameEdit()->text();
     }
     login.finishLogin(typedName);
     applyRights();
@@ -309,12 +285,8 @@ void MainWindow::applyRights()
     for (const QString& caption : r.hiddenEntries)
         if (QAction* a = m_actions.value(caption))
             a->setVisible(false);
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-        if (menu->objectName() == QLatin1String("Raporlar"))
-            menu->menuAction()->setVisible(!r.hideReports);
-        if (menu->objectName() == QLatin1String("Tanımlar"))
-            menu->menuAction()->setVisible(!r.hideDefinitions);
-    }
+    m_reportsMenu->menuAction()->setVisible(!r.hideReports);
+    m_definitionsMenu->menuAction()->setVisible(!r.hideDefinitions);
     m_actions.value(QStringLiteral("Devir İşlemleri"))->setVisible(r.showServiceEntries);
     m_actions.value(QStringLiteral("Enflasyon Düzeltme Fişi"))->setVisible(r.showServiceEntries);
 }
@@ -323,18 +295,14 @@ void MainWindow::openUsers()
 {
     if (!session().tanim.loginsInForce())
         return;
-    if (!m_users)
-        m_users = std::make_unique<UserAdminWindow>(session(), this);
-    m_users->run();
+    m_windows->users().run();
 }
 
 void MainWindow::openPasswordChange()
 {
     if (!session().tanim.loginsInForce())
         return;
-    if (!m_passwordChange)
-        m_passwordChange = std::make_unique<PasswordChangeDialog>(session(), this);
-    m_passwordChange->run();
+    m_windows->passwordChange().run();
 }
 
 void MainWindow::programSonu()

@@ -12,11 +12,8 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QTimer;
-class SystemSettingsDialog;
-class AuditLogWindow;
-class PasswordChangeDialog;
 class LoginDialog;
-class UserAdminWindow;
+class TaskWindows;
 
 // The main window: menu bar to every task window, central panel with the institution's name, and
 // the status bar. Its first activation runs the start-up chain; it closes only through
@@ -34,7 +31,10 @@ public:
 
     // The menu entry with this caption (every entry, hidden ones included).
     QAction* action(const QString& caption) const;
-    // Makes a menu entry open a window; entries without an opener stay visible but disabled.
+    // The task windows, each created once on first use.
+    TaskWindows& windows() { return *m_windows; }
+    // Makes a menu entry open a window; entries without an opener stay visible but disabled. The
+    // menu table says whether the entry clears the report-shown flag first.
     void setOpener(const QString& caption, std::function<void()> opener);
 
     // Start-up chain of the first activation (runs once; later calls do nothing).
@@ -74,10 +74,8 @@ private:
     QHash<QString, QLabel*> m_labels;
     QComboBox* m_style = nullptr;
     QTimer* m_clock = nullptr;
-    std::unique_ptr<SystemSettingsDialog> m_system;
-    std::unique_ptr<AuditLogWindow> m_auditViewer;
-    std::unique_ptr<LoginDialog> m_login;
-    std::unique_ptr<UserAdminWindow> m_users;
-    std::unique_ptr<PasswordChangeDialog> m_passwordChange;
+    QMenu* m_reportsMenu = nullptr;
+    QMenu* m_definitionsMenu = nullptr;
+    std::unique_ptr<TaskWindows> m_windows;
     QStringList m_arguments;
 };

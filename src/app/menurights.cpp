@@ -1,38 +1,36 @@
 #include "app/menurights.h"
 
+#include "app/menutable.h"
+
+#include <algorithm>
+
 namespace MenuRights {
 
 Result applyRights(const RightsTable& rights, const QString& userLabel)
 {
     Result r;
-    const QList<std::pair<int, QString>> movements = {
-        {1, QStringLiteral("Taşınır İstek İşlemleri")},
-        {2, QStringLiteral("Taşınır Hareketleri")},
-        {3, QStringLiteral("Zimmet İşlemleri")},
-        {4, QStringLiteral("Zimmet İşlemleri")},
+    auto refused = [&rights](const MenuRow& row) {
+        return std::any_of(row.rights.begin(), row.rights.end(), [&rights](int kod) { return !rights.visible(kod); });
     };
+    auto within = [](const MenuRow& row, int first, int last) {
+        return !row.rights.isEmpty() &&
+               std::all_of(row.rights.begin(), row.rights.end(), [=](int kod) { return kod >= first && kod <= last; });
+    };
+    // Entries gated by the movement codes (1–4) and by the definition codes (21–29).
     bool anyMovementVisible = false;
-    for (const auto& [kod, caption] : movements) {
-        if (rights.visible(kod))
+    bool anyDefinitionVisible = false;
+    for (const MenuRow& row : MenuTable::rows()) {
+        const bool hidden = refused(row);
+        if (hidden)
+            r.hiddenEntries << row.caption;
+        if (within(row, 1, 4) && !hidden)
             anyMovementVisible = true;
-        else if (!r.hiddenEntries.contains(caption))
-            r.hiddenEntries << caption;
+        if (within(row, 21, 29) && !hidden)
+            anyDefinitionVisible = true;
     }
+    // No movement entry left visible hides the reports too.
     r.hideReports = !anyMovementVisible || !rights.visible(11);
-
-    const QStringList definitions = {QStringLiteral("Genel Tanımlar"),       QStringLiteral("Harcama Birimi Tanımları"),
-                                     QStringLiteral("Ambar Tanımları"),      QStringLiteral("Kurum/ Firma Tanımları"),
-                                     QStringLiteral("Taşınır Kod Listesi"),  QStringLiteral("Kullanıcı Tanımları"),
-                                     QStringLiteral("Veritabanı Tanımları"), QStringLiteral("Şifre Değiş"),
-                                     QStringLiteral("İşlem İzleme")};
-    int hidden = 0;
-    for (int i = 0; i < definitions.size(); ++i) {
-        if (!rights.visible(21 + i)) {
-            r.hiddenEntries << definitions.at(i);
-            ++hidden;
-        }
-    }
-    r.hideDefinitions = hidden == definitions.size();
+    r.hideDefinitions = !anyDefinitionVisible;
     r.showServiceEntries = userLabel == QLatin1String("ZEMU");
     return r;
 }

@@ -64,14 +64,14 @@ SystemSettingsDialog::SystemSettingsDialog(Session& session, AppSettings& settin
 int SystemSettingsDialog::run(int mode)
 {
     m_logic.mode = mode;
-    FormActivate();
+    activate();
     exec();
     return m_logic.result;
 }
 
-void SystemSettingsDialog::FormActivate()
+void SystemSettingsDialog::activate()
 {
-    m_logic.FormActivate();
+    m_logic.activate();
     m_kindCaption->setVisible(m_logic.kindVisible);
     m_kind->setVisible(m_logic.kindVisible);
     m_kind->setCurrentIndex(m_logic.kindIndex);

@@ -21,7 +21,7 @@ public:
     SystemSettingsLogic& logic() { return m_logic; }
 
     // Prepares the fields as on activation without showing the window (tests, run()).
-    void FormActivate();
+    void activate();
     void BitBtn2Click();
     void BitBtn5Click();
 

@@ -9,7 +9,7 @@
 #include <QSettings>
 #include <memory>
 
-void SystemSettingsLogic::FormActivate()
+void SystemSettingsLogic::activate()
 {
     kindVisible = m_session.user.label == QLatin1String("ZEMU");
     kindIndex = m_settings.VT == QLatin1String("2") ? 1 : 0;

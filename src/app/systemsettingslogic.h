@@ -11,8 +11,8 @@ class SystemSettingsLogic {
 public:
     SystemSettingsLogic(Session& session, AppSettings& settings) : m_session(session), m_settings(settings) {}
 
-    // FormActivate: fields from the store; the kind chooser only for the service user.
-    void FormActivate();
+    // activate: fields from the store; the kind chooser only for the service user.
+    void activate();
     // composePath: file name and full path from folder and year.
     void composePath();
     // F5: checks the local folder and file, connects, stores. False: stays open (message shown).

@@ -80,13 +80,13 @@ UserAdminWindow::~UserAdminWindow() = default;
 
 void UserAdminWindow::run()
 {
-    FormActivate();
+    activate();
     exec();
 }
 
-void UserAdminWindow::FormActivate()
+void UserAdminWindow::activate()
 {
-    if (DbError e = m_logic.FormActivate())
+    if (DbError e = m_logic.activate())
         m_session.messages().show(e.text());
     m_new->setEnabled(m_logic.newEnabled);
     m_change->setEnabled(m_logic.changeEnabled);

@@ -24,7 +24,7 @@ public:
     ~UserAdminWindow() override;
 
     void run();
-    void FormActivate();
+    void activate();
     void add();
     void change();
     void remove();

@@ -3,7 +3,10 @@
 #include "app/auditlogwindow.h"
 #include "app/auditviewerlogic.h"
 #include "app/mainwindow.h"
+#include "app/menutable.h"
 #include "app/singleinstance.h"
+#include "app/taskwindows.h"
+#include "data/passwordhash.h"
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
@@ -27,6 +30,8 @@ private slots:
     void closesOnlyThroughProgramEnd();
     void secondCopyRefused();
     void menuEntriesAndHiddenKeys();
+    void menuTableRowsAreInTheMenu();
+    void refusedDefinitionsHideTheirMenu();
     void settingsRowAndScopeRepair();
     void colourAndDateTexts_data();
     void colourAndDateTexts();
@@ -111,6 +116,60 @@ void TestMainWindow::menuEntriesAndHiddenKeys()
     window.action(QStringLiteral("Taşınır Stok Listesi"))->trigger();
     QVERIFY(opened);
     QVERIFY(!window.session().reportShown);
+    window.logic().programSonu();
+    window.close();
+}
+
+// A typo in the table would leave an entry disabled for good: every row must name an entry of
+// the menu, and every entry must have a row.
+void TestMainWindow::menuTableRowsAreInTheMenu()
+{
+    ScriptedMessages messages;
+    MainWindow window(messages);
+    QStringList entries;
+    std::function<void(const QList<QAction*>&)> collect = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (a->menu())
+                collect(a->menu()->actions());
+            else if (!a->isSeparator())
+                entries << a->text();
+        }
+    };
+    collect(window.menuBar()->actions());
+    for (QAction* a : window.actions())
+        entries << a->text();
+    entries.removeAll(QStringLiteral("&Program Sonu"));
+    for (const MenuRow& row : MenuTable::rows()) {
+        QVERIFY2(entries.contains(row.caption), qPrintable(row.caption));
+        QCOMPARE(window.action(row.caption)->isEnabled(), row.open != nullptr);
+    }
+    for (const QString& entry : entries)
+        QVERIFY2(MenuTable::find(entry), qPrintable(entry));
+    // One stock picker, whichever door opens it.
+    QCOMPARE(&window.windows().stockPicker(), &window.windows().stockPicker());
+}
+
+void TestMainWindow::refusedDefinitionsHideTheirMenu()
+{
+    QSqlDatabase db = m_db->db();
+    QVERIFY(!Query::run(db, QStringLiteral("UPDATE TANIM SET UDUR = '1'")));
+    QVERIFY(!Query::run(db, QStringLiteral("UPDATE USERS SET PSSWD = ? WHERE HNO = 1"),
+                        {PasswordHash::hash(QStringLiteral("servis"))}));
+    QVERIFY(!Query::run(db, QStringLiteral("UPDATE RIGHTS SET G = 'H' WHERE HNO = 1 AND KOD BETWEEN 21 AND 29")));
+    QVERIFY(!Query::run(db, QStringLiteral("UPDATE RIGHTS SET G = 'H' WHERE HNO = 1 AND KOD IN (1, 2, 3)")));
+    db = QSqlDatabase();
+    m_db->close();
+    ScriptedMessages messages;
+    MainWindow window(messages);
+    window.setArguments({QStringLiteral("ZEMU"), QStringLiteral("servis")});
+    window.show();
+    QTRY_VERIFY(window.logic().activatedOnce);
+    QMap<QString, bool> visible;
+    for (QAction* a : window.menuBar()->actions())
+        visible.insert(a->text(), a->isVisible());
+    QCOMPARE(visible.value(QStringLiteral("Tanımlar")), false);
+    QCOMPARE(visible.value(QStringLiteral("Raporlar")), false);
+    QCOMPARE(visible.value(QStringLiteral("Taşınır Hareketleri")), true);
     window.logic().programSonu();
     window.close();
 }

@@ -1,0 +1,157 @@
+#include "app/taskwindows.h"
+
+#include "app/auditlogwindow.h"
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
+#include "app/passwordchangedialog.h"
+#include "app/systemsettingsdialog.h"
+#include "app/useradminwindow.h"
+#include "platform/report/printerdialog.h"
+#include "reports/stocklistwindow.h"
+#include "reports/stockpickerdialog.h"
+#include "slips/entryslipfinderdialog.h"
+#include "slips/entryslipwindow.h"
+#include "slips/exitslipwindow.h"
+#include "slips/sliplistwindow.h"
+
+TaskWindows::TaskWindows(MainWindow& main) : m_main(main) {}
+
+TaskWindows::~TaskWindows() = default;
+
+void TaskWindows::openSlipList()
+{
+    slipList().run(SlipListLogic::Editing);
+}
+
+void TaskWindows::openSlipListing()
+{
+    slipList().run(SlipListLogic::Listing);
+}
+
+void TaskWindows::openStockList()
+{
+    stockList().run();
+}
+
+void TaskWindows::openStockStatusList()
+{
+    stockPicker().showList();
+}
+
+void TaskWindows::openUsers()
+{
+    m_main.openUsers();
+}
+
+void TaskWindows::openPasswordChange()
+{
+    m_main.openPasswordChange();
+}
+
+void TaskWindows::openAuditViewer()
+{
+    m_main.openAuditViewer();
+}
+
+void TaskWindows::openSystemSettings()
+{
+    m_main.openSystemSettings();
+}
+
+PrinterDialog& TaskWindows::printerDialog()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<WidgetPrinterDialog>(&m_main);
+    return *m_printer;
+}
+
+SlipListWindow& TaskWindows::slipList()
+{
+    if (!m_slipList) {
+        m_slipList = std::make_unique<SlipListWindow>(m_main.session(), printerDialog(), &m_main);
+        m_slipList->setSlipOpener(QLatin1Char('G'),
+                                  [this](QChar, int mode, int kayno) { return entrySlip().run(mode, kayno); });
+        m_slipList->setSlipOpener(QChar(0x00C7),
+                                  [this](QChar, int mode, int kayno) { return exitSlip().run(mode, kayno); });
+    }
+    return *m_slipList;
+}
+
+EntrySlipWindow& TaskWindows::entrySlip()
+{
+    if (!m_entrySlip)
+        m_entrySlip = std::make_unique<EntrySlipWindow>(m_main.session(), printerDialog(), &m_main);
+    return *m_entrySlip;
+}
+
+ExitSlipWindow& TaskWindows::exitSlip()
+{
+    if (!m_exitSlip) {
+        m_exitSlip = std::make_unique<ExitSlipWindow>(m_main.session(), printerDialog(), &m_main);
+        m_exitSlip->stockPicker = [this](const QString& bkod) -> std::optional<StockPick> {
+            if (!stockPicker().pick(1, bkod))
+                return std::nullopt;
+            return stockPicker().result();
+        };
+        m_exitSlip->entryFinder = [this](const QString& bkod) {
+            return entrySlipFinder().pick(bkod) ? entrySlipFinder().kayno() : 0;
+        };
+    }
+    return *m_exitSlip;
+}
+
+EntrySlipFinderDialog& TaskWindows::entrySlipFinder()
+{
+    if (!m_entrySlipFinder)
+        m_entrySlipFinder = std::make_unique<EntrySlipFinderDialog>(m_main.session(), &m_main);
+    return *m_entrySlipFinder;
+}
+
+StockPickerDialog& TaskWindows::stockPicker()
+{
+    if (!m_stockPicker)
+        m_stockPicker = std::make_unique<StockPickerDialog>(m_main.session(), &m_main);
+    return *m_stockPicker;
+}
+
+StockListWindow& TaskWindows::stockList()
+{
+    if (!m_stockList)
+        m_stockList = std::make_unique<StockListWindow>(m_main.session(), &stockPicker(), &m_main);
+    return *m_stockList;
+}
+
+SystemSettingsDialog& TaskWindows::systemSettings()
+{
+    if (!m_systemSettings)
+        m_systemSettings = std::make_unique<SystemSettingsDialog>(m_main.session(), m_main.logic().settings(), &m_main);
+    return *m_systemSettings;
+}
+
+AuditLogWindow& TaskWindows::auditViewer()
+{
+    if (!m_auditViewer)
+        m_auditViewer = std::make_unique<AuditLogWindow>(m_main.session(), &m_main);
+    return *m_auditViewer;
+}
+
+UserAdminWindow& TaskWindows::users()
+{
+    if (!m_users)
+        m_users = std::make_unique<UserAdminWindow>(m_main.session(), &m_main);
+    return *m_users;
+}
+
+PasswordChangeDialog& TaskWindows::passwordChange()
+{
+    if (!m_passwordChange)
+        m_passwordChange = std::make_unique<PasswordChangeDialog>(m_main.session(), &m_main);
+    return *m_passwordChange;
+}
+
+LoginDialog& TaskWindows::login()
+{
+    if (!m_login)
+        m_login = std::make_unique<LoginDialog>(m_main.session(), &m_main);
+    return *m_login;
+}

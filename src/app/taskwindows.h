@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+
+class AuditLogWindow;
+class EntrySlipFinderDialog;
+class EntrySlipWindow;
+class ExitSlipWindow;
+class LoginDialog;
+class MainWindow;
+class PasswordChangeDialog;
+class PrinterDialog;
+class SlipListWindow;
+class StockListWindow;
+class StockPickerDialog;
+class SystemSettingsDialog;
+class UserAdminWindow;
+
+// The task windows of the run. Each is created on first use and kept until the main window goes,
+// so what a window remembers between openings does not depend on which door opened it: the exit
+// slip, the stock list and the menu share one stock picker.
+class TaskWindows {
+public:
+    explicit TaskWindows(MainWindow& main);
+    ~TaskWindows();
+    TaskWindows(const TaskWindows&) = delete;
+    TaskWindows& operator=(const TaskWindows&) = delete;
+
+    // What the menu table's rows open.
+    void openSlipList();
+    void openSlipListing();
+    void openStockList();
+    void openStockStatusList();
+    void openUsers();
+    void openPasswordChange();
+    void openAuditViewer();
+    void openSystemSettings();
+
+    SlipListWindow& slipList();
+    EntrySlipWindow& entrySlip();
+    ExitSlipWindow& exitSlip();
+    EntrySlipFinderDialog& entrySlipFinder();
+    StockPickerDialog& stockPicker();
+    StockListWindow& stockList();
+    SystemSettingsDialog& systemSettings();
+    AuditLogWindow& auditViewer();
+    UserAdminWindow& users();
+    PasswordChangeDialog& passwordChange();
+    LoginDialog& login();
+    PrinterDialog& printerDialog();
+
+private:
+    MainWindow& m_main;
+    std::unique_ptr<PrinterDialog> m_printer;
+    std::unique_ptr<SlipListWindow> m_slipList;
+    std::unique_ptr<EntrySlipWindow> m_entrySlip;
+    std::unique_ptr<ExitSlipWindow> m_exitSlip;
+    std::unique_ptr<EntrySlipFinderDialog> m_entrySlipFinder;
+    std::unique_ptr<StockPickerDialog> m_stockPicker;
+    std::unique_ptr<StockListWindow> m_stockList;
+    std::unique_ptr<SystemSettingsDialog> m_systemSettings;
+    std::unique_ptr<AuditLogWindow> m_auditViewer;
+    std::unique_ptr<UserAdminWindow> m_users;
+    std::unique_ptr<PasswordChangeDialog> m_passwordChange;
+    std::unique_ptr<LoginDialog> m_login;
+};
