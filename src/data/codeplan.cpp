@@ -42,7 +42,7 @@ void setError(DbError* error, const DbError& e)
 const QString CodePlan::unknownCodeMessage = QStringLiteral("DİKKAT! Hesap Kodu Hatalı..");
 const QString CodePlan::notDetailMessage = QStringLiteral("DİKKAT! Detay Hesap için İşlem Yapmalısınız..");
 
-QStringList CodePlan::KODCOZ(const QString& text)
+QStringList CodePlan::splitCode(const QString& text)
 {
     QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() > 5)
@@ -55,7 +55,7 @@ QStringList CodePlan::KODCOZ(const QString& text)
 QStringList CodePlan::displayLevels(const QString& code)
 {
     QStringList levels{code.left(3)};
-    levels << KODCOZ(code.mid(4));
+    levels << splitCode(code.mid(4));
     levels << code.mid(19, 2);
     return levels;
 }
@@ -146,7 +146,7 @@ std::optional<double> CodePlan::matchVatRate(const QString& code, const QList<st
     return best->second > 0 ? best->second : fallbackVatRate;
 }
 
-std::optional<double> CodePlan::KDVORANBUL(const QString& code, DbError* error) const
+std::optional<double> CodePlan::vatRateOf(const QString& code, DbError* error) const
 {
     if (code.isEmpty())
         return std::nullopt;

@@ -42,13 +42,13 @@ public:
 
     explicit CodePlan(QSqlDatabase db) : m_db(db) {}
 
-    // KODCOZ: always five parts. The first is the text up to the first ".", the second the text up
+    // splitCode: always five parts. The first is the text up to the first ".", the second the text up
     // to the second, and so on; parts after the last "." found are empty, and whatever follows a
     // fifth "." is dropped. Also splits the database version text ("25.001" gives "25", "001").
-    static QStringList KODCOZ(const QString& text);
+    static QStringList splitCode(const QString& text);
 
     // The seven columns of the code list window: the account (first 3 characters), levels I to V
-    // (KODCOZ of the code from its 5th character on) and level VI (characters 20 and 21).
+    // (splitCode of the code from its 5th character on) and level VI (characters 20 and 21).
     static QStringList displayLevels(const QString& code);
 
     // The three consumable tests, each kept where its callers use it:
@@ -74,11 +74,11 @@ public:
     // True when some plan code starts with the code followed by ".".
     std::optional<bool> hasSubCodes(const QString& code, DbError* error = nullptr) const;
 
-    // KDVORANBUL: the VAT rate a line with this code takes from the plan, or nothing when no plan
+    // vatRateOf: the VAT rate a line with this code takes from the plan, or nothing when no plan
     // row with a rate lies on the code's path (the line then keeps its rate).
-    std::optional<double> KDVORANBUL(const QString& code, DbError* error = nullptr) const;
+    std::optional<double> vatRateOf(const QString& code, DbError* error = nullptr) const;
 
-    // The matching step of KDVORANBUL over plan rows (code, rate) that carry a rate: the rate of
+    // The matching step of vatRateOf over plan rows (code, rate) that carry a rate: the rate of
     // the longest row code that is a prefix of the code (the code itself included), 18 when that
     // rate is 0 or less; nothing when no row code is a prefix.
     static std::optional<double> matchVatRate(const QString& code, const QList<std::pair<QString, double>>& rows);

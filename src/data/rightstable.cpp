@@ -26,7 +26,7 @@ void RightsTable::setRows(const QList<Row>& rows)
     m_loaded = true;
 }
 
-RightsTable::Row RightsTable::HAKBUL(int kod) const
+RightsTable::Row RightsTable::rowOf(int kod) const
 {
     for (const Row& r : m_rows)
         if (r.kod == kod)

@@ -19,13 +19,13 @@ public:
 
     // copyRights: (re)fills the table for the user number.
     DbError copyRights(QSqlDatabase db, int userNumber);
-    // HAKBUL: the row of the code; all four empty when it is not among the first 30 rows.
-    Row HAKBUL(int kod) const;
+    // rowOf: the row of the code; all four empty when it is not among the first 30 rows.
+    Row rowOf(int kod) const;
 
-    bool visible(int kod) const { return HAKBUL(kod).g != QLatin1String("H"); }
-    bool canAdd(int kod) const { return HAKBUL(kod).k == QLatin1String("E"); }
-    bool canChange(int kod) const { return HAKBUL(kod).d == QLatin1String("E"); }
-    bool canDelete(int kod) const { return HAKBUL(kod).s == QLatin1String("E"); }
+    bool visible(int kod) const { return rowOf(kod).g != QLatin1String("H"); }
+    bool canAdd(int kod) const { return rowOf(kod).k == QLatin1String("E"); }
+    bool canChange(int kod) const { return rowOf(kod).d == QLatin1String("E"); }
+    bool canDelete(int kod) const { return rowOf(kod).s == QLatin1String("E"); }
 
     bool loaded() const { return m_loaded; }
     const QList<Row>& rows() const { return m_rows; }

@@ -82,7 +82,7 @@ namespace SchemaUpgrade {
 int versionNumber(const QString& text)
 {
     const QString t = text.trimmed().isEmpty() ? QStringLiteral("08.001") : text.trimmed();
-    const QStringList parts = CodePlan::KODCOZ(t);
+    const QStringList parts = CodePlan::splitCode(t);
     return (parts.value(0) + parts.value(1)).toInt();
 }
 

@@ -217,7 +217,7 @@ void EntrySlipLogic::takeCode(int row, const QString& code)
     DbError e;
     if (line.olcu.trimmed().isEmpty())
         line.olcu = plan.defaultMeasure(&e);
-    if (const auto rate = plan.KDVORANBUL(code, &e)) {
+    if (const auto rate = plan.vatRateOf(code, &e)) {
         line.kdvor = *rate;
         recomputeVat(line);
     }

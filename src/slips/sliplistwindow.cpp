@@ -53,16 +53,29 @@ SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, Q
     connect(m_search, &QLineEdit::returnPressed, this, [this] { findSlip(m_search->text()); });
     layout->addLayout(filters);
 
-    m_model = new QStandardItemModel(this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("Fiş No"), QStringLiteral("Tarih"),
-                                        QStringLiteral("Harcama Birimi"), QStringLiteral("Türü"),
-                                        QStringLiteral("Çeşidi"), QStringLiteral("Geldiği / Verildiği Yer"),
-                                        QStringLiteral("Fiş Tutarı"), QStringLiteral("Kayıt No")});
+    using Row = SlipListLogic::Row;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    m_model = new SlipRowModel(
+        {
+            {QStringLiteral("Fiş No"), [](const Row& r) { return QString::number(r.fisno); }},
+            {QStringLiteral("Tarih"), [](const Row& r) { return TurkishFormat::date(r.tarih); }},
+            {QStringLiteral("Harcama Birimi"), [](const Row& r) { return r.birim; }},
+            {QStringLiteral("Türü"), [](const Row& r) { return r.kindText(); }},
+            {QStringLiteral("Çeşidi"), [](const Row& r) { return r.cesit; }},
+            {QStringLiteral("Geldiği / Verildiği Yer"), [](const Row& r) { return r.counterpart(); }},
+            {QStringLiteral("Fiş Tutarı"), [](const Row& r) { return TurkishFormat::money(r.tutar); }, right},
+            {QStringLiteral("Kayıt No"), [](const Row& r) { return QString::number(r.kayno); }},
+        },
+        this);
+    m_model->setSource(&m_logic.rows());
     m_grid = makeListGrid(m_model, this);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { change(); });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) { m_logic.current = i.row(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        // A reset of the model clears the view's cursor; the logic keeps its row.
+        if (i.isValid())
+            m_logic.current = i.row();
+    });
     layout->addWidget(m_grid, 1);
 
     m_addMenu = new QMenu(this);
@@ -178,18 +191,14 @@ void SlipListWindow::requery(int kayno)
 
 void SlipListWindow::showRows()
 {
-    m_model->removeRows(0, m_model->rowCount());
-    for (const SlipListLogic::Row& r : m_logic.rows()) {
-        auto* amount = new QStandardItem(TurkishFormat::money(r.tutar));
-        amount->setData(r.tutar, Qt::UserRole);
-        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_model->appendRow({new QStandardItem(QString::number(r.fisno)),
-                            new QStandardItem(TurkishFormat::date(r.tarih)), new QStandardItem(r.birim),
-                            new QStandardItem(r.kindText()), new QStandardItem(r.cesit),
-                            new QStandardItem(r.counterpart()), amount, new QStandardItem(QString::number(r.kayno))});
+    const int current = m_logic.current;
+    m_model->reload();
+    m_logic.current = current;
+    if (current >= 0 && current < m_model->rowCount()) {
+        const QModelIndex index = m_model->index(current, 0);
+        m_grid->setCurrentIndex(index);
+        m_grid->scrollTo(index);
     }
-    if (m_logic.current >= 0)
-        m_grid->setCurrentIndex(m_model->index(m_logic.current, 0));
 }
 
 void SlipListWindow::newSlip(QChar kind)
@@ -261,9 +270,9 @@ GridExport::Result SlipListWindow::exportList()
     for (int r = 0; r < m_model->rowCount(); ++r) {
         QList<QStandardItem*> items;
         for (int c = 0; c < 6; ++c)
-            items << new QStandardItem(m_model->item(r, c)->text());
+            items << new QStandardItem(m_model->text(r, c));
         auto* amount = new QStandardItem;
-        amount->setData(m_model->item(r, 6)->data(Qt::UserRole), Qt::DisplayRole);
+        amount->setData(m_model->row(r)->tutar, Qt::DisplayRole);
         items << amount;
         values.appendRow(items);
     }

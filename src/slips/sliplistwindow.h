@@ -6,12 +6,15 @@
 
 #include <functional>
 
+#include "platform/db/rowtablemodel.h"
+
+using SlipRowModel = RowTableModel<SlipListLogic::Row>;
+
 class PrinterDialog;
 class QComboBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 
 // "TAŞINIR MAL HAREKETLERİ": the door to the year's movement slips.
@@ -40,7 +43,7 @@ public:
     void Cikis();
 
     SlipListLogic& logic() { return m_logic; }
-    QStandardItemModel* model() const { return m_model; }
+    SlipRowModel* model() const { return m_model; }
     QComboBox* filter(int i) const { return m_filters[i]; } // kind, ceskod, month, unit, firm
     QPushButton* commandButton(const QString& caption) const;
     QMenu* addMenu() const { return m_addMenu; }
@@ -57,7 +60,7 @@ private:
     QComboBox* m_filters[5];
     QLineEdit* m_search;
     QTableView* m_grid;
-    QStandardItemModel* m_model;
+    SlipRowModel* m_model;
     QMenu* m_addMenu;
     QList<QPushButton*> m_buttons;
     QHash<QChar, SlipOpener> m_openers;

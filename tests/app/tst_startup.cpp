@@ -222,7 +222,7 @@ void TestStartup::failedConnectionRepairedBySettingsWindow()
     logic.openSystemSettings = [&](int mode) {
         SystemSettingsLogic window(logic.session(), logic.settings());
         window.mode = mode;
-        window.FormActivate();
+        window.activate();
         window.folder = folder;
         window.year = QStringLiteral("2025");
         window.BitBtn2Click();
@@ -264,7 +264,7 @@ void TestStartup::settingsWindowChecks()
     };
     for (const Case& c : refusals) {
         messages.clear();
-        window.FormActivate();
+        window.activate();
         window.folder = c.folder;
         window.server = c.server;
         QVERIFY(!window.BitBtn2Click());
@@ -278,7 +278,7 @@ void TestStartup::settingsWindowChecks()
     }
 
     messages.clear();
-    window.FormActivate();
+    window.activate();
     QVERIFY(window.BitBtn2Click());
     QCOMPARE(window.result, 1);
     QVERIFY(messages.shown.isEmpty());

@@ -118,7 +118,7 @@ void TestCodePlan::kodcoz()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, parts);
-    QCOMPARE(CodePlan::KODCOZ(text), parts);
+    QCOMPARE(CodePlan::splitCode(text), parts);
 }
 
 void TestCodePlan::displayLevels_data()
@@ -292,7 +292,7 @@ void TestCodePlan::kdvoranbul()
         QVERIFY2(exec(t.db(), kSetRate, {value, rated}, &error), qPrintable(error));
 
     DbError dbError;
-    const std::optional<double> found = CodePlan(t.db()).KDVORANBUL(code, &dbError);
+    const std::optional<double> found = CodePlan(t.db()).vatRateOf(code, &dbError);
     QVERIFY2(!dbError, qPrintable(dbError.text()));
     if (rate < 0) {
         QVERIFY2(!found, qPrintable(QString::number(found.value_or(0))));
@@ -348,7 +348,7 @@ void TestCodePlan::databaseFailureIsReturned()
     QVERIFY(!check.accepted());
 
     DbError error;
-    QVERIFY(!plan.KDVORANBUL(QStringLiteral("150.01"), &error));
+    QVERIFY(!plan.vatRateOf(QStringLiteral("150.01"), &error));
     QVERIFY(error.isError());
 }
 
