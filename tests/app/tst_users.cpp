@@ -494,7 +494,7 @@ void TestUsers::userListExport()
     QCOMPARE(window.exportUsers().outcome, GridExport::Outcome::Opened);
     XlsxReader book;
     QVERIFY2(book.load(written), qPrintable(book.error()));
-    QCOMPARE(book.cell(QStringLiteral("A2")).value, UserAdminLogic::exportTitle());
+    QCOMPARE(book.cell(QStringLiteral("A2")).value, QStringLiteral("                             KULLANICI TANIMLARI"));
     QCOMPARE(book.cell(QStringLiteral("A6")).value, QStringLiteral("Kullanıcı Adı"));
     QCOMPARE(book.cell(QStringLiteral("C6")).value, QStringLiteral("Birimi"));
     QStringList names;

@@ -260,7 +260,7 @@ void TestCodePlan::checkPickedCode()
     const CodePlan::Check check = CodePlan(t.db()).checkPickedCode(code, picker);
     QVERIFY2(!check.error, qPrintable(check.error.text()));
     QCOMPARE(check.accepted(), accepted);
-    QCOMPARE(check.message, accepted ? QString() : CodePlan::notDetailMessage);
+    QCOMPARE(check.message, accepted ? QString() : QStringLiteral("DİKKAT! Detay Hesap için İşlem Yapmalısınız.."));
 }
 
 void TestCodePlan::kdvoranbul_data()

@@ -109,8 +109,9 @@ void TestSchemaUpgrade::refusals_data()
 {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("message");
-    QTest::newRow("14.001") << "14.001" << SchemaUpgrade::tooOldMessage();
-    QTest::newRow("25.002") << "25.002" << SchemaUpgrade::tooNewMessage();
+    QTest::newRow("14.001") << "14.001"
+                            << QStringLiteral("DİKKAT! Veritabanı Versiyonu Eski Olduğundan Çalışamazsınız..");
+    QTest::newRow("25.002") << "25.002" << QStringLiteral("DİKKAT! Program Versiyonu Eski Olduğundan Çalışamazsınız..");
     QTest::newRow("no dot goes on") << "25001"
                                     << "";
 }
@@ -179,7 +180,7 @@ void TestSchemaUpgrade::failingMainGroupRollsBack()
     ScriptedMessages messages;
     QString version;
     QVERIFY(!start(db, messages, &version));
-    QCOMPARE(messages.shown, QStringList{SchemaUpgrade::failureMessage()});
+    QCOMPARE(messages.shown, QStringList{QStringLiteral("DİKKAT! Hata oluştuğundan Güncelleme işlemi Yapılamadı.")});
     QCOMPARE(version, QStringLiteral("10.001"));
     // The statement before the failing one was rolled back with it.
     QVERIFY(!hasColumn(db.openExtra(QStringLiteral("check")), QStringLiteral("TANIM"), QStringLiteral("YMAKT")));

@@ -122,8 +122,9 @@ void TestEntrySlipLogic::typedRegistryNumber_data()
     QTest::addColumn<int>("typed");
     QTest::addColumn<QString>("message");
     // Number 1 is on another slip; 50 is in custody; 60 is free.
-    QTest::newRow("used on another slip") << 1 << RegistryNumbers::usedElsewhereMessage;
-    QTest::newRow("in custody") << 50 << RegistryNumbers::inUseTypedMessage;
+    QTest::newRow("used on another slip") << 1 << QStringLiteral("DİKKAT! Bu Sicil Kullanılmıştır.");
+    QTest::newRow("in custody") << 50
+                                << QStringLiteral("DİKKAT! Bu Taşınır Kullanımda olduğundan değişiklik yapamazsınız..");
     QTest::newRow("free") << 60 << QString();
     // Ended custody lines carry 0: clearing the number is no typed number.
     QTest::newRow("cleared") << 0 << QString();
@@ -164,7 +165,8 @@ void TestEntrySlipLogic::lineInCustodyCannotBeEditedOrDeleted()
     QVERIFY(!logic.mayEdit(0));
     QVERIFY(!logic.deleteLine(0));
     QCOMPARE(m_ws->messages.shown,
-             (QStringList{RegistryNumbers::inUseEditMessage, RegistryNumbers::inUseDeleteMessage}));
+             (QStringList{QStringLiteral("DİKKAT! Bu Taşınır Kullanımda olduğundan Değiştiremezsiniz.."),
+                          QStringLiteral("DİKKAT! Bu Taşınır Kullanımda olduğundan Silemezsiniz..")}));
     QCOMPARE(logic.lines().size(), 1);
     QVERIFY(!Query::run(m_ws->dm.mainConnection(), "DELETE FROM ZIMHAR"));
     QVERIFY(logic.mayEdit(0));
@@ -186,7 +188,7 @@ void TestEntrySlipLogic::quantityBelowIssuedIsRefused()
     logic.setNumber(0, EntrySlipLogic::Field::Quantity, 7);
     m_ws->messages.clear();
     QVERIFY(!logic.save());
-    QCOMPARE(m_ws->messages.shown, QStringList{EntrySlipLogic::belowIssuedMessage});
+    QCOMPARE(m_ws->messages.shown, QStringList{QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Az Olamaz...")});
     logic.setNumber(0, EntrySlipLogic::Field::Quantity, 8);
     QVERIFY(logic.save());
 }
@@ -237,7 +239,8 @@ void TestEntrySlipLogic::requestImport()
         return 5;
     }));
     QCOMPARE(asked, 0);
-    QCOMPARE(m_ws->messages.shown, QStringList{EntrySlipLogic::importNotEmptyMessage});
+    QCOMPARE(m_ws->messages.shown,
+             QStringList{QStringLiteral("DİKKAT! Aktarma işleminin yapılabilmesi için fiş içeriği boş olmalıdır.")});
     // A line with price 0 does not stop it.
     m_logic->setNumber(row, EntrySlipLogic::Field::Price, 0);
     m_ws->messages.clear();
@@ -245,7 +248,7 @@ void TestEntrySlipLogic::requestImport()
         ++asked;
         return 5;
     }));
-    QCOMPARE(m_ws->messages.shown, QStringList{EntrySlipLogic::importDoneMessage});
+    QCOMPARE(m_ws->messages.shown, QStringList{QStringLiteral("Aktarma işlemi sona erdi")});
     QCOMPARE(m_logic->header().bkod(), QStringLiteral("02"));
     QCOMPARE(m_logic->header().value("KURKOD").toInt(), 1);
     const SlipLine& imported = m_logic->lines().last();

@@ -108,7 +108,9 @@ void TestExitSlipLogic::typedQuantity()
     QCOMPARE(exit.available(row), Currency::fromDouble(6)); // unit 02's stock counts; "D" does not
     QCOMPARE(exit.typeQuantity(row, quantity), taken);
     QCOMPARE(exit.lines().at(row).miktar, taken ? quantity : 1.0);
-    QCOMPARE(m_ws->messages.shown, taken ? QStringList{} : QStringList{ExitSlipLogic::tooMuchMessage});
+    QCOMPARE(m_ws->messages.shown,
+             taken ? QStringList{}
+                   : QStringList{QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...")});
 }
 
 void TestExitSlipLogic::twoLinesOfOneLotCannotTakeItTwice()
@@ -121,7 +123,7 @@ void TestExitSlipLogic::twoLinesOfOneLotCannotTakeItTwice()
     const int second = newLine(exit, 5, 6);
     exit.leaveLine(second);
     QVERIFY(!exit.save());
-    QVERIFY(m_ws->messages.shown.contains(ExitSlipLogic::tooMuchMessage));
+    QVERIFY(m_ws->messages.shown.contains(QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...")));
     QCOMPARE(
         Query::scalar(m_ws->dm.mainConnection(), QStringLiteral("SELECT COUNT(*) FROM TISLEM WHERE TUR = 'Ç'")).toInt(),
         1);
@@ -132,7 +134,9 @@ void TestExitSlipLogic::twoLinesOfOneLotCannotTakeItTwice()
     QVERIFY(!exit.typeQuantity(second, 3));
     QVERIFY(exit.typeQuantity(first, 4));
     QVERIFY(!exit.typeQuantity(first, 5));
-    QCOMPARE(m_ws->messages.shown, (QStringList{ExitSlipLogic::tooMuchMessage, ExitSlipLogic::tooMuchMessage}));
+    QCOMPARE(m_ws->messages.shown,
+             (QStringList{QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz..."),
+                          QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...")}));
     QVERIFY(exit.save());
 }
 
@@ -170,7 +174,7 @@ void TestExitSlipLogic::importWithoutConsumables()
         return 10;
     }));
     QCOMPARE(askedUnit, QStringLiteral("01"));
-    QCOMPARE(m_ws->messages.shown, QStringList{ExitSlipLogic::importNothingMessage});
+    QCOMPARE(m_ws->messages.shown, QStringList{QStringLiteral("Aktarılacak Hesap Bulunamadı")});
     QCOMPARE(exit.header().value(QStringLiteral("ILGNO")).toInt(), 10);
     QCOMPARE(exit.header().text(QStringLiteral("BELSAY")), QStringLiteral("FATURA-9"));
     QVERIFY(exit.lines().isEmpty());
@@ -181,18 +185,19 @@ void TestExitSlipLogic::importCarriesEntryLines()
     ExitSlipLogic exit(m_ws->session);
     QVERIFY(!exit.prepare(0));
     QVERIFY(exit.importEntrySlip([](const QString&) { return 1; }));
-    QCOMPARE(m_ws->messages.shown, QStringList{ExitSlipLogic::importDoneMessage});
+    QCOMPARE(m_ws->messages.shown, QStringList{QStringLiteral("Aktarma işlemi sona erdi")});
     QCOMPARE(exit.lines().size(), 1);
     QCOMPARE(exit.lines().at(0).gharno, 1);
     QCOMPARE(exit.entryNote(0), QStringLiteral("mavi kalem"));
     QCOMPARE(exit.store().totals.goods, Currency::fromDouble(50));
     // Ten came in, four left elsewhere: importing all ten cannot be saved.
-    QCOMPARE(exit.quantityCheck(), ExitSlipLogic::tooMuchMessage);
+    QCOMPARE(exit.quantityCheck(), QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz..."));
 
     // A slip with a total refuses a second import.
     m_ws->messages.clear();
     QVERIFY(!exit.importEntrySlip([](const QString&) { return 1; }));
-    QCOMPARE(m_ws->messages.shown, QStringList{ExitSlipLogic::importNotEmptyMessage});
+    QCOMPARE(m_ws->messages.shown,
+             QStringList{QStringLiteral("DİKKAT! Aktarma işleminin yapılabilmesi için fiş içeriği boş olmalıdır.")});
 }
 
 QTEST_MAIN(TestExitSlipLogic)

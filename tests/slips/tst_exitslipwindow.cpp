@@ -62,7 +62,7 @@ void TestExitSlipWindow::stockLineQuantityAndSave()
     QCOMPARE(window.lineModel()->item(0, 7)->isEditable(), true); // nobody logged in: the service label
 
     window.lineModel()->item(0, 4)->setText(QStringLiteral("11"));
-    QCOMPARE(ws.messages.shown, QStringList{ExitSlipLogic::tooMuchMessage});
+    QCOMPARE(ws.messages.shown, QStringList{QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...")});
     QCOMPARE(window.lineModel()->item(0, 4)->text(), QStringLiteral("10"));
     window.lineModel()->item(0, 4)->setText(QStringLiteral("4"));
     QCOMPARE(window.logic().lines().at(0).miktar, 4.0);

@@ -215,7 +215,8 @@ void TestSlipListLogic::windowExportsAndPrints()
     QCOMPARE(window.exportList().outcome, GridExport::Outcome::Opened);
     XlsxReader book;
     QVERIFY2(book.load(written), qPrintable(book.error()));
-    QCOMPARE(book.cell(QStringLiteral("A2")).value, SlipListLogic::exportTitle());
+    QCOMPARE(book.cell(QStringLiteral("A2")).value,
+             QStringLiteral("                           TAŞINIR MAL HAREKETLERİ "));
     QCOMPARE(book.cell(QStringLiteral("G6")).value, QStringLiteral("Fiş Tutarı"));
     QVERIFY(book.cell(QStringLiteral("G7")).isNumber());
     QCOMPARE(book.cell(QStringLiteral("G7")).number(), 100.0);

@@ -161,8 +161,8 @@ void TestSlipStore::saveChecks_data()
     QTest::addColumn<bool>("forPrint");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("passes");
-    const QString year = SlipStore::wrongYearMessage;
-    const QString empty = SlipStore::emptySlipMessage;
+    const QString year = QStringLiteral("Fiş tarihi Çalışma Yılından farklı olamaz");
+    const QString empty = QStringLiteral("Fiş Hareketi Girmelisiniz.");
     const QString qty = QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Az Olamaz...");
     QTest::newRow("valid") << "G" << QDate(2026, 1, 1) << 5.0 << "ALI"
                            << "" << false << QStringList{} << true;
@@ -404,7 +404,7 @@ void TestSlipStore::deleteEntryInCustodyIsRefused()
                         {kDesk, sicil}));
     SlipStore::DeleteOutcome o = SlipStore::deleteSlip(m_ws->session, kayno, "ÖRNEK");
     QVERIFY(!o.deleted);
-    QCOMPARE(o.message, SlipStore::inCustodyMessage);
+    QCOMPARE(o.message, QStringLiteral("DİKKAT! Bu Taşınır Zimmetli Olduğundan silemezsiniz.."));
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TASHAR").toInt(), 1);
 
     // Released from custody, it goes, with an audit row.

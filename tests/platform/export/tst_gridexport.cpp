@@ -565,7 +565,7 @@ void TestGridExport::exportWithoutApplicationAsksWhereToSave()
     const GridExport::Result result = exporter.exportGrid(*model, allColumns(*model), d);
 
     QCOMPARE(int(result.outcome), outcome);
-    QCOMPARE(messages.prompts, QStringList{GridExport::saveCaption});
+    QCOMPARE(messages.prompts, QStringList{QStringLiteral("Excel Dosyasını Kaydet")});
     QVERIFY(messages.shown.isEmpty());
     QVERIFY2(QDir(temp.path()).isEmpty(), "the temporary workbook is gone");
     if (saved.isEmpty()) {
