@@ -1,6 +1,8 @@
 #include "app/appsettings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -113,6 +115,16 @@ void AppSettings::writeSystem() const
     store->setValue(QStringLiteral("YOL"), YOL);
     store->setValue(QStringLiteral("VT"), VT);
     store->setValue(QStringLiteral("PORT"), PORT);
+}
+
+void AppSettings::writeDatabasePassword() const
+{
+    std::unique_ptr<QSettings> store(openStore());
+    store->setValue(QStringLiteral("DBPASS"), DBPASS);
+    store->sync();
+    if (store->format() != QSettings::NativeFormat || !QFileInfo::exists(store->fileName()))
+        return;
+    QFile::setPermissions(store->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 ConnectionParameters ConnectionParameters::build(const AppSettings& s, const QString& program, const QString& prefix)

@@ -32,6 +32,9 @@ struct AppSettings {
     void writeAtEnd() const;
     // Writes YIL, SRV, YOL, VT, PORT (system settings window).
     void writeSystem() const;
+    // Stores the database password the settings window was given, and makes the settings file
+    // readable by its owner only.
+    void writeDatabasePassword() const;
 
     static QSettings* openStore();  // Software/ZEMU/ZENTARO
     static QSettings* openKorvel(); // Software/ZEMU/KORVEL

@@ -24,10 +24,10 @@ LoginDialog::LoginDialog(Session& session, QWidget* parent) : ButtonCloseDialog(
     buttons->addWidget(ok);
     buttons->addWidget(exit);
     form->addRow(buttons);
-    connect(ok, &QPushButton::clicked, this, &LoginDialog::Tamam);
-    connect(exit, &QPushButton::clicked, this, &LoginDialog::Cikis);
+    connect(ok, &QPushButton::clicked, this, &LoginDialog::accept);
+    connect(exit, &QPushButton::clicked, this, &LoginDialog::leave);
     connect(m_name, &QLineEdit::returnPressed, m_password, [this] { m_password->setFocus(); });
-    connect(m_password, &QLineEdit::returnPressed, this, &LoginDialog::Tamam);
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginDialog::accept);
 }
 
 int LoginDialog::run()
@@ -48,9 +48,9 @@ void LoginDialog::activate()
         m_password->setFocus();
 }
 
-void LoginDialog::Tamam()
+void LoginDialog::accept()
 {
-    switch (m_logic.Tamam(m_name->text(), m_password->text())) {
+    switch (m_logic.accept(m_name->text(), m_password->text())) {
     case LoginLogic::Focus::Name:
         m_name->setFocus();
         break;
@@ -63,8 +63,8 @@ void LoginDialog::Tamam()
     }
 }
 
-void LoginDialog::Cikis()
+void LoginDialog::leave()
 {
-    m_logic.Cikis();
+    m_logic.leave();
     closeWith(2);
 }

@@ -16,8 +16,8 @@ public:
 
     int run();
     void activate();
-    void Tamam();
-    void Cikis();
+    void accept();
+    void leave();
     LoginLogic& logic() { return m_logic; }
     QLineEdit* nameEdit() const { return m_name; }
     QLineEdit* passwordEdit() const { return m_password; }

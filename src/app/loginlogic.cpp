@@ -35,13 +35,13 @@ void LoginLogic::activate()
     name = m_session.user.label;
 }
 
-LoginLogic::Focus LoginLogic::Tamam(const QString& typedName, const QString& password)
+LoginLogic::Focus LoginLogic::accept(const QString& typedName, const QString& password)
 {
     Messages& messages = m_session.messages();
     m_session.user.unitRestriction = QStringLiteral("0");
     const bool last = counter == 4;
     if (last)
-        Cikis();
+        leave();
     const Focus retry = last ? Focus::Closed : Focus::Name;
 
     Query q(m_session.dm().mainConnection());

@@ -19,8 +19,8 @@ public:
     enum class Focus { Name, Password, Closed };
     // "Tamam": checks the typed name and password. Closed: the dialog closes (result 1 logged
     // in, 2 the fourth attempt failed).
-    Focus Tamam(const QString& name, const QString& password);
-    void Cikis() { result = 2; }
+    Focus accept(const QString& name, const QString& password);
+    void leave() { result = 2; }
 
     int counter = 1;
     int result = 0; // 1 logged in, 2 exit

@@ -111,7 +111,7 @@ void MainWindow::buildMenu()
     QAction* end = bar->addAction(QStringLiteral("&Program Sonu"));
     end->setObjectName(QStringLiteral("&Program Sonu"));
     m_actions.insert(QStringLiteral("&Program Sonu"), end);
-    connect(end, &QAction::triggered, this, &MainWindow::programSonu);
+    connect(end, &QAction::triggered, this, &MainWindow::endProgram);
 
     // Entries reached by key only.
     auto hidden = [this](const QString& caption, const QKeySequence& key) {
@@ -201,6 +201,11 @@ void MainWindow::refreshLabels()
     const int style = m_style->findText(m_logic.settings().ASitil, Qt::MatchFixedString);
     if (style >= 0)
         m_style->setCurrentIndex(style);
+    // Without logins there are no users to define and no password to change; without the audit
+    // there is nothing to watch: such entries stay visible but cannot be chosen.
+    m_actions.value(QStringLiteral("Kullanıcı Tanımları"))->setEnabled(s.tanim.loginsInForce());
+    m_actions.value(QStringLiteral("Şifre Değiş"))->setEnabled(s.tanim.loginsInForce());
+    m_actions.value(QStringLiteral("İşlem İzleme"))->setEnabled(s.tanim.auditOn());
     m_actions.value(QStringLiteral("Devir İşlemleri"))->setVisible(s.user.isServiceUser());
     m_actions.value(QStringLiteral("Enflasyon Düzeltme Fişi"))->setVisible(s.user.isServiceUser());
 }
@@ -305,9 +310,9 @@ void MainWindow::openPasswordChange()
     m_windows->passwordChange().run();
 }
 
-void MainWindow::programSonu()
+void MainWindow::endProgram()
 {
-    m_logic.programSonu();
+    m_logic.endProgram();
     close();
 }
 

@@ -44,7 +44,7 @@ public:
     void openAuditViewer();
     void openUsers();
     void openPasswordChange();
-    void programSonu();
+    void endProgram();
 
     // Login name and password given on the command line.
     void setArguments(const QStringList& arguments) { m_arguments = arguments; }

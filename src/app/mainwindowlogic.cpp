@@ -14,6 +14,10 @@ namespace {
 const char* const kVersion = R"(SELECT VER FROM TANIM)";
 }
 
+namespace {
+const char* const kUsersWithPassword = R"(SELECT COUNT(*) FROM USERS WHERE PSSWD IS NOT NULL AND PSSWD <> '')";
+} // namespace
+
 MainWindowLogic::MainWindowLogic(Messages& messages) : m_session(m_dm, messages) {}
 
 void MainWindowLogic::connectDatabase()
@@ -51,9 +55,18 @@ bool MainWindowLogic::firstActivation()
             exitPermitted = true;
             return false;
         }
+        // The window connected with what it stored: the status bar follows it.
+        serverLabel = m_settings.SRV.isEmpty() ? QStringLiteral("Localhost") : m_settings.SRV;
+        connectionLabel = ConnectionParameters::build(m_settings, program(), prefix()).label;
     }
     m_session.user.unitRestriction = QStringLiteral("0");
     readSettingsRow();
+    if (m_session.tanim.loginsInForce() && !anyPassword()) {
+        // Nobody could log in: say how to give the service user a password instead of asking.
+        m_session.messages().show(noPasswordMessage());
+        exitPermitted = true;
+        return false;
+    }
     if (m_session.tanim.loginsInForce() && login && !login()) {
         exitPermitted = true;
         return false;
@@ -125,4 +138,16 @@ void MainWindowLogic::afterGeneralDefinitions(const QString& enteredYear)
         connectDatabase();
     }
     readSettingsRow();
+}
+
+bool MainWindowLogic::anyPassword() const
+{
+    return Query::scalar(m_dm.mainConnection(), QString::fromUtf8(kUsersWithPassword)).toInt() > 0;
+}
+
+QString MainWindowLogic::noPasswordMessage()
+{
+    return QStringLiteral("DİKKAT! Kullanıcı girişi açık, fakat hiçbir kullanıcının şifresi yok.\n"
+                          "Servis kullanıcısına (ZEMU) şifre vermek için: zentaro-cli set-password --year <yıl> "
+                          "--folder <veritabanı klasörü>");
 }

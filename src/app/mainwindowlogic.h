@@ -29,7 +29,7 @@ public:
     bool checkVersion();
     void writeAudit(const QString& text, const QString& section, AuditLog::Kind kind);
     // "&Program Sonu".
-    void programSonu() { exitPermitted = true; }
+    void endProgram() { exitPermitted = true; }
     // Close request of the main window: false refuses. windowState "1"/"2" or empty (minimised).
     bool closeRequested(const QString& windowState);
     // After the general definitions window: a changed year reconnects; the row is read again.
@@ -51,7 +51,12 @@ public:
     QString serverLabel;
     QString lastConnectionError;
 
+    // With logins in force and no user holding a password nobody could log in; the start-up says
+    // so with this text and ends.
+    static QString noPasswordMessage();
+
 private:
+    bool anyPassword() const;
     DataModule m_dm;
     Session m_session;
     AppSettings m_settings;

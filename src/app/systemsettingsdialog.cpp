@@ -33,6 +33,11 @@ SystemSettingsDialog::SystemSettingsDialog(Session& session, AppSettings& settin
     m_year = new QLineEdit(this);
     m_year->setInputMask(QStringLiteral("9999"));
     form->addRow(QStringLiteral("Çalışma Yılı"), m_year);
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("password"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setPlaceholderText(QStringLiteral("değiştirmek için yazın"));
+    form->addRow(QStringLiteral("Veritabanı Şifresi"), m_password);
     m_file = new QLineEdit(this);
     m_file->setReadOnly(true);
     form->addRow(QStringLiteral("Veritabanı Dosyası"), m_file);
@@ -45,11 +50,11 @@ SystemSettingsDialog::SystemSettingsDialog(Session& session, AppSettings& settin
     bindKey(m_save, QKeySequence(Qt::Key_F5));
     bindKey(m_cancel, QKeySequence(Qt::Key_F6));
 
-    connect(m_save, &QPushButton::clicked, this, &SystemSettingsDialog::BitBtn2Click);
-    connect(m_cancel, &QPushButton::clicked, this, &SystemSettingsDialog::BitBtn5Click);
+    connect(m_save, &QPushButton::clicked, this, &SystemSettingsDialog::save);
+    connect(m_cancel, &QPushButton::clicked, this, &SystemSettingsDialog::cancel);
     connect(pick, &QToolButton::clicked, this, [this] {
         fromFields();
-        m_logic.SpeedButton2Click();
+        m_logic.chooseFile();
         toFields();
     });
     for (QLineEdit* e : {m_server, m_folder, m_year})
@@ -58,7 +63,7 @@ SystemSettingsDialog::SystemSettingsDialog(Session& session, AppSettings& settin
             m_logic.composePath();
             m_file->setText(m_logic.fileName);
         });
-    connect(m_kind, &QComboBox::activated, this, [this](int index) { m_logic.ComboBox1Change(index); });
+    connect(m_kind, &QComboBox::activated, this, [this](int index) { m_logic.chooseKind(index); });
 }
 
 int SystemSettingsDialog::run(int mode)
@@ -84,6 +89,7 @@ void SystemSettingsDialog::fromFields()
     m_logic.folder = m_folder->text();
     m_logic.year = m_year->text();
     m_logic.port = m_port->text();
+    m_logic.password = m_password->text();
 }
 
 void SystemSettingsDialog::toFields()
@@ -92,18 +98,19 @@ void SystemSettingsDialog::toFields()
     m_folder->setText(m_logic.folder);
     m_year->setText(m_logic.year);
     m_port->setText(m_logic.port);
+    m_password->clear();
     m_file->setText(m_logic.fileName);
 }
 
-void SystemSettingsDialog::BitBtn2Click()
+void SystemSettingsDialog::save()
 {
     fromFields();
-    if (m_logic.BitBtn2Click())
+    if (m_logic.save())
         closeWith(1);
 }
 
-void SystemSettingsDialog::BitBtn5Click()
+void SystemSettingsDialog::cancel()
 {
-    m_logic.BitBtn5Click();
+    m_logic.cancel();
     closeWith(0);
 }

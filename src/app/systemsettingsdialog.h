@@ -22,8 +22,8 @@ public:
 
     // Prepares the fields as on activation without showing the window (tests, run()).
     void activate();
-    void BitBtn2Click();
-    void BitBtn5Click();
+    void save();
+    void cancel();
 
     QLineEdit* serverEdit() const { return m_server; }
     QLineEdit* folderEdit() const { return m_folder; }
@@ -41,6 +41,7 @@ private:
     QLineEdit* m_folder;
     QLineEdit* m_year;
     QLineEdit* m_port;
+    QLineEdit* m_password;
     QLineEdit* m_file;
     QPushButton* m_save;
     QPushButton* m_cancel;

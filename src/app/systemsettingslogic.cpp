@@ -22,6 +22,7 @@ void SystemSettingsLogic::activate()
     if (!year.isEmpty())
         m_session.workingYear = year;
     port = m_settings.PORT;
+    password.clear();
     result = 0;
     composePath();
 }
@@ -33,7 +34,7 @@ void SystemSettingsLogic::composePath()
     m_settings.SRV = server;
 }
 
-bool SystemSettingsLogic::BitBtn2Click()
+bool SystemSettingsLogic::save()
 {
     composePath();
     Messages& messages = m_session.messages();
@@ -52,22 +53,27 @@ bool SystemSettingsLogic::BitBtn2Click()
     candidate.YOL = folder;
     candidate.YIL = year;
     candidate.PORT = port;
+    if (!password.isEmpty())
+        candidate.DBPASS = password;
     const ConnectionParameters params = ConnectionParameters::forFile(candidate, fullPath);
     DbError error =
         params.supported ? m_session.dm().connect(params.location) : DbError::plain(params.unsupportedReason);
     if (error) {
-        messages.show(QStringLiteral("Veritabanı Tanımlarında Hata Var") + error.message);
+        messages.show(errorMessage(error));
         return false;
     }
     m_settings = candidate;
     m_settings.writeSystem();
+    if (!password.isEmpty())
+        m_settings.writeDatabasePassword();
+    password.clear();
     m_session.workingYear = year;
     connectionLabel = params.label;
     result = 1;
     return true;
 }
 
-void SystemSettingsLogic::SpeedButton2Click()
+void SystemSettingsLogic::chooseFile()
 {
     const QString chosen = m_session.messages().openFileName(QStringLiteral("Veritabanı Dosyası"), QDir::currentPath(),
                                                              QStringLiteral("Veritabanı Dosyası (*.GDB)"));
@@ -77,8 +83,18 @@ void SystemSettingsLogic::SpeedButton2Click()
     composePath();
 }
 
-void SystemSettingsLogic::ComboBox1Change(int index)
+void SystemSettingsLogic::chooseKind(int index)
 {
     kindIndex = index;
     m_settings.VT = QString::number(index + 1);
+}
+
+QString SystemSettingsLogic::errorMessage(const DbError& error)
+{
+    // The engine refuses a wrong password with this text (SQLCODE -902).
+    const bool wrongPassword = error.message.contains(QLatin1String("user name and password"), Qt::CaseInsensitive);
+    const QString reason = wrongPassword ? QStringLiteral("Veritabanı şifresi yanlış. Doğru şifreyi \"Veritabanı "
+                                                          "Şifresi\" alanına girin.")
+                                         : error.message;
+    return QStringLiteral("Veritabanı Tanımlarında Hata Var") + QLatin1Char('\n') + reason;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appsettings.h"
+#include "platform/db/dberror.h"
 
 class Session;
 
@@ -16,13 +17,13 @@ public:
     // composePath: file name and full path from folder and year.
     void composePath();
     // F5: checks the local folder and file, connects, stores. False: stays open (message shown).
-    bool BitBtn2Click();
+    bool save();
     // F6.
-    void BitBtn5Click() { result = 0; }
+    void cancel() { result = 0; }
     // Choose a database file: its folder becomes the database folder.
-    void SpeedButton2Click();
+    void chooseFile();
     // Kind chooser entry 0..3 → VT "1".."4".
-    void ComboBox1Change(int index);
+    void chooseKind(int index);
 
     int mode = 2;
     int result = 0;
@@ -36,6 +37,10 @@ public:
     QString port;
     QString fileName; // "Veritabanı Dosyası"
     QString fullPath;
+    // "Veritabanı Şifresi": never shown back; empty keeps the stored password.
+    QString password;
+
+    static QString errorMessage(const DbError& error);
 
     QString connectionLabel; // after a successful save
 

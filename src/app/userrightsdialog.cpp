@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 UserRightsDialog::UserRightsDialog(QWidget* parent) : ButtonCloseDialog(parent)
@@ -10,6 +11,12 @@ UserRightsDialog::UserRightsDialog(QWidget* parent) : ButtonCloseDialog(parent)
     setObjectName(QStringLiteral("TFRMHAKLAR"));
     setWindowTitle(QStringLiteral("KULLANICI YETKİLERİ"));
     auto* form = new QFormLayout(this);
+    m_section = new QLabel(this);
+    m_section->setObjectName(QStringLiteral("section"));
+    QFont bold = m_section->font();
+    bold.setBold(true);
+    m_section->setFont(bold);
+    form->addRow(QStringLiteral("Bölüm"), m_section);
     const char* captions[] = {"Giriş Yetkisi", "Kayıt Yetkisi", "Değişiklik Yetkisi", "Silme Yetkisi"};
     for (int i = 0; i < 4; ++i) {
         m_flags[i] = new QComboBox(this);
@@ -31,6 +38,7 @@ UserRightsDialog::UserRightsDialog(QWidget* parent) : ButtonCloseDialog(parent)
 
 std::optional<RightsTable::Row> UserRightsDialog::edit(const RightsTable::Row& row)
 {
+    m_section->setText(RightsTable::sectionName(row.kod));
     const QString values[] = {row.g, row.k, row.d, row.s};
     for (int i = 0; i < 4; ++i)
         m_flags[i]->setCurrentIndex(values[i] == QLatin1String("E") ? 0 : 1);

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 
 // "KULLANICI YETKİLERİ": the four flags of one user's section.
 // Form TFRMHAKLAR.
@@ -14,9 +15,10 @@ class UserRightsDialog : public ButtonCloseDialog {
 
 public:
     explicit UserRightsDialog(QWidget* parent = nullptr);
-    // Edits the row; returns it changed, or nullopt when cancelled.
+    // Edits the row (its section named above the flags); returns it changed, or nullopt when cancelled.
     std::optional<RightsTable::Row> edit(const RightsTable::Row& row);
 
 private:
+    QLabel* m_section; // the section being edited
     QComboBox* m_flags[4];
 };

@@ -2,6 +2,8 @@
 
 #include "data/databasecreator.h"
 #include "data/datasetgenerator.h"
+#include "data/passwordhash.h"
+#include "platform/db/query.h"
 
 #include <QDate>
 #include <QDir>
@@ -14,7 +16,13 @@ const char* const kUsage =
     "usage:\n"
     "  zentaro-cli create-db --year YYYY [--folder DIR] [--server HOST[:PORT]] [--service-password PW]\n"
     "  zentaro-cli demo --size demo|large [--year YYYY] [--folder DIR] [--server HOST[:PORT]] [--seed N]\n"
+    "  zentaro-cli set-password --year YYYY [--folder DIR] [--server HOST[:PORT]] [--user NAME]\n"
+    "      reads the new password of the user (default the service user ZEMU) from the first line of\n"
+    "      standard input\n"
+    "  zentaro-cli --help\n"
     "The database password comes from ZENTARO_DB_PASSWORD (default masterkey).\n";
+
+const char* const kSetPassword = R"(UPDATE USERS SET PSSWD = ? WHERE USR = ?)";
 
 // "--name value" pairs after the command; false on a stray word or a missing value.
 bool parseOptions(const QStringList& args, QHash<QString, QString>* options, QString* bad)
@@ -38,9 +46,13 @@ QString databasePassword()
 
 } // namespace
 
-int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream& in)
 {
     const QString command = arguments.value(0);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        out << kUsage;
+        return 0;
+    }
     QHash<QString, QString> options;
     QString bad;
     if (command.isEmpty() || !parseOptions(arguments, &options, &bad)) {
@@ -68,6 +80,56 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
             return 1;
         }
         out << "created " << created.target() << "\n";
+        if (o.servicePassword.isEmpty())
+            out << "note: the service user ZEMU has no password; give it one with 'zentaro-cli set-password' "
+                   "before logins are switched on\n";
+        return 0;
+    }
+
+    if (command == QLatin1String("set-password")) {
+        if (!options.contains(QStringLiteral("year"))) {
+            err << "set-password needs --year YYYY\n";
+            return 2;
+        }
+        DbLocation location;
+        location.password = databasePassword();
+        if (options.contains(QStringLiteral("server")) &&
+            !location.setServer(options.value(QStringLiteral("server")))) {
+            err << "bad server address: " << options.value(QStringLiteral("server")) << "\n";
+            return 2;
+        }
+        const QString folder =
+            options.value(QStringLiteral("folder"), QDir::current().filePath(QStringLiteral("DATA")));
+        location.path = QDir(folder).filePath(DatabaseCreator::fileName(year));
+        const QString user = options.value(QStringLiteral("user"), QStringLiteral("ZEMU"));
+        const QString password = in.readLine();
+        if (password.isEmpty()) {
+            err << "no password on standard input\n";
+            return 2;
+        }
+        const QString connection = QStringLiteral("zentaro-password-") + QUuid::createUuid().toString(QUuid::Id128);
+        DbError error;
+        int changed = 0;
+        {
+            QSqlDatabase db = openConnection(location, connection, &error);
+            if (!error) {
+                Query q(db);
+                if (q.exec(QString::fromUtf8(kSetPassword), {PasswordHash::hash(password), user}))
+                    changed = q.rowsAffected();
+                else
+                    error = q.error();
+            }
+        }
+        closeConnection(connection);
+        if (error) {
+            err << error.text() << "\n";
+            return 1;
+        }
+        if (changed == 0) {
+            err << "no user " << user << " in " << location.target() << "\n";
+            return 1;
+        }
+        out << "password of " << user << " set\n";
         return 0;
     }
 
@@ -119,4 +181,11 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     err << "unknown command: " << command << "\n" << kUsage;
     return 2;
+}
+
+int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QString nothing;
+    QTextStream in(&nothing);
+    return runCli(arguments, out, err, in);
 }

@@ -6,4 +6,8 @@
 // The headless commands of zentaro-cli. Returns the process exit code.
 //   create-db --year YYYY [--folder DIR] [--server HOST[:PORT]] [--service-password PW]
 //   demo --size demo|large [--year YYYY] [--folder DIR] [--server HOST[:PORT]] [--seed N]
+//   set-password --year YYYY [--folder DIR] [--server HOST[:PORT]] [--user NAME]   (password on stdin)
+//   --help
+int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream& in);
+// The same with nothing on standard input.
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err);

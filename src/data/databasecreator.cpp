@@ -78,9 +78,14 @@ DbError DatabaseCreator::create(const Options& options, DbLocation* created)
     location.path = QDir(folder).filePath(fileName(options.year));
     if (location.embedded() && QFileInfo::exists(location.path))
         return DbError::plain(QStringLiteral("%1 already exists").arg(location.path));
+    // On a server the file is the server's: ask the server whether it opens (a database in use
+    // would otherwise be refused as "in use").
+    if (!location.embedded() && FbAdmin::canAttach(location))
+        return DbError::plain(QStringLiteral("%1 already exists").arg(location.target()));
 
     if (DbError e = FbAdmin::createDatabase(location)) {
-        if (e.message.contains(QStringLiteral("exist"), Qt::CaseInsensitive))
+        if (e.message.contains(QStringLiteral("exist"), Qt::CaseInsensitive) ||
+            e.message.contains(QStringLiteral("in use"), Qt::CaseInsensitive))
             return DbError::plain(QStringLiteral("%1 already exists").arg(location.path));
         e.message = QStringLiteral("cannot create %1: %2").arg(location.target(), e.message);
         return e;

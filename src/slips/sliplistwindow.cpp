@@ -109,7 +109,7 @@ SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, Q
     button(QStringLiteral("Excel"), [this] { exportList(); });
     button(QStringLiteral("Barkod Yazdır"), [] {})->setEnabled(false); // the label window comes later
     button(
-        QStringLiteral("Çıkış"), [this] { Cikis(); }, Qt::Key_Escape);
+        QStringLiteral("Çıkış"), [this] { leave(); }, Qt::Key_Escape);
     buttons->insertStretch(0);
     layout->addLayout(buttons);
 }
@@ -283,7 +283,7 @@ GridExport::Result SlipListWindow::exportList()
     return result;
 }
 
-void SlipListWindow::Cikis()
+void SlipListWindow::leave()
 {
     if (DbError e = m_logic.leave())
         m_session.messages().show(e.text());

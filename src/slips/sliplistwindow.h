@@ -40,7 +40,7 @@ public:
     void print();
     GridExport::Result exportList();
     GridExport::Opener exportOpener; // empty: the desktop's spreadsheet application
-    void Cikis();
+    void leave();
 
     SlipListLogic& logic() { return m_logic; }
     SlipRowModel* model() const { return m_model; }

@@ -116,7 +116,7 @@ void TestMainWindow::menuEntriesAndHiddenKeys()
     window.action(QStringLiteral("Taşınır Stok Listesi"))->trigger();
     QVERIFY(opened);
     QVERIFY(!window.session().reportShown);
-    window.logic().programSonu();
+    window.logic().endProgram();
     window.close();
 }
 
@@ -141,7 +141,8 @@ void TestMainWindow::menuTableRowsAreInTheMenu()
     entries.removeAll(QStringLiteral("&Program Sonu"));
     for (const MenuRow& row : MenuTable::rows()) {
         QVERIFY2(entries.contains(row.caption), qPrintable(row.caption));
-        QCOMPARE(window.action(row.caption)->isEnabled(), row.open != nullptr);
+        if (!row.open) // not built yet: shown, but cannot be chosen
+            QVERIFY2(!window.action(row.caption)->isEnabled(), qPrintable(row.caption));
     }
     for (const QString& entry : entries)
         QVERIFY2(MenuTable::find(entry), qPrintable(entry));
@@ -170,7 +171,7 @@ void TestMainWindow::refusedDefinitionsHideTheirMenu()
     QCOMPARE(visible.value(QStringLiteral("Tanımlar")), false);
     QCOMPARE(visible.value(QStringLiteral("Raporlar")), false);
     QCOMPARE(visible.value(QStringLiteral("Taşınır Hareketleri")), true);
-    window.logic().programSonu();
+    window.logic().endProgram();
     window.close();
 }
 
@@ -351,7 +352,7 @@ void TestMainWindow::auditViewerWindowLists()
     QVERIFY(viewer.isVisible());
     QTest::keyClick(&viewer, Qt::Key_Escape);
     QVERIFY(!viewer.isVisible());
-    window.logic().programSonu();
+    window.logic().endProgram();
     window.close();
 }
 

@@ -92,7 +92,7 @@ void TestStartup::firstStartWithEmptyStore()
 
     // Program end writes the window state and keeps the rest.
     QVERIFY(!logic.closeRequested(QStringLiteral("1")));
-    logic.programSonu();
+    logic.endProgram();
     QVERIFY(logic.closeRequested(QStringLiteral("1")));
     QCOMPARE(storeContents().value("BFORM"), QStringLiteral("1"));
 }
@@ -225,7 +225,7 @@ void TestStartup::failedConnectionRepairedBySettingsWindow()
         window.activate();
         window.folder = folder;
         window.year = QStringLiteral("2025");
-        window.BitBtn2Click();
+        window.save();
         return window.result;
     };
     logic.connectDatabase();
@@ -267,7 +267,7 @@ void TestStartup::settingsWindowChecks()
         window.activate();
         window.folder = c.folder;
         window.server = c.server;
-        QVERIFY(!window.BitBtn2Click());
+        QVERIFY(!window.save());
         QCOMPARE(window.result, 0);
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.last().startsWith(c.message), qPrintable(messages.last()));
@@ -279,7 +279,7 @@ void TestStartup::settingsWindowChecks()
 
     messages.clear();
     window.activate();
-    QVERIFY(window.BitBtn2Click());
+    QVERIFY(window.save());
     QCOMPARE(window.result, 1);
     QVERIFY(messages.shown.isEmpty());
 }

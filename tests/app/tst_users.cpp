@@ -63,6 +63,7 @@ private slots:
     void failedUserWriteLeavesNothingPending();
     void passwordChange();
     void loginsOffLeaveEverythingVisible();
+    void loginsOnWithoutAnyPasswordSayHowToGetIn();
     void loginWindowWithUnitBoundUser();
     void userListExport();
 
@@ -126,7 +127,7 @@ void TestUsers::loginAttempts()
     LoginLogic::Focus focus = LoginLogic::Focus::Name;
     for (const QString& p : passwords) {
         QVERIFY(focus != LoginLogic::Focus::Closed);
-        focus = login.Tamam(QStringLiteral("ALI"), p);
+        focus = login.accept(QStringLiteral("ALI"), p);
     }
     QCOMPARE(focus, LoginLogic::Focus::Closed);
     QCOMPARE(login.result, result);
@@ -137,7 +138,7 @@ void TestUsers::loginAttempts()
     // A name in other letter case is not the user.
     m_messages->clear();
     login.activate();
-    QCOMPARE(login.Tamam(QStringLiteral("ali"), QStringLiteral("Gizli-123")), LoginLogic::Focus::Name);
+    QCOMPARE(login.accept(QStringLiteral("ali"), QStringLiteral("Gizli-123")), LoginLogic::Focus::Name);
     QCOMPARE(m_messages->shown, QStringList{" KULLANICI ADI HATALI"});
 }
 
@@ -151,7 +152,7 @@ void TestUsers::commandLineLoginNeverRestricts()
 
     // Through the dialog the same user is bound to her unit.
     login.activate();
-    QCOMPARE(login.Tamam(QStringLiteral("AYSE"), QStringLiteral("ayse")), LoginLogic::Focus::Closed);
+    QCOMPARE(login.accept(QStringLiteral("AYSE"), QStringLiteral("ayse")), LoginLogic::Focus::Closed);
     QCOMPARE(m_logic->session().user.unitRestriction, QStringLiteral("B01"));
 }
 
@@ -290,7 +291,7 @@ void TestUsers::userWindowGuards()
     Session& s = m_logic->session();
     LoginLogic login(s);
     login.activate();
-    QCOMPARE(login.Tamam(QStringLiteral("ALI"), QStringLiteral("Gizli-123")), LoginLogic::Focus::Closed);
+    QCOMPARE(login.accept(QStringLiteral("ALI"), QStringLiteral("Gizli-123")), LoginLogic::Focus::Closed);
     login.finishLogin(QStringLiteral("ALI"));
 
     UserAdminLogic admin(s);
@@ -400,6 +401,24 @@ void TestUsers::failedUserWriteLeavesNothingPending()
     QCOMPARE(Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USR = 'VELI'")).toInt(), 0);
 }
 
+void TestUsers::loginsOnWithoutAnyPasswordSayHowToGetIn()
+{
+    QVERIFY(!Query::run(m_logic->dm().mainConnection(), QStringLiteral("UPDATE USERS SET PSSWD = ''")));
+    QVERIFY(!m_logic->dm().commit());
+    bool asked = false;
+    m_logic->login = [&asked] {
+        asked = true;
+        return false;
+    };
+    QVERIFY(!m_logic->firstActivation());
+    QVERIFY(!asked);
+    QVERIFY(m_logic->exitPermitted);
+    QCOMPARE(m_messages->shown,
+             QStringList{QStringLiteral("DİKKAT! Kullanıcı girişi açık, fakat hiçbir kullanıcının şifresi yok.\n"
+                                        "Servis kullanıcısına (ZEMU) şifre vermek için: zentaro-cli set-password "
+                                        "--year <yıl> --folder <veritabanı klasörü>")});
+}
+
 void TestUsers::passwordChange()
 {
     Session& s = m_logic->session();
@@ -432,7 +451,7 @@ void TestUsers::loginsOffLeaveEverythingVisible()
     QVERIFY(!asked);
     for (const char* caption : {"Taşınır İstek İşlemleri", "Kullanıcı Tanımları", "Genel Tanımlar", "İşlem İzleme"})
         QVERIFY2(window.action(QString::fromUtf8(caption))->isVisible(), caption);
-    window.logic().programSonu();
+    window.logic().endProgram();
     window.close();
 }
 
@@ -478,7 +497,7 @@ void TestUsers::loginWindowWithUnitBoundUser()
         if (m->objectName() == QLatin1String("Raporlar"))
             reportsVisible = m->menuAction()->isVisible();
     QVERIFY(!reportsVisible);
-    window.logic().programSonu();
+    window.logic().endProgram();
     window.close();
 }
 

@@ -4,6 +4,7 @@
 #include "data/databasecreator.h"
 #include "data/passwordhash.h"
 #include "data/seeddata.h"
+#include "platform/db/query.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
 
@@ -62,6 +63,7 @@ private slots:
     void refusals_data();
     void refusals();
     void cliCreatesAndRefusesOverwrite();
+    void cliSetsThePasswordOfAUser();
 };
 
 void TestDatabaseCreator::schemaColumns_data()
@@ -322,6 +324,47 @@ void TestDatabaseCreator::cliCreatesAndRefusesOverwrite()
     QVERIFY(runCli({"create-db", "--folder", dir.path()}, out, err) != 0);
     QVERIFY(runCli({"create-db", "--year", "31", "--folder", dir.path()}, out, err) != 0);
     QVERIFY2(errText.contains(QStringLiteral("four digits")), qPrintable(errText));
+
+    outText.clear();
+    QCOMPARE(runCli({"--help"}, out, err), 0);
+    QVERIFY2(outText.startsWith(QStringLiteral("usage:")) && outText.contains(QStringLiteral("set-password")),
+             qPrintable(outText));
+}
+
+// A database made without a service password can be given one afterwards, so that switching
+// logins on never locks everybody out.
+void TestDatabaseCreator::cliSetsThePasswordOfAUser()
+{
+    QTemporaryDir dir;
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    QCOMPARE(runCli({"create-db", "--year", "2032", "--folder", dir.path()}, out, err), 0);
+    QVERIFY2(outText.contains(QStringLiteral("set-password")), qPrintable(outText));
+
+    const QStringList setPassword{"set-password", "--year", "2032", "--folder", dir.path()};
+    QString typed = QStringLiteral("Yeni-Sifre1\n");
+    QTextStream in(&typed);
+    QCOMPARE(runCli(setPassword, out, err, in), 0);
+    QString nothing;
+    QTextStream empty(&nothing);
+    QCOMPARE(runCli(setPassword, out, err, empty), 2);
+    QString other = QStringLiteral("x\n");
+    QTextStream otherIn(&other);
+    QCOMPARE(runCli(setPassword + QStringList{"--user", "YOK"}, out, err, otherIn), 1);
+    QVERIFY2(errText.contains(QStringLiteral("no user YOK")), qPrintable(errText));
+
+    DbLocation location;
+    location.path = QDir(dir.path()).filePath(QStringLiteral("TSNR2032.GDB"));
+    DbError e;
+    {
+        QSqlDatabase db = openConnection(location, QStringLiteral("check-password"), &e);
+        QVERIFY2(!e, qPrintable(e.text()));
+        const QString stored =
+            Query::scalar(db, QStringLiteral("SELECT PSSWD FROM USERS WHERE USR = 'ZEMU'")).toString();
+        QVERIFY(!stored.contains(QStringLiteral("Yeni-Sifre1")));
+        QVERIFY(PasswordHash::verify(stored, QStringLiteral("Yeni-Sifre1")));
+    }
+    closeConnection(QStringLiteral("check-password"));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseCreator)

@@ -41,6 +41,9 @@ void TestServerDatabase::createAndShare()
     QCOMPARE(Query::scalar(first, QStringLiteral("SELECT VER FROM TANIM")).toString(), QStringLiteral("25.001"));
     QVERIFY(!Query::run(first, QStringLiteral("INSERT INTO OLCU (OLCU) VALUES ('DENEME')")));
     QCOMPARE(Query::scalar(second, QStringLiteral("SELECT COUNT(*) FROM OLCU WHERE OLCU = 'DENEME'")).toInt(), 1);
+    // Creating it again while workstations have it open says that it exists.
+    const QString inUse = DatabaseCreator::create(o).text();
+    QVERIFY2(inUse.contains(QStringLiteral("already exists")), qPrintable(inUse));
 
     first = QSqlDatabase();
     second = QSqlDatabase();

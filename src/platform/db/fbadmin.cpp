@@ -87,6 +87,18 @@ DbError dropDatabase(const DbLocation& location)
 
 namespace FbAdmin {
 
+bool canAttach(const DbLocation& location)
+{
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    const QByteArray target = location.target().toUtf8();
+    const QByteArray dpb = attachParameters(location);
+    if (isc_attach_database(status, 0, target.constData(), &db, short(dpb.size()), dpb.constData()))
+        return false;
+    isc_detach_database(status, &db);
+    return true;
+}
+
 DbError setForcedWrites(const DbLocation& location, bool on)
 {
     ISC_STATUS_ARRAY status = {};

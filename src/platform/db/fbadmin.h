@@ -12,4 +12,6 @@ DbError dropDatabase(const DbLocation& location);
 // Forced (synchronous) writes on or off. New databases write synchronously; scratch copies
 // (test templates, benchmark caches) may trade that safety for speed.
 DbError setForcedWrites(const DbLocation& location, bool on);
+// True when a database can be opened at the location (it exists and the password is right).
+bool canAttach(const DbLocation& location);
 } // namespace FbAdmin
