@@ -181,7 +181,7 @@ void SlipListWindow::showRows()
     m_model->removeRows(0, m_model->rowCount());
     for (const SlipListLogic::Row& r : m_logic.rows()) {
         auto* amount = new QStandardItem(TurkishFormat::money(r.tutar));
-        amount->setData(r.tutar, Qt::UserRole);
+        amount->setData(QVariant::fromValue(r.tutar), Qt::UserRole);
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_model->appendRow({new QStandardItem(QString::number(r.fisno)),
                             new QStandardItem(TurkishFormat::date(r.tarih)), new QStandardItem(r.birim),

@@ -65,7 +65,7 @@ void TestExitSlipWindow::stockLineQuantityAndSave()
     QCOMPARE(ws.messages.shown, QStringList{ExitSlipLogic::tooMuchMessage});
     QCOMPARE(window.lineModel()->item(0, 4)->text(), QStringLiteral("10"));
     window.lineModel()->item(0, 4)->setText(QStringLiteral("4"));
-    QCOMPARE(window.logic().lines().at(0).miktar, 4.0);
+    QCOMPARE(window.logic().lines().at(0).miktar.toString(), QStringLiteral("4.0000"));
 
     // The title-bar close is refused before F5.
     window.close();
