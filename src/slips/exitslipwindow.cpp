@@ -287,9 +287,7 @@ void ExitSlipWindow::stockList()
     if (!pick)
         return;
     const int row = currentRow();
-    m_logic.takeStock(row, {pick->code, pick->measure, Currency::fromDouble(pick->quantity),
-                            Currency::fromDouble(pick->price), Currency::fromDouble(pick->discount),
-                            Currency::fromDouble(pick->vatRate)});
+    m_logic.takeStock(row, {pick->code, pick->measure, pick->quantity, pick->price, pick->discount, pick->vatRate});
     m_logic.leaveLine(row);
     showLines();
 }

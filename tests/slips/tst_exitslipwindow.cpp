@@ -45,9 +45,9 @@ void TestExitSlipWindow::stockLineQuantityAndSave()
         StockPick p;
         p.code = QStringLiteral("150.01.01.01");
         p.measure = QStringLiteral("ADET");
-        p.quantity = 10;
-        p.price = 5;
-        p.vatRate = 20;
+        p.quantity = Currency::fromInt(10);
+        p.price = Currency::fromInt(5);
+        p.vatRate = Currency::fromInt(20);
         return p;
     };
     window.prepare(0);
