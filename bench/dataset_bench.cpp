@@ -4,6 +4,7 @@
 
 #include "data/databasecreator.h"
 #include "data/datasetgenerator.h"
+#include "platform/db/currency.h"
 #include "platform/db/dblocation.h"
 
 #include <QDir>
@@ -15,15 +16,20 @@ namespace {
 
 const char* const kAggregate = R"(
     SELECT T.BKOD, H.HESKOD,
-           SUM(IIF(T.TUR IN ('G', 'D'), H.MIKTAR, 0)) GIREN,
-           SUM(IIF(T.TUR = 'Ç', H.MIKTAR, 0)) CIKAN,
-           SUM(IIF(T.TUR IN ('K', 'B'), H.MIKTAR, 0)) DUSEN,
-           SUM(IIF(T.TUR IN ('G', 'D'), 1, -1) * H.MIKTAR * H.BFIYAT) TUTAR
+           SUM(IIF(T.TUR IN ('G', 'D'), CAST(H.MIKTAR AS NUMERIC(18,4)), 0)) GIREN,
+           SUM(IIF(T.TUR = 'Ç', CAST(H.MIKTAR AS NUMERIC(18,4)), 0)) CIKAN,
+           SUM(IIF(T.TUR IN ('K', 'B'), CAST(H.MIKTAR AS NUMERIC(18,4)), 0)) DUSEN,
+           SUM(IIF(T.TUR IN ('G', 'D'), 1, -1) * CAST(H.MIKTAR * H.BFIYAT AS NUMERIC(18,4))) TUTAR
     FROM TASHAR H JOIN TISLEM T ON T.KAYNO = H.KAYNO
     GROUP BY T.BKOD, H.HESKOD)";
 
 // Results go here so that no fetch can be skipped.
 volatile double g_sink = 0;
+
+Currency amount(const QVariant& value)
+{
+    return Currency::fromVariant(value);
+}
 
 [[maybe_unused]] const int createLarge =
     Bench::add({QStringLiteral("create large dataset (new file, generator)"),
@@ -65,10 +71,10 @@ volatile double g_sink = 0;
                     q.setForwardOnly(true);
                     if (!q.exec(QString::fromUtf8(kAggregate)))
                         qWarning("aggregate: %s", qPrintable(q.lastError().text()));
-                    double sum = 0;
+                    Currency sum;
                     while (q.next())
-                        sum += q.value(2).toDouble() - q.value(3).toDouble() + q.value(5).toDouble();
-                    g_sink = sum;
+                        sum += amount(q.value(2)) - amount(q.value(3)) + amount(q.value(5));
+                    g_sink = sum.toDouble();
                 },
                 {},
                 5,

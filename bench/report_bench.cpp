@@ -2,6 +2,7 @@
 
 #include "benchmark.h"
 
+#include "platform/db/currency.h"
 #include "platform/report/memoryrowsource.h"
 #include "platform/report/pagepainter.h"
 #include "platform/report/reportrenderer.h"
@@ -57,8 +58,8 @@ MemoryRowSource rows(int count)
                             QStringLiteral("GMIK"), QStringLiteral("CMIK"), QStringLiteral("MEVMIK")});
     source.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const double in = 10 + i % 90;
-        const double out = i % 7;
+        const Currency in = Currency::fromInt(10 + i % 90);
+        const Currency out = Currency::fromInt(i % 7);
         source.addRow(QVariantList{QStringLiteral("Öğrenci İşleri Daire Başkanlığı %1").arg(i % 100),
                                    QStringLiteral("150.%1.%2.01")
                                        .arg(i % 9 + 1, 2, 10, QLatin1Char('0'))
@@ -66,7 +67,7 @@ MemoryRowSource rows(int count)
                                    i % 25 == 0 ? QStringLiteral("Çok amaçlı ışıklı gösterge panosu, güç kaynağı, "
                                                                 "taşıma çantası ve yedek parçaları dâhil")
                                                : QStringLiteral("Fotokopi kağıdı A4 80 gr %1").arg(i),
-                                   in, out, in - out});
+                                   QVariant::fromValue(in), QVariant::fromValue(out), QVariant::fromValue(in - out)});
     }
     return source;
 }

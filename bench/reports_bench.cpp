@@ -1,5 +1,5 @@
 // Stock picker and stock list on the large dataset, each beside one grouped statement over the
-// same rows.
+// same rows (quantities summed as NUMERIC(18,4), as the program sums them).
 #include "benchmark.h"
 #include "reports/stockfigures.h"
 
@@ -13,11 +13,11 @@ namespace {
 // Consumable lots: entries and exits of the same keys in one grouped statement.
 const char* const kConsumableReference = R"(
     SELECT BKOD, HESKOD, OLCU, BFIYAT, KDVOR, SUM(GMIK), SUM(CMIK) FROM (
-        SELECT T.BKOD, TH.HESKOD, TH.OLCU, TH.BFIYAT, TH.KDVOR, TH.MIKTAR GMIK, 0 CMIK
+        SELECT T.BKOD, TH.HESKOD, TH.OLCU, TH.BFIYAT, TH.KDVOR, CAST(TH.MIKTAR AS NUMERIC(18,4)) GMIK, 0 CMIK
         FROM TISLEM T JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
         WHERE T.TUR = 'G' AND TH.MIKTAR > 0 AND TH.HESKOD STARTING WITH '150' %1
         UNION ALL
-        SELECT T.BKOD, TH.HESKOD, TH.OLCU, TH.BFIYAT, TH.KDVOR, 0, TH.MIKTAR
+        SELECT T.BKOD, TH.HESKOD, TH.OLCU, TH.BFIYAT, TH.KDVOR, 0, CAST(TH.MIKTAR AS NUMERIC(18,4))
         FROM TISLEM T JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
         WHERE T.TUR = 'Ç' AND TH.HESKOD STARTING WITH '150' %1)
     GROUP BY 1, 2, 3, 4, 5)";
@@ -25,29 +25,29 @@ const char* const kConsumableReference = R"(
 // Durable lots: entries, write-offs and transfers and custody per registry number.
 const char* const kDurableReference = R"(
     SELECT HESKOD, SICIL, SUM(GMIK), SUM(CMIK), SUM(ZMIK) FROM (
-        SELECT TH.HESKOD, TH.SICIL, TH.MIKTAR GMIK, 0 CMIK, 0 ZMIK
+        SELECT TH.HESKOD, TH.SICIL, CAST(TH.MIKTAR AS NUMERIC(18,4)) GMIK, 0 CMIK, 0 ZMIK
         FROM TISLEM T JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
         WHERE TH.SICIL > 0 AND (T.TUR = 'G' OR T.TUR = 'D') AND TH.HESKOD NOT STARTING WITH '150' %1
         UNION ALL
-        SELECT TH.HESKOD, TH.SICIL, 0, TH.MIKTAR, 0
+        SELECT TH.HESKOD, TH.SICIL, 0, CAST(TH.MIKTAR AS NUMERIC(18,4)), 0
         FROM TISLEM T JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
         WHERE TH.SICIL > 0 AND (T.TUR = 'K' OR T.TUR = 'B') %1
         UNION ALL
-        SELECT HESKOD, SICIL, 0, 0, MIKTAR FROM ZIMHAR WHERE SICIL > 0)
+        SELECT HESKOD, SICIL, 0, 0, CAST(MIKTAR AS NUMERIC(18,4)) FROM ZIMHAR WHERE SICIL > 0)
     GROUP BY 1, 2)";
 
 // Stock list rows at a level: entries, exits and custody by row code in one grouped statement.
 const char* const kStockListReference = R"(
     SELECT R.BKOD, R.HKOD, SUM(GMIK), SUM(CMIK), SUM(ZMIK) FROM (
-        SELECT T.BKOD, %1 HKOD, TH.MIKTAR GMIK, 0 CMIK, 0 ZMIK
+        SELECT T.BKOD, %1 HKOD, CAST(TH.MIKTAR AS NUMERIC(18,4)) GMIK, 0 CMIK, 0 ZMIK
         FROM TISLEM T JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
         WHERE T.TUR = 'G' OR T.TUR = 'D'
         UNION ALL
-        SELECT T.BKOD, %1, 0, TH.MIKTAR, 0
+        SELECT T.BKOD, %1, 0, CAST(TH.MIKTAR AS NUMERIC(18,4)), 0
         FROM TISLEM T JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
         WHERE T.TUR = 'Ç' OR ((T.TUR = 'K' OR T.TUR = 'B') AND TH.ESICIL <> 0)
         UNION ALL
-        SELECT Z.BKOD, %2, 0, 0, H.MIKTAR
+        SELECT Z.BKOD, %2, 0, 0, CAST(H.MIKTAR AS NUMERIC(18,4))
         FROM ZIMHAR H JOIN ZIMMET Z ON Z.KAYNO = H.KAYNO
         WHERE Z.DUR = 'Z' AND H.SICIL <> 0) R
     JOIN HPLAN P ON P.HKOD = R.HKOD

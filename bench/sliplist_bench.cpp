@@ -24,7 +24,7 @@ const char* const kLots = R"(
     SELECT FIRST 50 H.HESKOD, H.BFIYAT FROM TASHAR H JOIN TISLEM T ON T.KAYNO = H.KAYNO
     WHERE T.TUR = 'G' AND H.HESKOD STARTING WITH '150' GROUP BY H.HESKOD, H.BFIYAT)";
 const char* const kLotStock = R"(
-    SELECT H.HESKOD, H.BFIYAT, SUM(IIF(T.TUR = 'G', H.MIKTAR, -H.MIKTAR))
+    SELECT H.HESKOD, H.BFIYAT, SUM(IIF(T.TUR = 'G', 1, -1) * CAST(H.MIKTAR AS NUMERIC(18,4)))
     FROM TASHAR H JOIN TISLEM T ON T.KAYNO = H.KAYNO
     WHERE T.TUR IN ('G', 'Ç') AND H.HESKOD STARTING WITH '150'
     GROUP BY H.HESKOD, H.BFIYAT)";
@@ -81,8 +81,8 @@ Workstation& workstation(const Bench::Context& c)
                                                            const int row = exit.store().appendLine();
                                                            SlipLine& line = exit.lines()[row];
                                                            line.heskod = q.text(0);
-                                                           line.bfiyat = q.value(1).toDouble();
-                                                           line.miktar = 1;
+                                                           line.bfiyat = Currency::fromVariant(q.value(1));
+                                                           line.miktar = Currency::fromInt(1);
                                                        }
                                                        g_sink = g_sink + exit.quantityCheck().size();
                                                        ws.dm.rollback();

@@ -42,7 +42,7 @@ struct SaveBench {
     ScriptedMessages messages;
     Session session{dm, messages};
     std::unique_ptr<EntrySlipLogic> logic;
-    QList<std::pair<QString, double>> lots;
+    QList<std::pair<QString, Currency>> lots;
     bool ready = false;
 
     explicit SaveBench(const Bench::Context& c)
@@ -64,7 +64,7 @@ struct SaveBench {
         if (!q.exec(QString::fromUtf8(kLots)))
             return;
         while (q.next())
-            lots.append({q.text(0), q.value(1).toDouble()});
+            lots.append({q.text(0), Currency::fromVariant(q.value(1))});
         dm.rollback(); // the slip prepare() opened is left unused
         ready = lots.size() == 50;
     }
@@ -78,10 +78,10 @@ struct SaveBench {
             SlipLine& line = logic->lines()[logic->appendLine()];
             line.heskod = code;
             line.olcu = QStringLiteral("ADET");
-            line.miktar = 2;
+            line.miktar = Currency::fromInt(2);
             line.bfiyat = price;
-            line.kdvor = 20;
-            line.kdv = SlipArithmetic::lineVat(line.miktar, line.bfiyat, 0, line.kdvor)->toDouble();
+            line.kdvor = Currency::fromInt(20);
+            line.kdv = *SlipArithmetic::lineVat(line.miktar, line.bfiyat, Currency(), line.kdvor);
             line.dirty = true;
         }
     }
@@ -111,7 +111,7 @@ std::unique_ptr<SaveBench> g_save;
         const int kayno =
             int(Query::scalar(db, QStringLiteral("SELECT GEN_ID(GEN_TKAYNO, 1) FROM RDB$DATABASE")).toInt());
         for (const auto& [code, price] : g_save->lots)
-            Query::run(db, QString::fromUtf8(kPlainLine), {kayno, code, price});
+            Query::run(db, QString::fromUtf8(kPlainLine), {kayno, code, price.toVariant()});
         Query::run(db, QString::fromUtf8(kPlainHeader), {kayno, QDate(c.year, 6, 15)});
         g_save->dm.commit();
     },

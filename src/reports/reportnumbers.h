@@ -1,30 +1,19 @@
 #pragma once
 
+#include "platform/db/currency.h"
 #include "platform/report/turkishformat.h"
 
-#include <QVariant>
-#include <cmath>
-
-// Amounts and quantities of the reports: values are taken as currency values (four decimals) and
-// shown "#,0.00"; quantities of the stock lists show their general number ("0" for nothing).
+// Amounts and quantities of the reports: amounts are shown "#,0.00"; quantities of the stock
+// lists show their general number ("0" for nothing). Both are Currency values, printed exactly.
 namespace ReportNumbers {
 
-inline double currency(double value)
+inline QString money(Currency value)
 {
-    const double r = std::round(value * 10000.0) / 10000.0;
-    return r == 0 ? 0.0 : r; // no "-0"
+    return TurkishFormat::money(value);
 }
-inline double currency(const QVariant& value)
+inline QString quantity(Currency value)
 {
-    return currency(value.toDouble());
-}
-inline QString money(double value)
-{
-    return TurkishFormat::money(currency(value));
-}
-inline QString quantity(double value)
-{
-    return TurkishFormat::general(currency(value));
+    return TurkishFormat::general(value);
 }
 
 } // namespace ReportNumbers

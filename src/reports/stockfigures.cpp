@@ -4,12 +4,14 @@
 #include "platform/db/query.h"
 #include "reports/lineaccess.h"
 #include "reports/reportfilter.h"
-#include "reports/reportnumbers.h"
 
 #include <QHash>
 #include <QLocale>
 
 namespace {
+
+// Quantities and discounts are summed as NUMERIC(18,4): exact sums of four decimals, the fixed
+// point Currency keeps, where sums of DOUBLE PRECISION drift.
 
 // ---- Stock lots ------------------------------------------------------------------------------
 
@@ -18,7 +20,7 @@ namespace {
 const char* const kLotSelect = R"(
     SELECT G.BKOD, G.HESKOD, H.ACIK, G.SICIL, G.OLCU, G.BFIYAT, G.KDVOR, G.ISKONTO, G.GMIK
     FROM (SELECT T.BKOD, TH.HESKOD, COALESCE(TH.SICIL, 0) SICIL, TH.OLCU, TH.BFIYAT, TH.KDVOR,
-                 SUM(TH.ISKONTO) ISKONTO, SUM(TH.MIKTAR) GMIK
+                 SUM(CAST(TH.ISKONTO AS NUMERIC(18,4))) ISKONTO, SUM(CAST(TH.MIKTAR AS NUMERIC(18,4))) GMIK
           FROM TISLEM T
           JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
           %1
@@ -36,7 +38,7 @@ const char* const kDurableLots = R"(TH.SICIL > 0 AND (T.TUR = 'G' OR T.TUR = 'D'
 
 // Exits of consumable lots, grouped by the lot's matching key.
 const char* const kConsumableExits = R"(
-    SELECT T.BKOD, TH.HESKOD, TH.BFIYAT, TH.OLCU, TH.KDVOR, SUM(TH.MIKTAR) CMIK
+    SELECT T.BKOD, TH.HESKOD, TH.BFIYAT, TH.OLCU, TH.KDVOR, SUM(CAST(TH.MIKTAR AS NUMERIC(18,4))) CMIK
     FROM TISLEM T
     JOIN TASHAR TH ON TH.KAYNO = T.KAYNO)";
 const char* const kConsumableExitsGroup = R"(
@@ -44,14 +46,14 @@ const char* const kConsumableExitsGroup = R"(
 
 // Write-offs and transfers of durable lots.
 const char* const kDurableExits = R"(
-    SELECT T.BKOD, TH.HESKOD, TH.SICIL, SUM(TH.MIKTAR) CMIK
+    SELECT T.BKOD, TH.HESKOD, TH.SICIL, SUM(CAST(TH.MIKTAR AS NUMERIC(18,4))) CMIK
     FROM TISLEM T
     JOIN TASHAR TH ON TH.KAYNO = T.KAYNO)";
 const char* const kDurableExitsGroup = R"(
     GROUP BY T.BKOD, TH.HESKOD, TH.SICIL)";
 
 const char* const kLotCustody = R"(
-    SELECT HESKOD, SICIL, SUM(MIKTAR) ZMIK FROM ZIMHAR)";
+    SELECT HESKOD, SICIL, SUM(CAST(MIKTAR AS NUMERIC(18,4))) ZMIK FROM ZIMHAR)";
 const char* const kLotCustodyGroup = R"(
     GROUP BY HESKOD, SICIL)";
 
@@ -64,13 +66,13 @@ const char* const kUnitNames = R"(
 
 // Per-row definitions.
 const char* const kLotExitsOfConsumable = R"(
-    SELECT SUM(TH.MIKTAR) FROM TISLEM T JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
+    SELECT SUM(CAST(TH.MIKTAR AS NUMERIC(18,4))) FROM TISLEM T JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
     WHERE T.TUR = 'Ç' AND TH.HESKOD = ? AND TH.BFIYAT = ? AND TH.OLCU = ? AND TH.KDVOR = ? AND T.BKOD = ?)";
 const char* const kLotExitsOfDurable = R"(
-    SELECT SUM(TH.MIKTAR) FROM TISLEM T JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
+    SELECT SUM(CAST(TH.MIKTAR AS NUMERIC(18,4))) FROM TISLEM T JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
     WHERE TH.HESKOD = ? AND TH.SICIL = ? AND T.BKOD = ? AND (T.TUR = 'K' OR T.TUR = 'B'))";
 const char* const kLotCustodyOfDurable = R"(
-    SELECT SUM(MIKTAR) FROM ZIMHAR WHERE HESKOD = ? AND SICIL = ?)";
+    SELECT SUM(CAST(MIKTAR AS NUMERIC(18,4))) FROM ZIMHAR WHERE HESKOD = ? AND SICIL = ?)";
 const char* const kVehicleTextOf = R"(
     SELECT FIRST 1 MARKA, MODEL, PLAKA FROM ZIMHAR WHERE ESICIL = ? ORDER BY KAYNO DESC, HARNO DESC)";
 const char* const kUnitNameOf = R"(
@@ -84,12 +86,12 @@ const char* const kEntryVatRate = R"(
 // ---- Stock list ------------------------------------------------------------------------------
 
 const char* const kStockEntriesPerUnit = R"(
-    SELECT T.BKOD, H.HKOD, H.ACIK, SUM(TH.MIKTAR) TOPMIK
+    SELECT T.BKOD, H.HKOD, H.ACIK, SUM(CAST(TH.MIKTAR AS NUMERIC(18,4))) TOPMIK
     FROM HPLAN H
     JOIN TASHAR TH ON %1
     JOIN TISLEM T ON T.KAYNO = TH.KAYNO)";
 const char* const kStockEntriesInstitution = R"(
-    SELECT CAST('' AS VARCHAR(2)) BKOD, H.HKOD, H.ACIK, SUM(TH.MIKTAR) TOPMIK
+    SELECT CAST('' AS VARCHAR(2)) BKOD, H.HKOD, H.ACIK, SUM(CAST(TH.MIKTAR AS NUMERIC(18,4))) TOPMIK
     FROM HPLAN H
     JOIN TASHAR TH ON %1
     JOIN TISLEM T ON T.KAYNO = TH.KAYNO)";
@@ -101,17 +103,17 @@ const char* const kStockEntriesInstitution = R"(
 const char* const kStockList = R"(
     SELECT G.BKOD, P.HKOD, P.ACIK, SUM(G.GMIK), SUM(G.CMIK), SUM(G.KMIK), SUM(G.ZMIK)
     FROM (SELECT %1 BKOD, TH.HESKOD,
-                 SUM(IIF(T.TUR = 'G' OR T.TUR = 'D', TH.MIKTAR, 0)) GMIK,
-                 SUM(IIF(T.TUR = 'Ç', TH.MIKTAR, 0)) CMIK,
-                 SUM(IIF((T.TUR = 'K' OR T.TUR = 'B') AND TH.ESICIL <> 0, TH.MIKTAR, 0)) KMIK,
-                 CAST(0 AS DOUBLE PRECISION) ZMIK,
+                 SUM(IIF(T.TUR = 'G' OR T.TUR = 'D', CAST(TH.MIKTAR AS NUMERIC(18,4)), 0)) GMIK,
+                 SUM(IIF(T.TUR = 'Ç', CAST(TH.MIKTAR AS NUMERIC(18,4)), 0)) CMIK,
+                 SUM(IIF((T.TUR = 'K' OR T.TUR = 'B') AND TH.ESICIL <> 0, CAST(TH.MIKTAR AS NUMERIC(18,4)), 0)) KMIK,
+                 CAST(0 AS NUMERIC(18,4)) ZMIK,
                  SUM(IIF(T.TUR = 'G' OR T.TUR = 'D', 1, 0)) GSAY
           FROM TISLEM T
           JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
           %2
           GROUP BY 1, 2
           UNION ALL
-          SELECT %3, H.HESKOD, 0, 0, 0, SUM(H.MIKTAR), 0
+          SELECT %3, H.HESKOD, 0, 0, 0, SUM(CAST(H.MIKTAR AS NUMERIC(18,4))), 0
           FROM ZIMHAR H
           JOIN ZIMMET Z ON Z.KAYNO = H.KAYNO
           %4
@@ -121,11 +123,11 @@ const char* const kStockListGroup = " GROUP BY G.BKOD, P.HKOD, P.ACIK HAVING SUM
 const char* const kStockListLines = "T.TUR = 'G' OR T.TUR = 'D' OR T.TUR = 'Ç' OR T.TUR = 'K' OR T.TUR = 'B'";
 
 const char* const kStockExitsPerRow = R"(
-    SELECT SUM(TH.MIKTAR)
+    SELECT SUM(CAST(TH.MIKTAR AS NUMERIC(18,4)))
     FROM TISLEM T
     JOIN TASHAR TH ON TH.KAYNO = T.KAYNO)";
 const char* const kStockCustodyPerRow = R"(
-    SELECT SUM(H.MIKTAR)
+    SELECT SUM(CAST(H.MIKTAR AS NUMERIC(18,4)))
     FROM ZIMHAR H
     JOIN ZIMMET Z ON Z.KAYNO = H.KAYNO)";
 
@@ -222,19 +224,24 @@ QString vehicleText(const QVariant& make, const QVariant& model, const QVariant&
 
 bool wantsVehicleText(const StockLot& lot)
 {
-    return lot.remaining > 0 &&
+    return lot.remaining > Currency() &&
            (lot.code.startsWith(QLatin1String("253")) || lot.code.startsWith(QLatin1String("254")));
 }
 
 void finishLot(StockLot& lot)
 {
-    lot.remaining = lot.consumable() ? ReportNumbers::currency(lot.entered - lot.exited)
-                                     : ReportNumbers::currency(lot.entered - lot.custody - lot.exited);
+    lot.remaining = lot.consumable() ? lot.entered - lot.exited : lot.entered - lot.custody - lot.exited;
 }
 
 void dropEmptyLots(QList<StockLot>* lots)
 {
-    lots->removeIf([](const StockLot& l) { return l.remaining == 0; });
+    lots->removeIf([](const StockLot& l) { return l.remaining.isZero(); });
+}
+
+// An amount as a part of a matching key.
+QString keyAmount(Currency amount)
+{
+    return QString::number(amount.raw());
 }
 
 QString stockKindCondition(StockListQuery::Kind kind, const QString& codeColumn)
@@ -293,7 +300,7 @@ QString stockListOrder(const StockListQuery& query)
 
 void finishRow(StockRow& row)
 {
-    row.stock = ReportNumbers::currency(row.entered - row.exited - row.custody);
+    row.stock = row.entered - row.exited - row.custody;
 }
 
 } // namespace
@@ -362,10 +369,10 @@ DbError StockFigures::readLots(const LotQuery& query, QList<StockLot>* lots, QLi
         l.name = q.text(2);
         l.registry = q.value(3).toLongLong();
         l.measure = q.text(4);
-        l.price = q.value(5).toDouble();
-        l.vatRate = q.value(6).toDouble();
-        l.discount = q.value(7).toDouble();
-        l.entered = q.value(8).toDouble();
+        l.price = Currency::fromVariant(q.value(5));
+        l.vatRate = Currency::fromVariant(q.value(6));
+        l.discount = Currency::fromVariant(q.value(7));
+        l.entered = Currency::fromVariant(q.value(8));
         // A null in the matching key matches no exit line.
         nullKeys->append(q.value(0).isNull() ||
                          (l.consumable() && (q.value(4).isNull() || q.value(5).isNull() || q.value(6).isNull())));
@@ -389,22 +396,22 @@ DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
                         text(kConsumableExitsGroup),
                     f.values()))
             return q.error();
-        QHash<QString, double> exits;
+        QHash<QString, Currency> exits;
         while (q.next()) {
             if (q.value(0).isNull() || q.value(2).isNull() || q.value(3).isNull() || q.value(4).isNull())
                 continue; // a null never matches
             const QString key = keyText(q.value(0)) + QLatin1Char('\x1f') + keyText(q.value(1)) + QLatin1Char('\x1f') +
-                                QString::number(q.value(2).toDouble(), 'g', 17) + QLatin1Char('\x1f') +
+                                keyAmount(Currency::fromVariant(q.value(2))) + QLatin1Char('\x1f') +
                                 keyText(q.value(3)) + QLatin1Char('\x1f') +
-                                QString::number(q.value(4).toDouble(), 'g', 17);
-            exits[key] += q.value(5).toDouble();
+                                keyAmount(Currency::fromVariant(q.value(4)));
+            exits[key] += Currency::fromVariant(q.value(5));
         }
         for (qsizetype i = 0; i < lots->size(); ++i) {
             StockLot& l = (*lots)[i];
             if (!nullKeys.at(i)) {
                 const QString key = keyText(l.unit) + QLatin1Char('\x1f') + keyText(l.code) + QLatin1Char('\x1f') +
-                                    QString::number(l.price, 'g', 17) + QLatin1Char('\x1f') + keyText(l.measure) +
-                                    QLatin1Char('\x1f') + QString::number(l.vatRate, 'g', 17);
+                                    keyAmount(l.price) + QLatin1Char('\x1f') + keyText(l.measure) +
+                                    QLatin1Char('\x1f') + keyAmount(l.vatRate);
                 l.exited = exits.value(key);
             }
         }
@@ -415,12 +422,12 @@ DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
                         text(kDurableExitsGroup),
                     f.values()))
             return q.error();
-        QHash<QString, double> exits;
+        QHash<QString, Currency> exits;
         while (q.next()) {
             if (q.value(0).isNull())
                 continue;
             exits[keyText(q.value(0)) + QLatin1Char('\x1f') + keyText(q.value(1)) + QLatin1Char('\x1f') +
-                  QString::number(q.value(2).toLongLong())] += q.value(3).toDouble();
+                  QString::number(q.value(2).toLongLong())] += Currency::fromVariant(q.value(3));
         }
         ReportFilter c(QStringLiteral("SICIL > 0"));
         LotQuery custodyQuery = query;
@@ -428,10 +435,10 @@ DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
         addLotSelections(c, custodyQuery, {}, QStringLiteral("HESKOD"), QStringLiteral("SICIL"));
         if (!q.exec(text(kLotCustody) + c.where() + text(kLotCustodyGroup), c.values()))
             return q.error();
-        QHash<QString, double> custody;
+        QHash<QString, Currency> custody;
         while (q.next())
             custody[keyText(q.value(0)) + QLatin1Char('\x1f') + QString::number(q.value(1).toLongLong())] +=
-                q.value(2).toDouble();
+                Currency::fromVariant(q.value(2));
         for (qsizetype i = 0; i < lots->size(); ++i) {
             StockLot& l = (*lots)[i];
             const QString codeAndRegistry = keyText(l.code) + QLatin1Char('\x1f') + QString::number(l.registry);
@@ -484,15 +491,16 @@ DbError StockFigures::lotsPerRow(const LotQuery& query, QList<StockLot>* lots) c
         // The values as read; a null one makes "=" false, as in the statement.
         auto orNull = [&](const QVariant& v) { return nullKeys.at(i) ? QVariant() : v; };
         if (l.consumable()) {
-            l.exited =
-                Query::scalar(m_db, text(kLotExitsOfConsumable),
-                              {l.code, orNull(l.price), orNull(l.measure), orNull(l.vatRate), orNull(l.unit)}, &e)
-                    .toDouble();
+            l.exited = Currency::fromVariant(Query::scalar(
+                m_db, text(kLotExitsOfConsumable),
+                {l.code, orNull(l.price.toVariant()), orNull(l.measure), orNull(l.vatRate.toVariant()), orNull(l.unit)},
+                &e));
         } else {
-            l.exited =
-                Query::scalar(m_db, text(kLotExitsOfDurable), {l.code, l.registry, orNull(l.unit)}, &e).toDouble();
+            l.exited = Currency::fromVariant(
+                Query::scalar(m_db, text(kLotExitsOfDurable), {l.code, l.registry, orNull(l.unit)}, &e));
             if (!e)
-                l.custody = Query::scalar(m_db, text(kLotCustodyOfDurable), {l.code, l.registry}, &e).toDouble();
+                l.custody =
+                    Currency::fromVariant(Query::scalar(m_db, text(kLotCustodyOfDurable), {l.code, l.registry}, &e));
         }
         if (e)
             return e;
@@ -513,18 +521,18 @@ DbError StockFigures::lotsPerRow(const LotQuery& query, QList<StockLot>* lots) c
     return {};
 }
 
-std::optional<double> StockFigures::entryVatRate(const QString& code, double price, const QString& measure,
-                                                 DbError* error) const
+std::optional<Currency> StockFigures::entryVatRate(const QString& code, Currency price, const QString& measure,
+                                                   DbError* error) const
 {
     Query q(m_db);
-    if (!q.exec(text(kEntryVatRate), {code, price, measure})) {
+    if (!q.exec(text(kEntryVatRate), {code, price.toVariant(), measure})) {
         if (error)
             *error = q.error();
         return std::nullopt;
     }
     if (!q.next())
         return std::nullopt;
-    return q.value(0).toDouble();
+    return Currency::fromVariant(q.value(0));
 }
 
 // ---- Stock list ------------------------------------------------------------------------------
@@ -560,7 +568,7 @@ DbError StockFigures::readStockRows(const StockListQuery& query, QList<StockRow>
         r.unit = q.text(0);
         r.code = q.text(1);
         r.name = q.text(2);
-        r.entered = q.value(3).toDouble();
+        r.entered = Currency::fromVariant(q.value(3));
         rows->append(r);
     }
     return {};
@@ -601,11 +609,11 @@ DbError StockFigures::stockRows(const StockListQuery& query, QList<StockRow>* ro
         r.unit = q.text(0);
         r.code = q.text(1);
         r.name = q.text(2);
-        r.entered = q.value(3).toDouble();
+        r.entered = Currency::fromVariant(q.value(3));
         // Lines and custody without a unit belong to no unit's row.
         if (!query.perUnit || !q.value(0).isNull()) {
-            r.exited = q.value(r.consumable() ? 4 : 5).toDouble();
-            r.custody = r.consumable() ? 0 : q.value(6).toDouble();
+            r.exited = Currency::fromVariant(q.value(r.consumable() ? 4 : 5));
+            r.custody = r.consumable() ? Currency() : Currency::fromVariant(q.value(6));
         }
         finishRow(r);
         rows->append(r);
@@ -618,7 +626,7 @@ DbError StockFigures::stockRows(const StockListQuery& query, QList<StockRow>* ro
             r.unitName = unitNames.value(keyText(r.unit));
     }
     if (query.inStockOnly)
-        rows->removeIf([](const StockRow& r) { return r.stock <= 0; });
+        rows->removeIf([](const StockRow& r) { return r.stock <= Currency(); });
     return {};
 }
 
@@ -642,17 +650,18 @@ DbError StockFigures::stockRowsPerRow(const StockListQuery& query, QList<StockRo
             ReportFilter f = stockLineFilter(text(kConsumableExitLines), query, QStringLiteral("T.BKOD"),
                                              QStringLiteral("T.AKOD"), QStringLiteral("TH.HESKOD"), unit);
             f.add(codeMatch(QStringLiteral("TH.HESKOD")), {r.code});
-            r.exited = Query::scalar(m_db, text(kStockExitsPerRow) + f.where(), f.values(), &e).toDouble();
+            r.exited = Currency::fromVariant(Query::scalar(m_db, text(kStockExitsPerRow) + f.where(), f.values(), &e));
         } else {
             ReportFilter f = stockLineFilter(text(kDurableExitLines), query, QStringLiteral("T.BKOD"),
                                              QStringLiteral("T.AKOD"), QStringLiteral("TH.HESKOD"), unit);
             f.add(codeMatch(QStringLiteral("TH.HESKOD")), {r.code});
-            r.exited = Query::scalar(m_db, text(kStockExitsPerRow) + f.where(), f.values(), &e).toDouble();
+            r.exited = Currency::fromVariant(Query::scalar(m_db, text(kStockExitsPerRow) + f.where(), f.values(), &e));
             if (!e) {
                 ReportFilter c = stockLineFilter(text(kCustodyLines), query, QStringLiteral("Z.BKOD"), {},
                                                  QStringLiteral("H.HESKOD"), unit);
                 c.add(codeMatch(QStringLiteral("H.HESKOD")), {r.code});
-                r.custody = Query::scalar(m_db, text(kStockCustodyPerRow) + c.where(), c.values(), &e).toDouble();
+                r.custody =
+                    Currency::fromVariant(Query::scalar(m_db, text(kStockCustodyPerRow) + c.where(), c.values(), &e));
             }
         }
         if (e)
@@ -665,6 +674,6 @@ DbError StockFigures::stockRowsPerRow(const StockListQuery& query, QList<StockRo
         }
     }
     if (query.inStockOnly)
-        rows->removeIf([](const StockRow& r) { return r.stock <= 0; });
+        rows->removeIf([](const StockRow& r) { return r.stock <= Currency(); });
     return {};
 }

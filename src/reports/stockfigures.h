@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/currency.h"
 #include "platform/db/dberror.h"
 
 #include <QHash>
@@ -19,20 +20,20 @@ enum class StockKind {
 // One stock lot: consumables are one (unit, code, measure, price, VAT rate) combination, durables
 // one registry number in one unit.
 struct StockLot {
-    QString unit;         // BKOD of the entry slips
-    QString code;         // HESKOD
-    QString name;         // ACIK
-    qint64 registry = 0;  // SICIL; 0 for consumables
-    QString measure;      // OLCU
-    double price = 0;     // BFIYAT
-    double vatRate = 0;   // KDVOR
-    double discount = 0;  // ISKONTO, summed over the lot's entry lines
-    double entered = 0;   // GMIK
-    double exited = 0;    // CMIK
-    double custody = 0;   // ZMIK
-    double remaining = 0; // MEVMIK, a currency value (four decimals)
-    QString description;  // ACIKLAMA: make, model and plate of a machine or vehicle
-    QString unitName;     // BRMADI
+    QString unit;        // BKOD of the entry slips
+    QString code;        // HESKOD
+    QString name;        // ACIK
+    qint64 registry = 0; // SICIL; 0 for consumables
+    QString measure;     // OLCU
+    Currency price;      // BFIYAT
+    Currency vatRate;    // KDVOR
+    Currency discount;   // ISKONTO, summed over the lot's entry lines
+    Currency entered;    // GMIK
+    Currency exited;     // CMIK
+    Currency custody;    // ZMIK
+    Currency remaining;  // MEVMIK
+    QString description; // ACIKLAMA: make, model and plate of a machine or vehicle
+    QString unitName;    // BRMADI
 
     bool consumable() const;
 };
@@ -55,11 +56,11 @@ struct StockRow {
     QString unit; // BKOD; empty when not per unit
     QString code; // HKOD at the chosen level
     QString name;
-    double entered = 0; // TOPMIK
-    double exited = 0;  // CIKMIK
-    double custody = 0; // ZMIK
-    double stock = 0;   // KALMIK, a currency value
-    QString unitName;   // BRMADI
+    Currency entered; // TOPMIK
+    Currency exited;  // CIKMIK
+    Currency custody; // ZMIK
+    Currency stock;   // KALMIK
+    QString unitName; // BRMADI
 
     bool consumable() const;
 };
@@ -88,7 +89,8 @@ struct StockListQuery {
 
 // The stock figures of the stock status list, the stock picker and the stock list.
 //
-// Stock is never stored: entries, exits and custody are summed from the slip and custody lines.
+// Stock is never stored: entries, exits and custody are summed from the slip and custody lines,
+// as fixed-point values of four decimals (the statements add NUMERIC(18,4), the rest is Currency).
 // The figures are computed with a fixed number of grouped statements whatever the number of
 // rows: the lots, their exits and their custody, merged by their keys; the stock list in one.
 //
@@ -118,8 +120,8 @@ public:
     DbError stockRowsPerRow(const StockListQuery& query, QList<StockRow>* rows) const;
 
     // The VAT rate of the first entry line ("G", "D") with this code, unit price and measure.
-    std::optional<double> entryVatRate(const QString& code, double price, const QString& measure,
-                                       DbError* error = nullptr) const;
+    std::optional<Currency> entryVatRate(const QString& code, Currency price, const QString& measure,
+                                         DbError* error = nullptr) const;
 
     // A name part as the name searches compare it: "%" + upper-cased in Turkish + "%".
     static QString namePattern(const QString& namePart);

@@ -11,10 +11,11 @@
 namespace {
 
 // Grouped by the kind and sub-unit codes first, named afterwards: the names take no part in the
-// big sort, and codes sharing a name still add up under it.
+// big sort, and codes sharing a name still add up under it. Quantities add up as NUMERIC(18,4),
+// the fixed point of Currency.
 const char* const kExitsByKindAndSubUnit = R"(
     SELECT G.HESKOD, C.CESIT, D.BIRDET, SUM(G.CMIK) CMIK
-    FROM (SELECT TH.HESKOD, T.CESKOD, T.VERBDKOD, SUM(TH.MIKTAR) CMIK
+    FROM (SELECT TH.HESKOD, T.CESKOD, T.VERBDKOD, SUM(CAST(TH.MIKTAR AS NUMERIC(18,4))) CMIK
           FROM TISLEM T
           JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
           WHERE T.TUR = 'Ç' AND TH.HESKOD STARTING WITH '150'
@@ -100,7 +101,9 @@ MemoryRowSource StockListLogic::printRows() const
                           QStringLiteral("ZMIK"), QStringLiteral("KALMIK")});
     rows.reserve(int(m_rows.size()));
     for (const StockRow& r : m_rows)
-        rows.addRow(QVariantList{r.unit, r.unitName, r.code, r.name, r.entered, r.exited, r.custody, r.stock});
+        rows.addRow(QVariantList{r.unit, r.unitName, r.code, r.name, QVariant::fromValue(r.entered),
+                                 QVariant::fromValue(r.exited), QVariant::fromValue(r.custody),
+                                 QVariant::fromValue(r.stock)});
     return rows;
 }
 
@@ -129,7 +132,7 @@ DbError StockListLogic::readSubLists()
     struct ExitGroup {
         QVariant kind;
         QVariant subUnit;
-        double quantity = 0;
+        Currency quantity;
     };
     QHash<QString, QList<ExitGroup>> exits;
     QStringList exitOrder;
@@ -143,15 +146,15 @@ DbError StockListLogic::readSubLists()
         auto it = std::find_if(groups.begin(), groups.end(),
                                [&](const ExitGroup& g) { return g.kind == q.value(1) && g.subUnit == q.value(2); });
         if (it == groups.end())
-            groups.append(ExitGroup{q.value(1), q.value(2), q.value(3).toDouble()});
+            groups.append(ExitGroup{q.value(1), q.value(2), Currency::fromVariant(q.value(3))});
         else
-            it->quantity += q.value(3).toDouble();
+            it->quantity += Currency::fromVariant(q.value(3));
     }
     const QStringList exitFields{QStringLiteral("CESIT"), QStringLiteral("BIRDET"), QStringLiteral("CMIK")};
     for (const QString& code : exitOrder) {
         MemoryRowSource* list = subListOf(code, exitFields);
         for (const ExitGroup& g : exits.value(code))
-            list->addRow(QVariantList{g.kind, g.subUnit, g.quantity});
+            list->addRow(QVariantList{g.kind, g.subUnit, QVariant::fromValue(g.quantity)});
     }
     if (!q.exec(QString::fromUtf8(kActiveCustody)))
         return q.error();
@@ -162,8 +165,9 @@ DbError StockListLogic::readSubLists()
         if (wanted.value(rowCodeOf(q.text(0), query.level), true))
             continue; // consumable rows have no custody
         if (MemoryRowSource* list = subListOf(q.text(0), custodyFields))
-            list->addRow(QVariantList{q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6),
-                                      q.value(7), q.value(8)});
+            list->addRow(QVariantList{
+                q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6), q.value(7),
+                q.value(8).isNull() ? q.value(8) : QVariant::fromValue(Currency::fromVariant(q.value(8)))});
     }
     return {};
 }

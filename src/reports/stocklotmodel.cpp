@@ -80,17 +80,17 @@ QVariant StockLotModel::data(const QModelIndex& index, int role) const
     } else if (role == Qt::UserRole) { // the value behind the text
         switch (c) {
         case 5:
-            return l.price;
+            return QVariant::fromValue(l.price);
         case 6:
-            return l.vatRate;
+            return QVariant::fromValue(l.vatRate);
         case 7:
-            return l.entered;
+            return QVariant::fromValue(l.entered);
         case 8:
-            return l.custody;
+            return QVariant::fromValue(l.custody);
         case 9:
-            return l.exited;
+            return QVariant::fromValue(l.exited);
         case 10:
-            return l.remaining;
+            return QVariant::fromValue(l.remaining);
         default:
             return data(index, Qt::DisplayRole);
         }

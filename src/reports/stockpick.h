@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/currency.h"
+
 #include <QString>
 
 // What the stock picker hands back to the exit, write-off, transfer and custody windows: the chosen
@@ -10,9 +12,9 @@ struct StockPick {
     QString name;
     QString unit;
     QString measure;
-    double quantity = 0;
-    double price = 0;
-    double discount = 0;
-    double vatRate = 0;
+    Currency quantity;
+    Currency price;
+    Currency discount;
+    Currency vatRate;
     qint64 registry = 0;
 };

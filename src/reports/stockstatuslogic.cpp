@@ -3,7 +3,6 @@
 #include "data/codeplan.h"
 #include "data/session.h"
 #include "platform/db/datamodule.h"
-#include "reports/reportnumbers.h"
 
 const QString StockStatusLogic::noStockMessage = QStringLiteral("DİKKAT! Stok Miktarı Yetersiz.");
 const QString StockStatusLogic::gridHint = QStringLiteral("Seçmek İçin İlgili Hesap Üzerinde Çift Tıklayınız.");
@@ -110,10 +109,10 @@ StockStatusLogic::Selection StockStatusLogic::select(int row)
         return Selection::Failed;
     if (*parent)
         return Selection::NotDetail;
-    if (lot.remaining <= 0)
+    if (lot.remaining <= Currency())
         return Selection::NoStock;
 
-    const std::optional<double> rate =
+    const std::optional<Currency> rate =
         StockFigures(m_session.dm().mainConnection()).entryVatRate(lot.code, lot.price, lot.measure, &m_lastError);
     if (m_lastError)
         return Selection::Failed;
@@ -122,7 +121,7 @@ StockStatusLogic::Selection StockStatusLogic::select(int row)
     m_result.name = lot.name;
     m_result.unit = lot.unit;
     m_result.measure = lot.measure;
-    m_result.quantity = ReportNumbers::currency(lot.remaining);
+    m_result.quantity = lot.remaining;
     m_result.price = lot.price;
     m_result.discount = lot.discount;
     m_result.vatRate = rate.value_or(lot.vatRate);

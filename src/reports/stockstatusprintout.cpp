@@ -59,6 +59,8 @@ MemoryRowSource StockStatusPrintout::rows(const QList<StockLot>& lots)
                           QStringLiteral("CMIK"), QStringLiteral("MEVMIK")});
     rows.reserve(int(lots.size()));
     for (const StockLot& l : lots)
-        rows.addRow(QVariantList{l.unitName, l.registry, l.code, l.name, l.entered, l.custody, l.exited, l.remaining});
+        rows.addRow(QVariantList{l.unitName, l.registry, l.code, l.name, QVariant::fromValue(l.entered),
+                                 QVariant::fromValue(l.custody), QVariant::fromValue(l.exited),
+                                 QVariant::fromValue(l.remaining)});
     return rows;
 }

@@ -86,7 +86,7 @@ void EntrySlipFinderDialog::showRows()
 {
     m_model->removeRows(0, m_model->rowCount());
     for (const EntrySlipFinderLogic::Row& r : m_logic.rows()) {
-        auto* amount = new QStandardItem(TurkishFormat::money(r.tutar.toDouble()));
+        auto* amount = new QStandardItem(TurkishFormat::money(r.tutar));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_model->appendRow({new QStandardItem(QString::number(r.fisno)),
                             new QStandardItem(TurkishFormat::date(r.tarih)), new QStandardItem(r.tur),

@@ -25,11 +25,10 @@ bool isNavigationKey(int key)
 }
 
 // Numbers are typed with a decimal comma, as they are shown; the "." of the keypad types one.
-double parseNumber(const QString& text)
+// An empty field (or a sign alone) is 0.
+Currency parseNumber(const QString& text)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.isEmpty() || t == QLatin1String("-") ? 0.0 : t.toDouble();
+    return Currency::parse(text).value_or(Currency());
 }
 
 } // namespace
@@ -82,7 +81,7 @@ public:
         if (column == EntrySlipLineModel::Registry)
             line->setText(value.toInt() > 0 ? QString::number(value.toInt()) : QString());
         else if (EntrySlipLineModel::isNumeric(column))
-            line->setText(TurkishFormat::general(value.toDouble()));
+            line->setText(TurkishFormat::general(Currency::fromVariant(value)));
         else
             line->setText(value.toString());
         line->selectAll();
@@ -99,7 +98,7 @@ public:
         if (column == EntrySlipLineModel::Registry)
             model->setData(index, text.trimmed().toInt());
         else if (EntrySlipLineModel::isNumeric(column))
-            model->setData(index, parseNumber(text));
+            model->setData(index, QVariant::fromValue(parseNumber(text)));
         else
             model->setData(index, text);
     }

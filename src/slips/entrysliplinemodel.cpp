@@ -69,6 +69,7 @@ QVariant EntrySlipLineModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(isNumeric(column) || column == Registry ? Qt::AlignRight | Qt::AlignVCenter
                                                                            : Qt::AlignLeft | Qt::AlignVCenter);
     if (role == Qt::EditRole) {
+        auto amount = [](Currency c) { return QVariant::fromValue(c); };
         switch (column) {
         case Code:
             return line.heskod;
@@ -79,17 +80,17 @@ QVariant EntrySlipLineModel::data(const QModelIndex& index, int role) const
         case Measure:
             return line.olcu;
         case Quantity:
-            return line.miktar;
+            return amount(line.miktar);
         case Price:
-            return line.bfiyat;
+            return amount(line.bfiyat);
         case Amount:
-            return line.amount().toDouble();
+            return amount(line.amount());
         case Discount:
-            return line.iskonto;
+            return amount(line.iskonto);
         case Rate:
-            return line.kdvor;
+            return amount(line.kdvor);
         case Vat:
-            return line.kdv;
+            return amount(line.kdv);
         default:
             return {};
         }
@@ -110,7 +111,7 @@ QVariant EntrySlipLineModel::data(const QModelIndex& index, int role) const
     case Price:
         return TurkishFormat::number(line.bfiyat, kQuantityMask);
     case Amount:
-        return TurkishFormat::number(line.amount().toDouble(), kMoneyMask);
+        return TurkishFormat::number(line.amount(), kMoneyMask);
     case Discount:
         return TurkishFormat::number(line.iskonto, kMoneyMask);
     case Rate:
@@ -188,19 +189,19 @@ bool EntrySlipLineModel::setValue(int row, int column, const QVariant& value)
         m_logic.setMeasure(row, value.toString());
         return true;
     case Quantity:
-        m_logic.setNumber(row, EntrySlipLogic::Field::Quantity, value.toDouble());
+        m_logic.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromVariant(value));
         return true;
     case Price:
-        m_logic.setNumber(row, EntrySlipLogic::Field::Price, value.toDouble());
+        m_logic.setNumber(row, EntrySlipLogic::Field::Price, Currency::fromVariant(value));
         return true;
     case Discount:
-        m_logic.setNumber(row, EntrySlipLogic::Field::Discount, value.toDouble());
+        m_logic.setNumber(row, EntrySlipLogic::Field::Discount, Currency::fromVariant(value));
         return true;
     case Rate:
-        m_logic.setNumber(row, EntrySlipLogic::Field::Rate, value.toDouble());
+        m_logic.setNumber(row, EntrySlipLogic::Field::Rate, Currency::fromVariant(value));
         return true;
     case Vat:
-        m_logic.setNumber(row, EntrySlipLogic::Field::Vat, value.toDouble());
+        m_logic.setNumber(row, EntrySlipLogic::Field::Vat, Currency::fromVariant(value));
         return true;
     default:
         return false;

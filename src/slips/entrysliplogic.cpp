@@ -43,11 +43,12 @@ const char* const kAccountingName = R"(
     SELECT BIRIM FROM BIRIM B WHERE BKOD = ?)";
 
 // What has entered and left at each code and unit price of the slip's lines, over all units and
-// warehouses: one grouped pass instead of two sums per line.
+// warehouses: one grouped pass instead of two sums per line. Quantities add up as NUMERIC(18,4),
+// the fixed point of Currency.
 const char* const kEnteredAndIssued = R"(
     SELECT L.HESKOD, L.BFIYAT,
-           SUM(IIF(T.TUR = ?, H.MIKTAR, 0)) GIR,
-           SUM(IIF(T.TUR = ?, H.MIKTAR, 0)) CIK
+           SUM(IIF(T.TUR = ?, CAST(H.MIKTAR AS NUMERIC(18,4)), 0)) GIR,
+           SUM(IIF(T.TUR = ?, CAST(H.MIKTAR AS NUMERIC(18,4)), 0)) CIK
     FROM (SELECT DISTINCT HESKOD, BFIYAT FROM TASHAR WHERE KAYNO = ?) L
     JOIN TASHAR H ON (H.HESKOD = L.HESKOD AND H.BFIYAT = L.BFIYAT)
     JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
@@ -218,7 +219,7 @@ void EntrySlipLogic::takeCode(int row, const QString& code)
     if (line.olcu.trimmed().isEmpty())
         line.olcu = plan.defaultMeasure(&e);
     if (const auto rate = plan.vatRateOf(code, &e)) {
-        line.kdvor = *rate;
+        line.kdvor = Currency::fromDouble(*rate);
         recomputeVat(line);
     }
     show(e);
@@ -232,7 +233,7 @@ bool EntrySlipLogic::registryEditable(int row) const
     return !code.isEmpty() && !CodePlan::isConsumable150(code);
 }
 
-void EntrySlipLogic::setNumber(int row, Field field, double value)
+void EntrySlipLogic::setNumber(int row, Field field, Currency value)
 {
     if (row < 0 || row >= lines().size())
         return;
@@ -251,7 +252,7 @@ void EntrySlipLogic::setNumber(int row, Field field, double value)
         line.kdvor = value;
         break;
     case Field::Vat:
-        line.kdv = Currency::fromDouble(value).roundTo2().toDouble();
+        line.kdv = value.roundTo2();
         break;
     }
     line.dirty = true;
@@ -389,11 +390,11 @@ bool EntrySlipLogic::importRequest(const std::function<int()>& finder)
     }
     struct RequestLine {
         QString heskod, olcu;
-        double quantity, price;
+        Currency quantity, price;
     };
     QList<RequestLine> requested;
     while (q.next())
-        requested.append({q.text(0), q.text(1), q.value(2).toDouble(), q.value(3).toDouble()});
+        requested.append({q.text(0), q.text(1), Currency::fromVariant(q.value(2)), Currency::fromVariant(q.value(3))});
     q.close();
     for (const RequestLine& r : requested) {
         const int row = appendLine();
@@ -402,7 +403,7 @@ bool EntrySlipLogic::importRequest(const std::function<int()>& finder)
         takeCode(row, r.heskod);
         line.miktar = r.quantity;
         line.bfiyat = r.price;
-        line.kdvor = 18; // set after the code: it overrides the plan's rate
+        line.kdvor = Currency::fromInt(18); // set after the code: it overrides the plan's rate
         recomputeVat(line);
         line.dirty = true;
     }

@@ -64,7 +64,7 @@ public:
     bool registryEditable(int row) const;
     // Quantity, unit price, discount, VAT rate, VAT amount typed: VAT and totals recomputed.
     enum class Field { Quantity, Price, Discount, Rate, Vat };
-    void setNumber(int row, Field field, double value);
+    void setNumber(int row, Field field, Currency value);
     void setMeasure(int row, const QString& olcu);
     void setNote(int row, const QString& acik);
     // A registry number typed; false when refused (the line keeps its number). A cleared number

@@ -444,11 +444,11 @@ void EntrySlipWindow::showDerived()
 void EntrySlipWindow::showTotals()
 {
     const SlipTotals& t = m_logic.store().totals;
-    m_totals.value(QStringLiteral("Toplam Tutar"))->setText(TurkishFormat::money(t.goods.toDouble()));
-    m_totals.value(QStringLiteral("Kdv Tut"))->setText(TurkishFormat::money(t.vat.toDouble()));
-    m_totals.value(QStringLiteral("Ara Toplam"))->setText(TurkishFormat::money(t.subtotal.toDouble()));
-    m_totals.value(QStringLiteral("İskonto"))->setText(TurkishFormat::money(t.discount.toDouble()));
-    m_totals.value(QStringLiteral("Genel Toplam"))->setText(TurkishFormat::money(t.general.toDouble()));
+    m_totals.value(QStringLiteral("Toplam Tutar"))->setText(TurkishFormat::money(t.goods));
+    m_totals.value(QStringLiteral("Kdv Tut"))->setText(TurkishFormat::money(t.vat));
+    m_totals.value(QStringLiteral("Ara Toplam"))->setText(TurkishFormat::money(t.subtotal));
+    m_totals.value(QStringLiteral("İskonto"))->setText(TurkishFormat::money(t.discount));
+    m_totals.value(QStringLiteral("Genel Toplam"))->setText(TurkishFormat::money(t.general));
 }
 
 void EntrySlipWindow::showLineNote()

@@ -18,20 +18,21 @@ const char* const kControlOfficial = R"(SELECT KKYET, KKGOR FROM BIRIM WHERE BKO
 const char* const kEntryNote = R"(SELECT ACIK FROM TASHAR WHERE HARNO = ?)";
 
 // Entered on entry slips and issued on the other exit slips, at one code and unit price, over
-// all units and warehouses. Opening-inventory slips do not count.
+// all units and warehouses. Opening-inventory slips do not count. Quantities add up as
+// NUMERIC(18,4), the fixed point of Currency.
 const char* const kEnteredAndIssued = R"(
     SELECT
-      (SELECT SUM(H.MIKTAR) FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
+      (SELECT SUM(CAST(H.MIKTAR AS NUMERIC(18,4))) FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
        WHERE T.TUR = 'G' AND H.HESKOD = ? AND H.BFIYAT = ?),
-      (SELECT SUM(H.MIKTAR) FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
+      (SELECT SUM(CAST(H.MIKTAR AS NUMERIC(18,4))) FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
        WHERE T.TUR = 'Ç' AND H.HESKOD = ? AND H.BFIYAT = ? AND T.KAYNO <> ?)
     FROM RDB$DATABASE)";
 
 // The same figures for several codes at once, per code and unit price: "?" stands for each code.
 const char* const kEnteredAndIssuedByCode = R"(
     SELECT H.HESKOD, H.BFIYAT,
-           SUM(IIF(T.TUR = 'G', H.MIKTAR, 0)),
-           SUM(IIF(T.TUR = 'Ç' AND T.KAYNO <> ?, H.MIKTAR, 0))
+           SUM(IIF(T.TUR = 'G', CAST(H.MIKTAR AS NUMERIC(18,4)), 0)),
+           SUM(IIF(T.TUR = 'Ç' AND T.KAYNO <> ?, CAST(H.MIKTAR AS NUMERIC(18,4)), 0))
     FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
     WHERE T.TUR IN ('G', 'Ç') AND H.HESKOD IN (%1)
     GROUP BY H.HESKOD, H.BFIYAT)";
@@ -122,23 +123,24 @@ Currency ExitSlipLogic::available(int row, DbError* error) const
 {
     const SlipLine& line = m_store.lines.at(row);
     Query q(m_session.dm().mainConnection());
+    const QVariant price = line.bfiyat.toVariant();
     if (!q.exec(QString::fromUtf8(kEnteredAndIssued),
-                {line.heskod, line.bfiyat, line.heskod, line.bfiyat, m_store.header.kayno()}) ||
+                {line.heskod, price, line.heskod, price, m_store.header.kayno()}) ||
         !q.next()) {
         if (error)
             *error = q.error();
         return {};
     }
-    Currency free = Currency::fromDouble(q.value(0).toDouble()) - Currency::fromDouble(q.value(1).toDouble());
+    Currency free = Currency::fromVariant(q.value(0)) - Currency::fromVariant(q.value(1));
     for (int i = 0; i < m_store.lines.size(); ++i) {
         const SlipLine& other = m_store.lines.at(i);
         if (i != row && other.heskod == line.heskod && other.bfiyat == line.bfiyat)
-            free = free - Currency::fromDouble(other.miktar);
+            free -= other.miktar;
     }
     return free;
 }
 
-bool ExitSlipLogic::typeQuantity(int row, double quantity)
+bool ExitSlipLogic::typeQuantity(int row, Currency quantity)
 {
     if (row < 0 || row >= lines().size())
         return false;
@@ -149,8 +151,7 @@ bool ExitSlipLogic::typeQuantity(int row, double quantity)
         return false;
     }
     // Lowering a line is always allowed, even on a slip that takes more than is there.
-    const Currency typed = Currency::fromDouble(quantity);
-    if (typed > free && typed > Currency::fromDouble(lines().at(row).miktar)) {
+    if (quantity > free && quantity > lines().at(row).miktar) {
         m_session.messages().show(tooMuchMessage);
         return false;
     }
@@ -162,7 +163,7 @@ bool ExitSlipLogic::typeQuantity(int row, double quantity)
     return true;
 }
 
-void ExitSlipLogic::setNumber(int row, Field field, double value)
+void ExitSlipLogic::setNumber(int row, Field field, Currency value)
 {
     if (row < 0 || row >= lines().size())
         return;
@@ -177,7 +178,7 @@ void ExitSlipLogic::setNumber(int row, Field field, double value)
         line.kdvor = value;
         break;
     case Field::Vat:
-        line.kdv = Currency::fromDouble(value).roundTo2().toDouble();
+        line.kdv = value.roundTo2();
         break;
     }
     line.dirty = true;
@@ -211,7 +212,7 @@ QString ExitSlipLogic::quantityCheck()
     for (const SlipLine& line : lines())
         if (!line.heskod.isEmpty() && !codes.contains(line.heskod))
             codes << line.heskod;
-    QHash<QPair<QString, double>, Currency> free;
+    QHash<QPair<QString, Currency>, Currency> free;
     for (qsizetype from = 0; from < codes.size(); from += 500) {
         const QStringList chunk = codes.mid(from, 500);
         QStringList marks;
@@ -224,12 +225,12 @@ QString ExitSlipLogic::quantityCheck()
         if (!q.exec(QString::fromUtf8(kEnteredAndIssuedByCode).arg(marks.join(QLatin1Char(','))), values))
             return q.error().text();
         while (q.next())
-            free.insert({q.text(0), q.value(1).toDouble()},
-                        Currency::fromDouble(q.value(2).toDouble()) - Currency::fromDouble(q.value(3).toDouble()));
+            free[{q.text(0), Currency::fromVariant(q.value(1))}] +=
+                Currency::fromVariant(q.value(2)) - Currency::fromVariant(q.value(3));
     }
     for (const SlipLine& line : lines()) {
         Currency& left = free[{line.heskod, line.bfiyat}];
-        left -= Currency::fromDouble(line.miktar);
+        left -= line.miktar;
         if (left < Currency())
             return tooMuchMessage;
     }
@@ -271,11 +272,11 @@ bool ExitSlipLogic::importEntrySlip(const std::function<int(const QString&)>& fi
         line.heskod = q.text(1);
         line.olcu = q.text(2);
         line.sicil = 0;
-        line.miktar = q.value(3).toDouble();
-        line.bfiyat = q.value(4).toDouble();
-        line.kdvor = q.value(5).toDouble();
-        line.kdv = q.value(6).toDouble();
-        line.iskonto = q.value(7).toDouble();
+        line.miktar = Currency::fromVariant(q.value(3));
+        line.bfiyat = Currency::fromVariant(q.value(4));
+        line.kdvor = Currency::fromVariant(q.value(5));
+        line.kdv = Currency::fromVariant(q.value(6));
+        line.iskonto = Currency::fromVariant(q.value(7));
         line.dirty = true;
     }
     if (!any) {

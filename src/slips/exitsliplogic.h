@@ -31,10 +31,10 @@ public:
     struct StockChoice {
         QString heskod;
         QString olcu;
-        double available = 0;
-        double bfiyat = 0;
-        double iskonto = 0;
-        double kdvor = 0;
+        Currency available;
+        Currency bfiyat;
+        Currency iskonto;
+        Currency kdvor;
     };
 
     // Opening: the choice lists, then a new slip (kind 10, the other unit = the slip's unit,
@@ -55,9 +55,9 @@ public:
     static const QString tooMuchMessage; // "DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz..."
     // A quantity typed on a line: false (after the message) keeps the previous quantity. A
     // quantity not above the line's previous one is always taken.
-    bool typeQuantity(int row, double quantity);
+    bool typeQuantity(int row, Currency quantity);
     enum class Field { Discount, Rate, Vat };
-    void setNumber(int row, Field field, double value);
+    void setNumber(int row, Field field, Currency value);
     // "Stok Listesi": the line takes the chosen lot, its quantity the available quantity.
     void takeStock(int row, const StockChoice& choice);
 

@@ -222,7 +222,7 @@ void ExitSlipWindow::showLines()
                                             l.olcu,
                                             TurkishFormat::number(l.miktar, QStringLiteral("#,0.####")),
                                             TurkishFormat::money(l.bfiyat),
-                                            TurkishFormat::money(l.amount().toDouble()),
+                                            TurkishFormat::money(l.amount()),
                                             TurkishFormat::general(l.kdvor),
                                             TurkishFormat::money(l.iskonto),
                                             TurkishFormat::money(l.kdv)};
@@ -239,9 +239,9 @@ void ExitSlipWindow::showLines()
     if (current >= 0 && current < m_model->rowCount())
         m_grid->setCurrentIndex(m_model->index(current, Quantity));
     const SlipTotals& t = m_logic.store().totals;
-    m_totals->setText(QStringLiteral("Toplam Tutar: %1   Kdv Tut: %2   Genel Toplam: %3")
-                          .arg(TurkishFormat::money(t.goods.toDouble()), TurkishFormat::money(t.vat.toDouble()),
-                               TurkishFormat::money(t.general.toDouble())));
+    m_totals->setText(
+        QStringLiteral("Toplam Tutar: %1   Kdv Tut: %2   Genel Toplam: %3")
+            .arg(TurkishFormat::money(t.goods), TurkishFormat::money(t.vat), TurkishFormat::money(t.general)));
     m_filling = false;
 }
 
@@ -263,10 +263,8 @@ int ExitSlipWindow::currentRow()
 
 void ExitSlipWindow::editCell(int row, int column, const QString& text)
 {
-    bool ok = false;
-    const double value = QLocale(QLocale::Turkish).toDouble(text, &ok);
-    const double number = ok ? value : text.toDouble(&ok);
-    if (ok) {
+    if (const std::optional<Currency> typed = Currency::parse(text)) {
+        const Currency number = *typed;
         if (column == Quantity)
             m_logic.typeQuantity(row, number);
         else if (column == Discount)

@@ -192,7 +192,7 @@ DbError SlipListLogic::refresh()
         r.cesit = kinds.value(q.text(4));
         r.firma = firms.value(q.text(5));
         r.birim = units.value(q.text(6));
-        r.tutar = q.value(7).toDouble();
+        r.tutar = Currency::fromVariant(q.value(7));
         r.ilgno = q.value(8).toInt();
         r.beltar = q.value(9).toDate();
         r.belsay = q.text(10);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/currency.h"
 #include "platform/db/dberror.h"
 #include "platform/export/exportdescription.h"
 
@@ -29,7 +30,7 @@ public:
         QString cesit;
         QString firma;
         QString birim;
-        double tutar = 0;
+        Currency tutar;
         int ilgno = 0;
         QDate beltar;
         QString belsay;

@@ -66,8 +66,8 @@ PageModel render(const QList<SlipListLogic::Row>& rows, const QDate& printDate)
                             QStringLiteral("TUTAR")});
     source.reserve(int(rows.size()));
     for (const SlipListLogic::Row& r : rows)
-        source.addRow(
-            QVariantList{r.fisno, r.tarih, r.kindText(), r.cesit, r.documentText(), r.counterpart(), r.tutar});
+        source.addRow(QVariantList{r.fisno, r.tarih, r.kindText(), r.cesit, r.documentText(), r.counterpart(),
+                                   QVariant::fromValue(r.tutar)});
     return ReportRenderer(definition(printDate)).render(source);
 }
 

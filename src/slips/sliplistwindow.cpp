@@ -272,7 +272,7 @@ GridExport::Result SlipListWindow::exportList()
         for (int c = 0; c < 6; ++c)
             items << new QStandardItem(m_model->text(r, c));
         auto* amount = new QStandardItem;
-        amount->setData(m_model->row(r)->tutar, Qt::DisplayRole);
+        amount->setData(QVariant::fromValue(m_model->row(r)->tutar), Qt::DisplayRole);
         items << amount;
         values.appendRow(items);
     }

@@ -94,11 +94,11 @@ SlipLine lineFrom(const QSqlQuery& q)
     l.heskod = q.value(2).toString();
     l.sicil = q.value(3).toInt();
     l.olcu = q.value(4).toString();
-    l.miktar = q.value(5).toDouble();
-    l.bfiyat = q.value(6).toDouble();
-    l.kdvor = q.value(7).toDouble();
-    l.kdv = q.value(8).toDouble();
-    l.iskonto = q.value(9).toDouble();
+    l.miktar = Currency::fromVariant(q.value(5));
+    l.bfiyat = Currency::fromVariant(q.value(6));
+    l.kdvor = Currency::fromVariant(q.value(7));
+    l.kdv = Currency::fromVariant(q.value(8));
+    l.iskonto = Currency::fromVariant(q.value(9));
     l.acik = q.value(10).toString();
     l.gharno = q.value(11).toInt();
     l.esicil = q.value(12).toInt();
@@ -167,7 +167,7 @@ DbError SlipStore::openNew()
     header.set(QStringLiteral("FISNO"), 0);
     header.set(QStringLiteral("TUR"), SlipKinds::letter(m_kind));
     header.set(QStringLiteral("TARIH"), m_session.clock().today());
-    header.set(QStringLiteral("TUTAR"), 0.0);
+    header.set(QStringLiteral("TUTAR"), Currency().toVariant());
     header.set(QStringLiteral("ILKOD"), t.ilkod);
     header.set(QStringLiteral("ILCEKD"), t.ilcekd);
     const QString unit = m_session.user.restricted() ? m_session.user.unitRestriction : t.akbkod;
@@ -267,9 +267,19 @@ DbError SlipStore::storeLine(SlipLine& line)
             return e;
         line.harno = int(*harno);
     }
-    const QVariantList values{line.heskod, line.sicil, nullable(line.olcu), line.miktar,         line.bfiyat,
-                              line.kdvor,  line.kdv,   line.iskonto,        nullable(line.acik), line.gharno,
-                              line.esicil, line.kayno, line.harno};
+    const QVariantList values{line.heskod,
+                              line.sicil,
+                              nullable(line.olcu),
+                              line.miktar.toVariant(),
+                              line.bfiyat.toVariant(),
+                              line.kdvor.toVariant(),
+                              line.kdv.toVariant(),
+                              line.iskonto.toVariant(),
+                              nullable(line.acik),
+                              line.gharno,
+                              line.esicil,
+                              line.kayno,
+                              line.harno};
     if (DbError e = Query::run(db, QString::fromUtf8(line.stored ? kUpdateLine : kInsertLine), values))
         return e;
     line.stored = true;
@@ -348,7 +358,7 @@ DbError SlipStore::recomputeTotals()
         ++count;
     }
     totals = SlipArithmetic::totals(goods, vat, quantity, count, discount);
-    header.set(QStringLiteral("TUTAR"), totals.general.toDouble());
+    header.set(QStringLiteral("TUTAR"), totals.general.toVariant());
     return {};
 }
 

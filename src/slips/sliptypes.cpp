@@ -57,15 +57,15 @@ const QStringList& SlipHeader::columns()
 
 Currency SlipLine::amount() const
 {
-    return Currency::fromDouble(miktar) * Currency::fromDouble(bfiyat);
+    return miktar * bfiyat;
 }
 
-std::optional<Currency> SlipArithmetic::lineVat(double miktar, double bfiyat, double iskonto, double kdvor)
+std::optional<Currency> SlipArithmetic::lineVat(Currency miktar, Currency bfiyat, Currency iskonto, Currency kdvor)
 {
-    if (kdvor == 0)
+    if (kdvor.isZero())
         return std::nullopt;
-    const Currency net = Currency::fromDouble(bfiyat) * Currency::fromDouble(miktar) - Currency::fromDouble(iskonto);
-    return ((net * Currency::fromDouble(kdvor)) / 100).roundTo2();
+    const Currency net = bfiyat * miktar - iskonto;
+    return ((net * kdvor) / 100).roundTo2();
 }
 
 SlipTotals SlipArithmetic::totals(Currency goods, Currency vat, Currency quantity, int lineCount, Currency discount)

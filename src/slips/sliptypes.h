@@ -45,17 +45,18 @@ private:
 };
 
 // One slip line (TASHAR). stored: the row exists in the open transaction; dirty: edited since.
+// Quantity, unit price, VAT rate, VAT and discount are fixed-point values of four decimals.
 struct SlipLine {
     int kayno = 0;
     int harno = 0;
     QString heskod;
     int sicil = 0; // 0 also for null
     QString olcu;
-    double miktar = 0;
-    double bfiyat = 0;
-    double kdvor = 0;
-    double kdv = 0;
-    double iskonto = 0;
+    Currency miktar;
+    Currency bfiyat;
+    Currency kdvor;
+    Currency kdv;
+    Currency iskonto;
     QString acik;
     int gharno = 0;
     int esicil = 0;
@@ -63,7 +64,7 @@ struct SlipLine {
     bool stored = false;
     bool dirty = false;
 
-    // MIKTAR × BFIYAT, each taken to four decimals.
+    // MIKTAR × BFIYAT, to four decimals.
     Currency amount() const;
 };
 
@@ -82,7 +83,7 @@ struct SlipTotals {
 namespace SlipArithmetic {
 // Line VAT: (BFIYAT × MIKTAR − ISKONTO) × KDVOR / 100, to four decimals, then rounded to two. With
 // rate 0 there is no new VAT: the line keeps the amount it has (which may have been typed).
-std::optional<Currency> lineVat(double miktar, double bfiyat, double iskonto, double kdvor);
+std::optional<Currency> lineVat(Currency miktar, Currency bfiyat, Currency iskonto, Currency kdvor);
 // Subtotal and general total from the sums.
 SlipTotals totals(Currency goods, Currency vat, Currency quantity, int lineCount, Currency discount);
 } // namespace SlipArithmetic

@@ -24,7 +24,7 @@ bool SlipWindowLogic::showOutcome(const SlipStore::Outcome& o) const
 void SlipWindowLogic::recomputeVat(SlipLine& line)
 {
     if (const auto vat = SlipArithmetic::lineVat(line.miktar, line.bfiyat, line.iskonto, line.kdvor))
-        line.kdv = vat->toDouble();
+        line.kdv = *vat;
 }
 
 void SlipWindowLogic::leaveLine(int row)

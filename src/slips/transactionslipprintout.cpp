@@ -30,9 +30,10 @@ const char* const kHead = R"(
 
 const QString kMoney = QStringLiteral("#,0.00");
 
+// Amounts go to the print list as they are, so that they print exactly.
 QVariant amount(Currency c)
 {
-    return c.toDouble();
+    return QVariant::fromValue(c);
 }
 
 } // namespace
@@ -81,7 +82,7 @@ MemoryRowSource TransactionSlipPrintout::printList(SlipKind kind, const QList<Li
         group = key;
         open = true;
         rows.addRow(QVariantList{++number, l.heskod, registryText(kind, l.heskod, l.sicil, beltar), l.acik, l.olcu,
-                                 l.miktar, l.bfiyat, amount(l.toplam)});
+                                 amount(l.miktar), amount(l.bfiyat), amount(l.toplam)});
         groupVat += l.kdv;
         groupAmount += l.toplam;
     }
@@ -214,7 +215,7 @@ ReportDefinition TransactionSlipPrintout::definition(const Head& h)
                                   QStringLiteral("Yukarıda gösterilen ") + (own ? date(h.tarih) : QString())));
         s.add(ReportElement::text({left + 1, 10, w - 2, 4},
                                   (own ? QString::number(h.lineCount) : QString()) + QStringLiteral(" kalem, toplam ") +
-                                      (own ? TurkishFormat::number(h.general.toDouble(), kMoney) : QString()) +
+                                      (own ? TurkishFormat::number(h.general, kMoney) : QString()) +
                                       QStringLiteral(" YTL. taşınırın")));
         s.add(ReportElement::text({left + 1, 14, w - 2, 4}, recorded).bold());
         s.add(ReportElement::text({left + 1, 19, w - 2, 4}, QStringLiteral("Taşınır Kayıt ve Kontrol Yetkilisinin")));
@@ -252,9 +253,9 @@ DbError TransactionSlipPrintout::readLines(const Session& session, int kayno, QL
         l.acik = q.text(1);
         l.sicil = q.value(2).toInt();
         l.olcu = q.text(3);
-        l.miktar = q.value(4).toDouble();
-        l.bfiyat = q.value(5).toDouble();
-        l.toplam = Currency::fromDouble(l.miktar) * Currency::fromDouble(l.bfiyat);
+        l.miktar = Currency::fromVariant(q.value(4));
+        l.bfiyat = Currency::fromVariant(q.value(5));
+        l.toplam = l.miktar * l.bfiyat;
         l.kdv = Currency::fromVariant(q.value(6));
         lines->append(l);
     }

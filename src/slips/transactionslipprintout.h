@@ -21,8 +21,8 @@ public:
         QString acik; // item name
         int sicil = 0;
         QString olcu;
-        double miktar = 0;
-        double bfiyat = 0;
+        Currency miktar;
+        Currency bfiyat;
         Currency toplam; // MIKTAR × BFIYAT
         Currency kdv;
     };

@@ -2,6 +2,7 @@
 // custody and remaining quantities, and the grouped statements against the plain per-row
 // definition.
 #include "data/datasetgenerator.h"
+#include "platform/report/turkishformat.h"
 #include "reports/stockfigures.h"
 #include "stockfixture.h"
 #include "support/testdatabase.h"
@@ -27,13 +28,13 @@ QStringList describe(const QList<StockLot>& lots)
                    .arg(l.unit, l.code, l.name)
                    .arg(l.registry)
                    .arg(l.measure)
-                   .arg(l.price, 0, 'g', 17)
-                   .arg(l.vatRate, 0, 'g', 17)
-                   .arg(l.discount, 0, 'g', 17)
-                   .arg(l.entered, 0, 'g', 17)
-                   .arg(l.exited, 0, 'g', 12)
-                   .arg(l.custody, 0, 'g', 12)
-                   .arg(l.remaining, 0, 'g', 17)
+                   .arg(l.price.toString())
+                   .arg(l.vatRate.toString())
+                   .arg(l.discount.toString())
+                   .arg(l.entered.toString())
+                   .arg(l.exited.toString())
+                   .arg(l.custody.toString())
+                   .arg(l.remaining.toString())
                    .arg(l.description, l.unitName);
     return out;
 }
@@ -44,10 +45,10 @@ QStringList describe(const QList<StockRow>& rows)
     for (const StockRow& r : rows)
         out << QStringLiteral("%1|%2|%3|G%4|C%5|Z%6|K%7|%8")
                    .arg(r.unit, r.code, r.name)
-                   .arg(r.entered, 0, 'g', 17)
-                   .arg(r.exited, 0, 'g', 12)
-                   .arg(r.custody, 0, 'g', 12)
-                   .arg(r.stock, 0, 'g', 17)
+                   .arg(r.entered.toString())
+                   .arg(r.exited.toString())
+                   .arg(r.custody.toString())
+                   .arg(r.stock.toString())
                    .arg(r.unitName);
     return out;
 }
@@ -72,6 +73,8 @@ private slots:
     void stockListLevels_data();
     void stockListLevels();
     void stockListWarehouseAppliesToExits();
+    void doubleSumsOfQuantitiesMissedTheLastDecimal_data();
+    void doubleSumsOfQuantitiesMissedTheLastDecimal();
     void groupedFiguresEqualPerRowDefinition_data();
     void groupedFiguresEqualPerRowDefinition();
 
@@ -101,13 +104,13 @@ void TestStockFigures::consumableLotsArePerPrice()
     QList<StockLot> lots;
     QVERIFY(!StockFigures(m_db->db()).lots(LotQuery{}, &lots));
     QCOMPARE(lots.size(), 2);
-    QCOMPARE(lots[0].price, 2.5);
-    QCOMPARE(lots[0].entered, 10.0);
-    QCOMPARE(lots[0].exited, 6.0);
-    QCOMPARE(lots[0].remaining, 4.0);
-    QCOMPARE(lots[1].price, 3.0);
-    QCOMPARE(lots[1].exited, 0.0);
-    QCOMPARE(lots[1].remaining, 4.0);
+    QCOMPARE(lots[0].price.toString(), QStringLiteral("2.5000"));
+    QCOMPARE(lots[0].entered.toString(), QStringLiteral("10.0000"));
+    QCOMPARE(lots[0].exited.toString(), QStringLiteral("6.0000"));
+    QCOMPARE(lots[0].remaining.toString(), QStringLiteral("4.0000"));
+    QCOMPARE(lots[1].price.toString(), QStringLiteral("3.0000"));
+    QCOMPARE(lots[1].exited.toString(), QStringLiteral("0.0000"));
+    QCOMPARE(lots[1].remaining.toString(), QStringLiteral("4.0000"));
     QCOMPARE(lots[0].name, QStringLiteral("Roller Kalemler"));
     QCOMPARE(lots[0].unitName, QStringLiteral("MALİ HİZMETLER"));
 }
@@ -126,9 +129,9 @@ void TestStockFigures::exitsWithDifferentDiscountsCountOnce()
     QList<StockLot> lots;
     QVERIFY(!StockFigures(m_db->db()).lots(LotQuery{}, &lots));
     QCOMPARE(lots.size(), 1);
-    QCOMPARE(lots[0].entered, 15.0);
-    QCOMPARE(lots[0].discount, 1.5);
-    QCOMPARE(lots[0].remaining, 3.0);
+    QCOMPARE(lots[0].entered.toString(), QStringLiteral("15.0000"));
+    QCOMPARE(lots[0].discount.toString(), QStringLiteral("1.5000"));
+    QCOMPARE(lots[0].remaining.toString(), QStringLiteral("3.0000"));
 }
 
 void TestStockFigures::missingAndZeroRegistryAreOneLot()
@@ -142,30 +145,32 @@ void TestStockFigures::missingAndZeroRegistryAreOneLot()
     QVERIFY(!StockFigures(m_db->db()).lots(LotQuery{}, &lots));
     QCOMPARE(lots.size(), 1);
     QCOMPARE(lots[0].registry, 0);
-    QCOMPARE(lots[0].remaining, 1.0);
+    QCOMPARE(lots[0].remaining.toString(), QStringLiteral("1.0000"));
 }
 
 void TestStockFigures::durableFigures_data()
 {
     QTest::addColumn<QString>("fate");
-    QTest::addColumn<double>("custody");
-    QTest::addColumn<double>("exited");
-    QTest::addColumn<double>("remaining");
-    QTest::newRow("in stock") << "none" << 0.0 << 0.0 << 1.0;
-    QTest::newRow("in custody counts under Zimmet, not in stock") << "custody" << 1.0 << 0.0 << 0.0;
-    QTest::newRow("released custody is back in stock") << "released" << 0.0 << 0.0 << 1.0;
-    QTest::newRow("written off") << "K" << 0.0 << 1.0 << 0.0;
-    QTest::newRow("transferred") << "B" << 0.0 << 1.0 << 0.0;
-    QTest::newRow("written off by another unit does not count") << "K other unit" << 0.0 << 0.0 << 1.0;
-    QTest::newRow("an exit slip does not count for durables") << "Ç" << 0.0 << 0.0 << 1.0;
+    QTest::addColumn<QString>("custody");
+    QTest::addColumn<QString>("exited");
+    QTest::addColumn<QString>("remaining");
+    const QString zero = QStringLiteral("0.0000");
+    const QString one = QStringLiteral("1.0000");
+    QTest::newRow("in stock") << "none" << zero << zero << one;
+    QTest::newRow("in custody counts under Zimmet, not in stock") << "custody" << one << zero << zero;
+    QTest::newRow("released custody is back in stock") << "released" << zero << zero << one;
+    QTest::newRow("written off") << "K" << zero << one << zero;
+    QTest::newRow("transferred") << "B" << zero << one << zero;
+    QTest::newRow("written off by another unit does not count") << "K other unit" << zero << zero << one;
+    QTest::newRow("an exit slip does not count for durables") << "Ç" << zero << zero << one;
 }
 
 void TestStockFigures::durableFigures()
 {
     QFETCH(QString, fate);
-    QFETCH(double, custody);
-    QFETCH(double, exited);
-    QFETCH(double, remaining);
+    QFETCH(QString, custody);
+    QFETCH(QString, exited);
+    QFETCH(QString, remaining);
     Line carpet{kCarpet, 1, 450};
     carpet.registry = 7;
     m_fx->move(QStringLiteral("G"), QStringLiteral("B01"), carpet);
@@ -188,13 +193,13 @@ void TestStockFigures::durableFigures()
     QVERIFY(!StockFigures(m_db->db()).lots(q, &lots));
     QCOMPARE(lots.size(), 1);
     QCOMPARE(lots[0].registry, 7);
-    QCOMPARE(lots[0].custody, custody);
-    QCOMPARE(lots[0].exited, exited);
-    QCOMPARE(lots[0].remaining, remaining);
+    QCOMPARE(lots[0].custody.toString(), custody);
+    QCOMPARE(lots[0].exited.toString(), exited);
+    QCOMPARE(lots[0].remaining.toString(), remaining);
 
     q.inStockOnly = true;
     QVERIFY(!StockFigures(m_db->db()).lots(q, &lots));
-    QCOMPARE(lots.size(), remaining == 0 ? 0 : 1);
+    QCOMPARE(lots.size(), remaining == QLatin1String("0.0000") ? 0 : 1);
 }
 
 void TestStockFigures::vehicleTextFromReleasedCustody()
@@ -337,10 +342,10 @@ void TestStockFigures::stockListLevels()
     for (const StockRow& r : found)
         got << QStringLiteral("%1|%2|G%3|C%4|Z%5|K%6")
                    .arg(r.unit, r.code)
-                   .arg(r.entered)
-                   .arg(r.exited)
-                   .arg(r.custody)
-                   .arg(r.stock);
+                   .arg(TurkishFormat::general(r.entered))
+                   .arg(TurkishFormat::general(r.exited))
+                   .arg(TurkishFormat::general(r.custody))
+                   .arg(TurkishFormat::general(r.stock));
     QCOMPARE(got, rows);
 }
 
@@ -355,12 +360,61 @@ void TestStockFigures::stockListWarehouseAppliesToExits()
     QList<StockRow> rows;
     QVERIFY(!StockFigures(m_db->db()).stockRows(q, &rows));
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0].entered, 10.0);
-    QCOMPARE(rows[0].exited, 0.0);
-    QCOMPARE(rows[0].stock, 10.0);
+    QCOMPARE(rows[0].entered.toString(), QStringLiteral("10.0000"));
+    QCOMPARE(rows[0].exited.toString(), QStringLiteral("0.0000"));
+    QCOMPARE(rows[0].stock.toString(), QStringLiteral("10.0000"));
     q.warehouseCode = QStringLiteral("02");
     QVERIFY(!StockFigures(m_db->db()).stockRows(q, &rows));
-    QCOMPARE(rows[0].stock, 1.0);
+    QCOMPARE(rows[0].stock.toString(), QStringLiteral("1.0000"));
+}
+
+// Quantities used to be summed as DOUBLE PRECISION and rounded to four decimals afterwards: twenty
+// entries of 9.876.543.210,0001 summed to …200,00189 and were taken as …200,0019, and ten of
+// 10,0255 to 100,25499999999998, which only the rounding saved. Summed as fixed point, the stock
+// row and the lot hold the exact figures, in the grouped statements and the per-row definition.
+void TestStockFigures::doubleSumsOfQuantitiesMissedTheLastDecimal_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<QString>("entered");
+    QTest::newRow("ten entries of 10,0255") << 10 << 10.0255 << "100.2550";
+    QTest::newRow("twenty entries of 9.876.543.210,0001") << 20 << 9876543210.0001 << "197530864200.0020";
+}
+
+void TestStockFigures::doubleSumsOfQuantitiesMissedTheLastDecimal()
+{
+    QFETCH(int, lines);
+    QFETCH(double, quantity);
+    QFETCH(QString, entered);
+    // The same doubles added one by one drift from the exact figure.
+    double naive = 0;
+    for (int i = 0; i < lines; ++i)
+        naive += quantity;
+    QVERIFY(naive != Currency::parse(entered)->toDouble());
+
+    for (int i = 0; i < lines; ++i)
+        m_fx->move(QStringLiteral("G"), QStringLiteral("B01"), Line{kPen, quantity, 1});
+    m_fx->move(QStringLiteral("Ç"), QStringLiteral("B01"), Line{kPen, quantity, 1});
+    QVERIFY2(m_fx->error.isEmpty(), qPrintable(m_fx->error));
+    const QString stock = (*Currency::parse(entered) - Currency::fromDouble(quantity)).toString();
+
+    const StockFigures figures(m_db->db());
+    QList<StockRow> rows, rowsPerRow;
+    QVERIFY(!figures.stockRows(StockListQuery{}, &rows));
+    QVERIFY(!figures.stockRowsPerRow(StockListQuery{}, &rowsPerRow));
+    for (const QList<StockRow>& r : {rows, rowsPerRow}) {
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].entered.toString(), entered);
+        QCOMPARE(r[0].stock.toString(), stock);
+    }
+    QList<StockLot> lots, lotsPerRow;
+    QVERIFY(!figures.lots(LotQuery{}, &lots));
+    QVERIFY(!figures.lotsPerRow(LotQuery{}, &lotsPerRow));
+    for (const QList<StockLot>& l : {lots, lotsPerRow}) {
+        QCOMPARE(l.size(), 1);
+        QCOMPARE(l[0].entered.toString(), entered);
+        QCOMPARE(l[0].remaining.toString(), stock);
+    }
 }
 
 void TestStockFigures::groupedFiguresEqualPerRowDefinition_data()

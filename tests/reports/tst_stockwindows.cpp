@@ -3,12 +3,15 @@
 #include "platform/report/printerdialog.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportrenderer.h"
+#include "platform/report/turkishformat.h"
 #include "reports/stockdetailprintout.h"
+#include "reports/stocklistlogic.h"
 #include "reports/stocklistprintout.h"
 #include "reports/stocklistwindow.h"
 #include "reports/stocklotmodel.h"
 #include "reports/stockpickerdialog.h"
 #include "reports/stockrowmodel.h"
+#include "reports/stockstatuslogic.h"
 #include "reports/stockstatusprintout.h"
 #include "reportworkstation.h"
 #include "stockfixture.h"
@@ -50,6 +53,8 @@ private slots:
     void reportShownFlagStopsReloadAfterPreview();
     void stockListPrintoutsAndExport();
     void findThroughThePicker();
+    void doubleSumsOfQuantitiesPrintedAKurusShort_data();
+    void doubleSumsOfQuantitiesPrintedAKurusShort();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -182,10 +187,10 @@ void TestStockWindows::pickerReturnsALotToItsCaller()
     const StockPick& lot = picker.result();
     QCOMPARE(lot.code, kPen);
     QCOMPARE(lot.measure, QStringLiteral("ADET"));
-    QCOMPARE(lot.quantity, 15.0);
-    QCOMPARE(lot.price, 2.5);
-    QCOMPARE(lot.discount, 1.25);
-    QCOMPARE(lot.vatRate, 8.0);
+    QCOMPARE(lot.quantity.toString(), QStringLiteral("15.0000"));
+    QCOMPARE(lot.price.toString(), QStringLiteral("2.5000"));
+    QCOMPARE(lot.discount.toString(), QStringLiteral("1.2500"));
+    QCOMPARE(lot.vatRate.toString(), QStringLiteral("8.0000"));
     QCOMPARE(lot.registry, 0);
 
     // "ESC-Çıkış" hands back nothing.
@@ -353,6 +358,65 @@ void TestStockWindows::findThroughThePicker()
     const int row = list.grid()->currentIndex().row();
     QCOMPARE(list.model()->index(row, 1).data().toString(), kPen);
     QCOMPARE(list.model()->index(row, 0).data().toString(), QStringLiteral("B01"));
+}
+
+// Quantities added up as doubles printed a kuruş short: ten entries of 10,0255 summed to
+// 100,25499999999998, and even the stock rounded back to a double (100,255 is
+// 100,25499999999999545) printed "100,25" under "#,0.00". Held as amounts, the lists show the
+// exact stock and their printed totals take the half up.
+void TestStockWindows::doubleSumsOfQuantitiesPrintedAKurusShort_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<QString>("shown");   // the grids' general number
+    QTest::addColumn<QString>("printed"); // the printouts' "Toplam", "#,0.00"
+    QTest::newRow("ten entries of 10,0255") << 10 << 10.0255 << "100,255"
+                                            << "100,26";
+    QTest::newRow("ten entries of 3,0555") << 10 << 3.0555 << "30,555"
+                                           << "30,56";
+}
+
+void TestStockWindows::doubleSumsOfQuantitiesPrintedAKurusShort()
+{
+    QFETCH(int, lines);
+    QFETCH(double, quantity);
+    QFETCH(QString, shown);
+    QFETCH(QString, printed);
+    // The trap is real: the same quantities added as doubles print otherwise.
+    double naive = 0;
+    for (int i = 0; i < lines; ++i)
+        naive += quantity;
+    QVERIFY(TurkishFormat::money(naive) != printed);
+
+    const QString code = QStringLiteral("150.01.01.02");
+    for (int i = 0; i < lines; ++i)
+        m_fx->move(QStringLiteral("G"), QStringLiteral("B01"), Line{code, quantity, 1});
+    QVERIFY2(m_fx->error.isEmpty(), qPrintable(m_fx->error));
+
+    StockListLogic list(m_ws->session);
+    list.query.codePrefix = code;
+    QVERIFY(!list.refresh());
+    QCOMPARE(list.rows().size(), 1);
+    StockRowModel rowModel(list);
+    QCOMPARE(rowModel.index(0, 3).data().toString(), shown);
+    QCOMPARE(rowModel.index(0, 6).data().toString(), shown);
+    const PageModel listPage =
+        ReportRenderer(StockListPrintout::definition({}, {}, QDate(2026, 5, 4))).render(list.printRows());
+    QCOMPARE(listPage.texts(0, ReportBand::Type::Summary), (QStringList{QStringLiteral("Toplam"), printed}));
+
+    StockStatusLogic status(m_ws->session);
+    QVERIFY(!status.open(0));
+    status.query.codePrefix = code;
+    QVERIFY(!status.refresh());
+    QCOMPARE(status.lots().size(), 1);
+    StockLotModel lotModel(status);
+    QCOMPARE(lotModel.index(0, 7).data().toString(), shown);
+    QCOMPARE(lotModel.index(0, 10).data().toString(), shown);
+    const PageModel statusPage = ReportRenderer(StockStatusPrintout::definition(QDate(2026, 5, 4)))
+                                     .render(StockStatusPrintout::rows(status.lots()));
+    QVERIFY(statusPage.texts(0, ReportBand::Type::Detail).contains(shown));
+    // Entered and in stock; nothing in custody or gone out.
+    QCOMPARE(statusPage.texts(0, ReportBand::Type::Summary).count(printed), 2);
 }
 
 QTEST_MAIN(TestStockWindows)

@@ -68,8 +68,8 @@ int TestEntrySlipLogic::savedSlip(const QString& code, double qty, double price)
     logic.header().set("TARIH", QDate(2026, 1, 10));
     const int row = logic.appendLine();
     logic.typeCode(row, code);
-    logic.setNumber(row, EntrySlipLogic::Field::Quantity, qty);
-    logic.setNumber(row, EntrySlipLogic::Field::Price, price);
+    logic.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromDouble(qty));
+    logic.setNumber(row, EntrySlipLogic::Field::Price, Currency::fromDouble(price));
     return logic.save() ? logic.header().kayno() : 0;
 }
 
@@ -102,7 +102,7 @@ void TestEntrySlipLogic::typedCode()
     QCOMPARE(m_ws->messages.shown, messages);
     // The measure defaulted to the first one; the rate came from the plan (accounts 150/255 carry 20).
     QCOMPARE(m_logic->lines().at(row).olcu, QStringLiteral("ADET"));
-    QCOMPARE(m_logic->lines().at(row).kdvor, 20.0);
+    QCOMPARE(m_logic->lines().at(row).kdvor.toString(), QStringLiteral("20.0000"));
 }
 
 void TestEntrySlipLogic::registryNumberEditableOnDurableLinesOnly()
@@ -144,8 +144,8 @@ void TestEntrySlipLogic::typedRegistryNumber()
     m_logic->typeCode(row, kDesk);
     QCOMPARE(m_logic->typeRegistryNumber(row, typed), message.isEmpty());
     QCOMPARE(m_ws->messages.last(), message);
-    m_logic->setNumber(row, EntrySlipLogic::Field::Price, 10);
-    m_logic->setNumber(row, EntrySlipLogic::Field::Quantity, 1);
+    m_logic->setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(10));
+    m_logic->setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(1));
     QVERIFY(m_logic->save());
     // A refused number leaves the line to be numbered on save (the generator stands at 1).
     QCOMPARE(scalar(m_ws->dm.mainConnection(), "SELECT SICIL FROM TASHAR WHERE KAYNO = ?", {m_logic->header().kayno()})
@@ -185,11 +185,11 @@ void TestEntrySlipLogic::quantityBelowIssuedIsRefused()
                         {kPen}));
     EntrySlipLogic logic(m_ws->session);
     QVERIFY(!logic.prepare(1, kayno));
-    logic.setNumber(0, EntrySlipLogic::Field::Quantity, 7);
+    logic.setNumber(0, EntrySlipLogic::Field::Quantity, Currency::fromInt(7));
     m_ws->messages.clear();
     QVERIFY(!logic.save());
     QCOMPARE(m_ws->messages.shown, QStringList{QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Az Olamaz...")});
-    logic.setNumber(0, EntrySlipLogic::Field::Quantity, 8);
+    logic.setNumber(0, EntrySlipLogic::Field::Quantity, Currency::fromInt(8));
     QVERIFY(logic.save());
 }
 
@@ -231,8 +231,8 @@ void TestEntrySlipLogic::requestImport()
     // A line with a price: refused before the finder opens.
     const int row = m_logic->appendLine();
     m_logic->typeCode(row, kPen);
-    m_logic->setNumber(row, EntrySlipLogic::Field::Price, 1);
-    m_logic->setNumber(row, EntrySlipLogic::Field::Quantity, 1);
+    m_logic->setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(1));
+    m_logic->setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(1));
     m_ws->messages.clear();
     QVERIFY(!m_logic->importRequest([&] {
         ++asked;
@@ -242,7 +242,7 @@ void TestEntrySlipLogic::requestImport()
     QCOMPARE(m_ws->messages.shown,
              QStringList{QStringLiteral("DİKKAT! Aktarma işleminin yapılabilmesi için fiş içeriği boş olmalıdır.")});
     // A line with price 0 does not stop it.
-    m_logic->setNumber(row, EntrySlipLogic::Field::Price, 0);
+    m_logic->setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(0));
     m_ws->messages.clear();
     QVERIFY(m_logic->importRequest([&] {
         ++asked;
@@ -253,9 +253,9 @@ void TestEntrySlipLogic::requestImport()
     QCOMPARE(m_logic->header().value("KURKOD").toInt(), 1);
     const SlipLine& imported = m_logic->lines().last();
     QCOMPARE(imported.olcu, QStringLiteral("KG"));
-    QCOMPARE(imported.miktar, 3.0);
-    QCOMPARE(imported.kdvor, 18.0);
-    QCOMPARE(imported.kdv, 1.35);
+    QCOMPARE(imported.miktar.toString(), QStringLiteral("3.0000"));
+    QCOMPARE(imported.kdvor.toString(), QStringLiteral("18.0000"));
+    QCOMPARE(imported.kdv.toString(), QStringLiteral("1.3500"));
     QCOMPARE(m_logic->store().totals.general.toString(), QStringLiteral("8.8500"));
     QCOMPARE(scalar(db, "SELECT TKAYNO FROM ISTEK").toInt(), m_logic->header().kayno());
 }
@@ -264,8 +264,8 @@ void TestEntrySlipLogic::printThenCancelLeavesNothing()
 {
     const int row = m_logic->appendLine();
     m_logic->typeCode(row, kDesk);
-    m_logic->setNumber(row, EntrySlipLogic::Field::Quantity, 1);
-    m_logic->setNumber(row, EntrySlipLogic::Field::Price, 250);
+    m_logic->setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(1));
+    m_logic->setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(250));
     QTemporaryDir dir;
     ScriptedPrinterDialog printer(dir.filePath("slip.pdf"));
     ReportOutput output(m_ws->messages, printer);
@@ -286,8 +286,8 @@ void TestEntrySlipLogic::printThenCancelLeavesNothing()
     m_logic->header().set("TARIH", QDate(2026, 2, 2));
     const int again = m_logic->appendLine();
     m_logic->typeCode(again, kPen);
-    m_logic->setNumber(again, EntrySlipLogic::Field::Quantity, 1);
-    m_logic->setNumber(again, EntrySlipLogic::Field::Price, 3);
+    m_logic->setNumber(again, EntrySlipLogic::Field::Quantity, Currency::fromInt(1));
+    m_logic->setNumber(again, EntrySlipLogic::Field::Price, Currency::fromInt(3));
     printer.answers = {0};
     QVERIFY(!m_logic->print(output));
     QCOMPARE(m_logic->store().mode(), 0);

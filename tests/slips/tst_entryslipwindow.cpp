@@ -195,8 +195,8 @@ void TestEntrySlipWindow::closesOnlyByItsCommandsOrAfterAPrint()
     EntrySlipLogic& logic = window.logic();
     const int row = logic.appendLine();
     QCOMPARE(logic.typeCode(row, kPen), EntrySlipLogic::CodeResult::Taken);
-    logic.setNumber(row, EntrySlipLogic::Field::Quantity, 2);
-    logic.setNumber(row, EntrySlipLogic::Field::Price, 5);
+    logic.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(2));
+    logic.setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(5));
     window.lineModel()->refresh();
     QTest::keyClick(&window, Qt::Key_F7);
     QCOMPARE(previews, 1);

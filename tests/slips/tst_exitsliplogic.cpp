@@ -83,7 +83,8 @@ void TestExitSlipLogic::line(int kayno, int harno, const QString& code, double q
 int TestExitSlipLogic::newLine(ExitSlipLogic& exit, double price, double quantity)
 {
     const int row = exit.store().appendLine();
-    exit.takeStock(row, {kPaper, QStringLiteral("ADET"), quantity, price, 0, 20});
+    exit.takeStock(row, {kPaper, QStringLiteral("ADET"), Currency::fromDouble(quantity), Currency::fromDouble(price),
+                         Currency(), Currency::fromInt(20)});
     return row;
 }
 
@@ -106,8 +107,8 @@ void TestExitSlipLogic::typedQuantity()
     QCOMPARE(exit.header().text(QStringLiteral("GBKOD")), exit.header().bkod());
     const int row = newLine(exit, 5, 1);
     QCOMPARE(exit.available(row), Currency::fromDouble(6)); // unit 02's stock counts; "D" does not
-    QCOMPARE(exit.typeQuantity(row, quantity), taken);
-    QCOMPARE(exit.lines().at(row).miktar, taken ? quantity : 1.0);
+    QCOMPARE(exit.typeQuantity(row, Currency::fromDouble(quantity)), taken);
+    QCOMPARE(exit.lines().at(row).miktar, Currency::fromDouble(taken ? quantity : 1.0));
     QCOMPARE(m_ws->messages.shown,
              taken ? QStringList{}
                    : QStringList{QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...")});
@@ -130,10 +131,10 @@ void TestExitSlipLogic::twoLinesOfOneLotCannotTakeItTwice()
 
     // Typing sees what the other line takes; lowering a quantity is always possible.
     m_ws->messages.clear();
-    QVERIFY(exit.typeQuantity(second, 2));
-    QVERIFY(!exit.typeQuantity(second, 3));
-    QVERIFY(exit.typeQuantity(first, 4));
-    QVERIFY(!exit.typeQuantity(first, 5));
+    QVERIFY(exit.typeQuantity(second, Currency::fromInt(2)));
+    QVERIFY(!exit.typeQuantity(second, Currency::fromInt(3)));
+    QVERIFY(exit.typeQuantity(first, Currency::fromInt(4)));
+    QVERIFY(!exit.typeQuantity(first, Currency::fromInt(5)));
     QCOMPARE(m_ws->messages.shown,
              (QStringList{QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz..."),
                           QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...")}));

@@ -45,9 +45,9 @@ void TestExitSlipWindow::stockLineQuantityAndSave()
         StockPick p;
         p.code = QStringLiteral("150.01.01.01");
         p.measure = QStringLiteral("ADET");
-        p.quantity = 10;
-        p.price = 5;
-        p.vatRate = 20;
+        p.quantity = Currency::fromInt(10);
+        p.price = Currency::fromInt(5);
+        p.vatRate = Currency::fromInt(20);
         return p;
     };
     window.prepare(0);
@@ -65,7 +65,7 @@ void TestExitSlipWindow::stockLineQuantityAndSave()
     QCOMPARE(ws.messages.shown, QStringList{QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...")});
     QCOMPARE(window.lineModel()->item(0, 4)->text(), QStringLiteral("10"));
     window.lineModel()->item(0, 4)->setText(QStringLiteral("4"));
-    QCOMPARE(window.logic().lines().at(0).miktar, 4.0);
+    QCOMPARE(window.logic().lines().at(0).miktar.toString(), QStringLiteral("4.0000"));
 
     // The title-bar close is refused before F5.
     window.close();

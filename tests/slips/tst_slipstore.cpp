@@ -18,12 +18,12 @@ int addLine(SlipStore& store, const QString& code, double qty, double price, dou
     SlipLine& l = store.lines[row];
     l.heskod = code;
     l.olcu = QStringLiteral("ADET");
-    l.miktar = qty;
-    l.bfiyat = price;
-    l.iskonto = discount;
-    l.kdvor = rate;
-    if (const auto vat = SlipArithmetic::lineVat(qty, price, discount, rate))
-        l.kdv = vat->toDouble();
+    l.miktar = Currency::fromDouble(qty);
+    l.bfiyat = Currency::fromDouble(price);
+    l.iskonto = Currency::fromDouble(discount);
+    l.kdvor = Currency::fromDouble(rate);
+    if (const auto vat = SlipArithmetic::lineVat(l.miktar, l.bfiyat, l.iskonto, l.kdvor))
+        l.kdv = *vat;
     l.dirty = true;
     return row;
 }
@@ -115,7 +115,8 @@ void TestSlipStore::lineVat()
     QFETCH(double, discount);
     QFETCH(double, rate);
     QFETCH(QString, vat);
-    const auto result = SlipArithmetic::lineVat(qty, price, discount, rate);
+    const auto result = SlipArithmetic::lineVat(Currency::fromDouble(qty), Currency::fromDouble(price),
+                                                Currency::fromDouble(discount), Currency::fromDouble(rate));
     QCOMPARE(result ? result->toString() : QString(), vat);
 }
 

@@ -1,6 +1,7 @@
 // The slip printout: the print list (groups, VAT and total rows, closing rows per slip kind,
 // filler rows), registry texts, and the laid-out page of a stored slip.
 #include "platform/report/reportrenderer.h"
+#include "platform/report/turkishformat.h"
 #include "slipfixture.h"
 #include "slips/slipstore.h"
 #include "slips/transactionslipprintout.h"
@@ -16,9 +17,9 @@ Line line(const QString& code, double qty, double price, double vat, int sicil =
     l.heskod = code;
     l.acik = QStringLiteral("AD ") + code;
     l.olcu = QStringLiteral("ADET");
-    l.miktar = qty;
-    l.bfiyat = price;
-    l.toplam = Currency::fromDouble(qty) * Currency::fromDouble(price);
+    l.miktar = Currency::fromDouble(qty);
+    l.bfiyat = Currency::fromDouble(price);
+    l.toplam = l.miktar * l.bfiyat;
     l.kdv = Currency::fromDouble(vat);
     l.sicil = sicil;
     return l;
@@ -62,6 +63,8 @@ private slots:
     void registryText_data();
     void registryText();
     void storedSlipPrintsOnOnePage();
+    void doubleSumOfLineAmountsPrintedAKurusShort_data();
+    void doubleSumOfLineAmountsPrintedAKurusShort();
 };
 
 void TestTransactionSlipPrintout::printList_data()
@@ -148,9 +151,9 @@ void TestTransactionSlipPrintout::storedSlipPrintsOnOnePage()
         const int row = store.appendLine();
         store.lines[row].heskod = code;
         store.lines[row].olcu = "ADET";
-        store.lines[row].miktar = qty;
-        store.lines[row].bfiyat = price;
-        store.lines[row].kdv = vat;
+        store.lines[row].miktar = Currency::fromDouble(qty);
+        store.lines[row].bfiyat = Currency::fromDouble(price);
+        store.lines[row].kdv = Currency::fromDouble(vat);
         store.lines[row].dirty = true;
     };
     add("253.02.01.01.01", 1, 1000, 200);
@@ -182,6 +185,75 @@ void TestTransactionSlipPrintout::storedSlipPrintsOnOnePage()
     QVERIFY(summary.contains("3 kalem, toplam 1.209,00 YTL. taşınırın"));
     QVERIFY(summary.contains("Adı Soyadı : TESLİMCİ"));
     QVERIFY(summary.contains("Adı Soyadı : KEMAL KONTROL"));
+}
+
+// Line amounts added up as doubles fall just below a half kuruş (ten lines of 10,0255 make
+// 100,25499999999998), and even the exact total taken back to a double prints a kuruş short
+// (100,255 is 100,25499999999999545 as a double). The totals are exact amounts and print with
+// the half going up.
+void TestTransactionSlipPrintout::doubleSumOfLineAmountsPrintedAKurusShort_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<double>("qty");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("goods");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("ten lines of 10,0255") << 10 << 1.0 << 10.0255 << "100.2550"
+                                          << "100,26";
+    QTest::newRow("ten lines of 3 × 1,0185") << 10 << 3.0 << 1.0185 << "30.5550"
+                                             << "30,56";
+    QTest::newRow("five lines of 3 × 1,001") << 5 << 3.0 << 1.001 << "15.0150"
+                                             << "15,02";
+}
+
+void TestTransactionSlipPrintout::doubleSumOfLineAmountsPrintedAKurusShort()
+{
+    QFETCH(int, lines);
+    QFETCH(double, qty);
+    QFETCH(double, price);
+    QFETCH(QString, goods);
+    QFETCH(QString, printed);
+    // The trap is real: the same amounts added as doubles print otherwise.
+    double naive = 0;
+    for (int i = 0; i < lines; ++i)
+        naive += qty * price;
+    QVERIFY(TurkishFormat::money(naive) != printed);
+
+    TestDatabase database;
+    QVERIFY2(database.isValid(), qPrintable(database.error()));
+    seedSlipReferences(database.db());
+    database.close();
+    Workstation ws;
+    QVERIFY(ws.connect(database));
+    SlipStore store(ws.session, SlipKind::Entry);
+    QVERIFY(!store.openNew());
+    store.header.set("TARIH", QDate(2026, 3, 4));
+    for (int i = 0; i < lines; ++i) {
+        const int row = store.appendLine();
+        store.lines[row].heskod = QStringLiteral("150.01.01.04");
+        store.lines[row].olcu = QStringLiteral("ADET");
+        store.lines[row].miktar = Currency::fromDouble(qty);
+        store.lines[row].bfiyat = Currency::fromDouble(price);
+        store.lines[row].dirty = true;
+    }
+    QVERIFY(!store.recomputeTotals());
+    QCOMPARE(store.totals.goods.toString(), goods);
+    QCOMPARE(store.totals.general.toString(), goods);
+    QCOMPARE(Currency::fromVariant(store.header.value("TUTAR")).toString(), goods);
+    QVERIFY(!store.storeSlip());
+
+    DbError e;
+    const PageModel model = TransactionSlipPrintout::render(ws.session, store, &e);
+    QVERIFY2(!e, qPrintable(e.text()));
+    const QStringList detail = model.texts(0, ReportBand::Type::Detail);
+    const qsizetype group = detail.indexOf(QStringLiteral("TOPLAM"));
+    QVERIFY(group > 0);
+    QCOMPARE(detail.mid(group, 4), (QStringList{QStringLiteral("TOPLAM"), {}, {}, printed}));
+    const qsizetype total = detail.indexOf(QStringLiteral("G.Toplam"));
+    QVERIFY(total > 0);
+    QCOMPARE(detail.mid(total, 4), (QStringList{QStringLiteral("G.Toplam"), {}, {}, printed}));
+    QVERIFY(model.texts(0, ReportBand::Type::Summary)
+                .contains(QStringLiteral("%1 kalem, toplam %2 YTL. taşınırın").arg(lines).arg(printed)));
 }
 
 QTEST_MAIN(TestTransactionSlipPrintout)

@@ -4,10 +4,17 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <optional>
 
 // A money amount (or a quantity taken the same way) held as a 64-bit integer count of
 // ten-thousandths: four decimals, exact sums, no binary fractions. The database keeps doubles;
-// every value read from it passes through fromDouble() before it is added or multiplied.
+// every value read from it passes through fromVariant() (or fromDouble()) before it is added or
+// multiplied, and a parameter is bound with toVariant(). Sums the database computes for us are
+// taken over CAST(… AS NUMERIC(18,4)), which is the same fixed point.
+//
+// Rows handed to the report engine or to a model carry QVariant::fromValue(Currency): the
+// engine's formats print it exactly and its sums add it exactly. toDouble() is for the few places
+// that really need a double (a spreadsheet cell).
 //
 // Rounding:
 // - to four decimals (a double taken as an amount, a product, a quotient): a half goes to the even
@@ -29,12 +36,19 @@ public:
     // The nearest amount of four decimals; a half goes to the even neighbour. Values too large
     // for the type (about ±922 trillion) saturate.
     static Currency fromDouble(double value);
-    // A database value: null and non-numbers give 0.
+    // A database value (DOUBLE PRECISION, NUMERIC, an integer, a Currency in a QVariant, or a
+    // text in C notation such as "-12.3456", read exactly): null and non-numbers give 0.
     static Currency fromVariant(const QVariant& value);
     static constexpr Currency fromInt(qint64 units) { return fromRaw(units * scale); }
+    // A number typed the way the program shows numbers: "1.234,5678" (dots group thousands),
+    // "10,555", or "10.5" with a decimal point where the dots cannot be group separators ("1.234"
+    // is 1234). More than four decimals round half to the even neighbour. Nothing for an empty or
+    // malformed text or one too large for the type.
+    static std::optional<Currency> parse(const QString& text);
 
     constexpr qint64 raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / double(scale); }
+    // The value bound to a DOUBLE PRECISION parameter: the double nearest the amount.
     QVariant toVariant() const { return toDouble(); }
     // "1234.5600"-style plain text with four decimals (for logs and tests).
     QString toString() const;
@@ -71,5 +85,11 @@ public:
 private:
     qint64 m_raw = 0;
 };
+
+// Amounts as hash keys (a unit price telling lots apart).
+inline size_t qHash(Currency c, size_t seed = 0) noexcept
+{
+    return qHash(c.raw(), seed);
+}
 
 Q_DECLARE_METATYPE(Currency)

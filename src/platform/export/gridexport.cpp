@@ -1,5 +1,6 @@
 #include "platform/export/gridexport.h"
 
+#include "platform/db/currency.h"
 #include "platform/ui/messages.h"
 
 #include <QAbstractItemModel>
@@ -110,18 +111,21 @@ QByteArray cellString(const QString& text)
     return text.left(kMaxTextLength).toUtf8();
 }
 
-// The value of a money cell: numbers as they are (to four decimals, like the amounts the program
-// keeps), empty cells as 0, texts when they read as a number; nothing for other texts.
-std::optional<double> moneyValue(const QVariant& value, const QLocale& turkish)
+// The value of a money cell: amounts as they are, other numbers to four decimals (like the
+// amounts the program keeps), empty cells as 0, texts when they read as a number; nothing for
+// other texts.
+std::optional<Currency> moneyValue(const QVariant& value, const QLocale& turkish)
 {
     if (!value.isValid() || value.isNull())
-        return 0.0;
+        return Currency();
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>();
     double v = 0;
     bool ok = false;
     if (value.typeId() == QMetaType::QString) {
         const QString text = value.toString().trimmed();
         if (text.isEmpty())
-            return 0.0;
+            return Currency();
         v = QLocale::c().toDouble(text, &ok);
         if (!ok)
             v = turkish.toDouble(text, &ok);
@@ -130,7 +134,7 @@ std::optional<double> moneyValue(const QVariant& value, const QLocale& turkish)
     }
     if (!ok || !std::isfinite(v))
         return std::nullopt;
-    return std::round(v * 10000.0) / 10000.0;
+    return Currency::fromDouble(v);
 }
 
 // The text of a text cell: dates in the Turkish way, numbers with a decimal comma.
@@ -282,7 +286,7 @@ bool GridExport::writeWorkbook(const QAbstractItemModel& model, const QList<int>
     for (int c = columns.size(); c < kLetterColumns; ++c)
         worksheet_write_blank(ws, kHeaderRow, c, f.bold);
 
-    QList<double> sums(columns.size(), 0.0);
+    QList<Currency> sums(columns.size());
     QList<bool> isMoney(columns.size());
     for (int c = 0; c < columns.size(); ++c)
         isMoney[c] = description.isMoneyColumn(c);
@@ -296,11 +300,11 @@ bool GridExport::writeWorkbook(const QAbstractItemModel& model, const QList<int>
                 QVariant value = model.data(index, Qt::EditRole);
                 if (!value.isValid())
                     value = model.data(index, Qt::DisplayRole);
-                if (const std::optional<double> amount = moneyValue(value, turkish)) {
-                    worksheet_write_number(ws, row, c, *amount, f.money);
+                if (const std::optional<Currency> amount = moneyValue(value, turkish)) {
+                    worksheet_write_number(ws, row, c, amount->toDouble(), f.money);
                     sums[c] += *amount;
                     if (fitsData)
-                        measure(row, c, money.toString(*amount, 'f', 2), false);
+                        measure(row, c, money.toString(amount->toDouble(), 'f', 2), false);
                     continue;
                 }
                 const QString text = cellText(value, turkish);
@@ -323,7 +327,7 @@ bool GridExport::writeWorkbook(const QAbstractItemModel& model, const QList<int>
             continue;
         const QString letter = columnLetters(c);
         const QString formula = QStringLiteral("=SUM(%1%2:%1%3)").arg(letter).arg(kFirstDataRow + 1).arg(totalRow - 1);
-        const double sum = std::round(sums[c] * 10000.0) / 10000.0;
+        const double sum = sums[c].toDouble();
         worksheet_write_formula_num(ws, totalRow - 1, c, formula.toUtf8().constData(), f.total, sum);
         measure(totalRow - 1, c, money.toString(sum, 'f', 2), false);
     }

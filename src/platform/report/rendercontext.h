@@ -25,8 +25,9 @@ public:
 
     // The current row's field; null when there is no current row.
     QVariant value(const QString& field) const;
-    // Sum of a numeric field over the scope's rows, and the number of those rows.
-    double sum(const QString& field) const;
+    // Sum of a numeric field over the scope's rows, and the number of those rows. A field holding
+    // amounts (Currency) sums exactly to a Currency; other numbers sum to a double.
+    QVariant sum(const QString& field) const;
     int count() const { return m_rows && m_last >= m_first ? m_last - m_first + 1 : 0; }
 
     int row() const { return m_row; }

@@ -76,10 +76,28 @@ QString groupThousands(const QString& digits)
     return out;
 }
 
-// Formats the magnitude of value; the caller adds the sign.
-QString applyPicture(double magnitude, const Picture& p)
+// The digits of a magnitude with exactly the picture's decimals: "1234.50".
+QString fixedText(double magnitude, const Picture& p)
 {
-    const QString fixed = QString::number(magnitude, 'f', p.maxDecimals);
+    return QString::number(magnitude, 'f', p.maxDecimals);
+}
+
+QString fixedText(Currency magnitude, const Picture& p)
+{
+    const int kept = qMin(p.maxDecimals, 4);
+    const qint64 raw = magnitude.roundTo(kept).raw();
+    QString text = QString::number(raw / Currency::scale);
+    if (p.maxDecimals > 0) {
+        const QString decimals = QStringLiteral("%1").arg(raw % Currency::scale, 4, 10, QLatin1Char('0'));
+        text += QLatin1Char('.') + decimals.left(kept) + QString(p.maxDecimals - kept, QLatin1Char('0'));
+    }
+    return text;
+}
+
+// Lays the digits of a magnitude ("1234.50", as fixedText gives them) out in the picture; the
+// caller adds the sign.
+QString applyPicture(const QString& fixed, const Picture& p)
+{
     const qsizetype dot = fixed.indexOf(QLatin1Char('.'));
     QString integer = dot < 0 ? fixed : fixed.left(dot);
     QString decimals = dot < 0 ? QString() : fixed.mid(dot + 1);
@@ -106,6 +124,22 @@ bool hasNonZeroDigit(const QString& text)
     return false;
 }
 
+// The mask's sections (positive; negative; zero) applied to a double or an amount.
+template <typename Number> QString formatNumber(bool zero, bool negative, Number magnitude, const QString& mask)
+{
+    const QStringList sections = mask.split(QLatin1Char(';'));
+    auto apply = [](Number m, const QString& section) {
+        const Picture p = parsePicture(section);
+        return applyPicture(fixedText(m, p), p);
+    };
+    if (zero && sections.size() >= 3)
+        return apply(Number(), sections.at(2));
+    if (negative && sections.size() >= 2)
+        return apply(magnitude, sections.at(1));
+    const QString text = apply(magnitude, sections.at(0));
+    return negative && hasNonZeroDigit(text) ? QLatin1Char('-') + text : text;
+}
+
 } // namespace
 
 QString TurkishFormat::number(double value, const QString& mask)
@@ -114,13 +148,32 @@ QString TurkishFormat::number(double value, const QString& mask)
         return {};
     if (mask.isEmpty())
         return general(value);
-    const QStringList sections = mask.split(QLatin1Char(';'));
-    if (value == 0 && sections.size() >= 3)
-        return applyPicture(0, parsePicture(sections.at(2)));
-    if (value < 0 && sections.size() >= 2)
-        return applyPicture(-value, parsePicture(sections.at(1)));
-    const QString text = applyPicture(std::fabs(value), parsePicture(sections.at(0)));
-    return value < 0 && hasNonZeroDigit(text) ? QLatin1Char('-') + text : text;
+    return formatNumber(value == 0, value < 0, std::fabs(value), mask);
+}
+
+QString TurkishFormat::number(Currency value, const QString& mask)
+{
+    if (mask.isEmpty())
+        return general(value);
+    const bool negative = value < Currency();
+    return formatNumber(value.isZero(), negative, negative ? -value : value, mask);
+}
+
+QString TurkishFormat::general(Currency value)
+{
+    if (value.isZero())
+        return QStringLiteral("0");
+    const qint64 raw = value.raw();
+    const qint64 whole = raw / Currency::scale;
+    const qint64 fraction = raw % Currency::scale;
+    QString text = (raw < 0 ? QStringLiteral("-") : QString()) + QString::number(qAbs(whole));
+    if (fraction != 0) {
+        QString decimals = QStringLiteral("%1").arg(qAbs(fraction), 4, 10, QLatin1Char('0'));
+        while (decimals.endsWith(QLatin1Char('0')))
+            decimals.chop(1);
+        text += QLatin1Char(',') + decimals;
+    }
+    return text;
 }
 
 QString TurkishFormat::general(double value)
@@ -158,6 +211,8 @@ QString TurkishFormat::dateTime(const QDateTime& dateTime)
 
 bool TurkishFormat::isNumber(const QVariant& value)
 {
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return true;
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -179,6 +234,8 @@ QString TurkishFormat::display(const QVariant& value, const QString& mask)
 {
     if (!value.isValid() || value.isNull())
         return {};
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return number(value.value<Currency>(), mask);
     if (isNumber(value))
         return number(value.toDouble(), mask);
     switch (value.typeId()) {
@@ -197,6 +254,8 @@ QString TurkishFormat::display(const QVariant& value, const QString& mask)
 
 QString TurkishFormat::displayUnmaskedZero(const QVariant& value, const QString& mask)
 {
+    if (value.metaType() == QMetaType::fromType<Currency>() && value.value<Currency>().isZero())
+        return display(value);
     if (isNumber(value) && value.toDouble() == 0)
         return display(value);
     return display(value, mask);

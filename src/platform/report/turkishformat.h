@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/currency.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -12,11 +14,18 @@
 // negative and zero pictures. So "#,0.00" prints 1.234,56 and 0,00; "#,0" prints 1.235 and 0;
 // "#,#" and "#" print nothing for a zero. An empty mask prints the general number: the shortest
 // text that gives the value back, with a decimal comma and no thousands separators.
+//
+// An amount (Currency) prints exactly: its four decimals are cut to the picture's with a half going
+// away from zero, as printed figures are rounded (1,005 → "1,01"), and its general number is its
+// decimals without trailing zeros. A Currency held in a QVariant prints the same way.
 class TurkishFormat {
 public:
     static QString number(double value, const QString& mask);
+    static QString number(Currency value, const QString& mask);
     static QString money(double value) { return number(value, QStringLiteral("#,0.00")); }
+    static QString money(Currency value) { return number(value, QStringLiteral("#,0.00")); }
     static QString general(double value);
+    static QString general(Currency value);
     static QString date(const QDate& date);
     static QString dateTime(const QDateTime& dateTime);
 

@@ -1,6 +1,8 @@
-// Fixed-point amounts: taking doubles to four decimals, the two roundings, products and quotients.
+// Fixed-point amounts: taking doubles to four decimals, the two roundings, products and quotients,
+// database values and typed texts, amounts inside QVariants and as hash keys.
 #include "platform/db/currency.h"
 
+#include <QSet>
 #include <QTest>
 
 class TestCurrency : public QObject {
@@ -16,6 +18,12 @@ private slots:
     void sumsStayExact();
     void quotientByWholeNumber_data();
     void quotientByWholeNumber();
+    void fromVariant_data();
+    void fromVariant();
+    void parse_data();
+    void parse();
+    void insideVariant();
+    void hashKeys();
 };
 
 void TestCurrency::fromDouble_data()
@@ -118,6 +126,87 @@ void TestCurrency::quotientByWholeNumber()
     QFETCH(qint64, divisor);
     QFETCH(qint64, result);
     QCOMPARE((Currency::fromRaw(raw) / divisor).raw(), result);
+}
+
+void TestCurrency::fromVariant_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<qint64>("raw");
+    QTest::newRow("double") << QVariant(10.555) << qint64(105550);
+    QTest::newRow("integer") << QVariant(12) << qint64(120000);
+    QTest::newRow("long long") << QVariant(qlonglong(-3)) << qint64(-30000);
+    // A NUMERIC read as text: exact even where a double is not.
+    QTest::newRow("numeric text") << QVariant(QStringLiteral("98765432109.8765")) << qint64(987654321098765);
+    QTest::newRow("text, fifth decimal half to even") << QVariant(QStringLiteral("0.00015")) << qint64(2);
+    QTest::newRow("text, negative") << QVariant(QStringLiteral("-0.25")) << qint64(-2500);
+    QTest::newRow("text with exponent") << QVariant(QStringLiteral("1e3")) << qint64(10000000);
+    QTest::newRow("amount") << QVariant::fromValue(Currency::fromRaw(7)) << qint64(7);
+    QTest::newRow("null double") << QVariant(QMetaType::fromType<double>()) << qint64(0);
+    QTest::newRow("invalid") << QVariant() << qint64(0);
+    QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << qint64(0);
+}
+
+void TestCurrency::fromVariant()
+{
+    QFETCH(QVariant, value);
+    QFETCH(qint64, raw);
+    QCOMPARE(Currency::fromVariant(value).raw(), raw);
+}
+
+void TestCurrency::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("raw");
+    QTest::newRow("decimal comma") << "10,555" << true << qint64(105550);
+    QTest::newRow("grouped with decimals") << "1.234,56" << true << qint64(12345600);
+    QTest::newRow("negative, two groups") << "-1.234.567,8" << true << qint64(-12345678000);
+    QTest::newRow("dot that cannot group") << "10.5" << true << qint64(105000);
+    QTest::newRow("dot that groups") << "1.234" << true << qint64(12340000);
+    QTest::newRow("long whole part with a dot") << "1234.5" << true << qint64(12345000);
+    QTest::newRow("blanks and plus") << " +7 " << true << qint64(70000);
+    QTest::newRow("decimals only") << ",5" << true << qint64(5000);
+    QTest::newRow("fifth decimal half to even, down") << "0,00005" << true << qint64(0);
+    QTest::newRow("fifth decimal half to even, up") << "0,00015" << true << qint64(2);
+    QTest::newRow("above the half") << "0,000051" << true << qint64(1);
+    QTest::newRow("empty") << "" << false << qint64(0);
+    QTest::newRow("sign alone") << "-" << false << qint64(0);
+    QTest::newRow("two commas") << "1,2,3" << false << qint64(0);
+    QTest::newRow("misplaced group") << "12.34,5" << false << qint64(0);
+    QTest::newRow("two dots, no groups") << "1.2.3" << false << qint64(0);
+    QTest::newRow("letters") << "12a" << false << qint64(0);
+    QTest::newRow("too large") << "99999999999999999999" << false << qint64(0);
+}
+
+void TestCurrency::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qint64, raw);
+    const std::optional<Currency> parsed = Currency::parse(text);
+    QCOMPARE(parsed.has_value(), ok);
+    if (ok)
+        QCOMPARE(parsed->raw(), raw);
+}
+
+void TestCurrency::insideVariant()
+{
+    const QVariant v = QVariant::fromValue(Currency::fromRaw(12345));
+    QCOMPARE(v.toDouble(), 1.2345);
+    QCOMPARE(v.toString(), QStringLiteral("1.2345"));
+    QCOMPARE(v.value<Currency>(), Currency::fromRaw(12345));
+    // Bound as a parameter of a DOUBLE PRECISION column: a plain double.
+    QCOMPARE(Currency::fromRaw(105550).toVariant().typeId(), int(QMetaType::Double));
+    QCOMPARE(Currency::fromRaw(105550).toVariant().toDouble(), 10.555);
+}
+
+void TestCurrency::hashKeys()
+{
+    // 0.1 + 0.2 is not 0.3 as a double; as amounts the two keys are one.
+    QSet<Currency> keys{Currency::fromDouble(0.1 + 0.2), Currency::fromDouble(0.3)};
+    QCOMPARE(keys.size(), 1);
+    QVERIFY(keys.contains(Currency::fromRaw(3000)));
+    QVERIFY(!keys.contains(Currency::fromRaw(3001)));
 }
 
 QTEST_GUILESS_MAIN(TestCurrency)

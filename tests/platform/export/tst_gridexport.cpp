@@ -1,4 +1,5 @@
 // The grid export: every workbook written is read back and checked cell by cell.
+#include "platform/db/currency.h"
 #include "platform/export/gridexport.h"
 #include "platform/ui/messages.h"
 #include "support/testenvironment.h"
@@ -278,6 +279,8 @@ void TestGridExport::moneyValues_data()
                             << "1234.56";
     QTest::newRow("integer") << QVariant(7) << "n"
                              << "7";
+    QTest::newRow("amount") << QVariant::fromValue(Currency::fromRaw(105550)) << "n"
+                            << "10.555";
     QTest::newRow("kept to four decimals") << QVariant(2.123456) << "n"
                                            << "2.1235";
     QTest::newRow("text with a decimal point") << QVariant("12.5") << "n"

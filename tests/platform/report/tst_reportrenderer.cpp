@@ -180,6 +180,33 @@ private slots:
         QCOMPARE(model.texts(0, Type::Detail), QStringList{printed});
     }
 
+    // Amounts add up exactly: 1,0025 + 0,0025 is 1,005 as a double, just below the half, and would
+    // print "1,00". Other numbers still add up as doubles.
+    void amountsSumExactly()
+    {
+        ReportDefinition d;
+        d.detail = ReportBand(5);
+        d.detail.add(ReportElement::field({0, 0, 80, 5}, QStringLiteral("TUTAR"), QStringLiteral("#,0.00")));
+        d.summary = ReportBand(6);
+        d.summary.add(ReportElement::computed(
+            {0, 0, 80, 6}, [](const RenderContext& c) { return c.sum(QStringLiteral("TUTAR")); },
+            QStringLiteral("#,0.00")));
+        MemoryRowSource amounts({QStringLiteral("TUTAR")});
+        amounts.addRow(QVariantList{QVariant::fromValue(Currency::fromRaw(10025))});
+        amounts.addRow(QVariantList{QVariant::fromValue(Currency::fromRaw(25))});
+        QCOMPARE(ReportRenderer(d).render(amounts).texts(0),
+                 (QStringList{QStringLiteral("1,00"), QStringLiteral("0,00"), QStringLiteral("1,01")}));
+        const QVariant sum = RenderContext(&amounts, -1, 0, 1, 1, 0).sum(QStringLiteral("TUTAR"));
+        QCOMPARE(sum.value<Currency>().toString(), QStringLiteral("1.0050"));
+
+        MemoryRowSource numbers({QStringLiteral("TUTAR")});
+        numbers.addRow(QVariantList{2.5});
+        numbers.addRow(QVariantList{qlonglong(3)});
+        const QVariant plain = RenderContext(&numbers, -1, 0, 1, 1, 0).sum(QStringLiteral("TUTAR"));
+        QCOMPARE(plain.typeId(), int(QMetaType::Double));
+        QCOMPARE(plain.toDouble(), 5.5);
+    }
+
     void groupBreaks()
     {
         ReportDefinition d;

@@ -65,6 +65,64 @@ private slots:
         QCOMPARE(TurkishFormat::number(value, mask), expected);
     }
 
+    // Amounts print from their four decimals: a half goes away from zero even where the nearest
+    // double lies below it (1.005 is 1.00499999999999989… as a double and printed "1,00").
+    void amounts_data()
+    {
+        QTest::addColumn<qint64>("raw");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("money thousands") << qint64(12345600) << "#,0.00"
+                                         << "1.234,56";
+        QTest::newRow("half away from zero") << qint64(10050) << "#,0.00"
+                                             << "1,01";
+        QTest::newRow("negative half away from zero") << qint64(-10050) << "#,0.00"
+                                                      << "-1,01";
+        QTest::newRow("below the half") << qint64(10049) << "#,0.00"
+                                        << "1,00";
+        QTest::newRow("large half") << qint64(12345678901230050) << "#,0.00"
+                                    << "1.234.567.890.123,01";
+        QTest::newRow("tiny negative has no sign") << qint64(-10) << "#,0.00"
+                                                   << "0,00";
+        QTest::newRow("zero") << qint64(0) << "#,0.00"
+                              << "0,00";
+        QTest::newRow("#,# zero is empty") << qint64(0) << "#,#"
+                                           << "";
+        QTest::newRow("#,# half away from zero") << qint64(12345000) << "#,#"
+                                                 << "1.235";
+        QTest::newRow("# half away from zero, not to even") << qint64(25000) << "#"
+                                                            << "3";
+        QTest::newRow("quantity mask, four decimals") << qint64(105550) << "#,0.00##"
+                                                      << "10,555";
+        QTest::newRow("quantity mask, whole") << qint64(30000) << "#,0.00##"
+                                              << "3,00";
+        QTest::newRow("more decimals than kept") << qint64(12345) << "0.000000"
+                                                 << "1,234500";
+        QTest::newRow("negative section") << qint64(-50000) << "#,0.00;(#,0.00)"
+                                          << "(5,00)";
+        QTest::newRow("zero section") << qint64(0) << "#,0.00;(#,0.00);Yok"
+                                      << "Yok";
+        QTest::newRow("general") << qint64(3000) << ""
+                                 << "0,3";
+        QTest::newRow("general negative") << qint64(-12345) << ""
+                                          << "-1,2345";
+        QTest::newRow("general negative below one") << qint64(-5) << ""
+                                                    << "-0,0005";
+        QTest::newRow("general zero") << qint64(0) << ""
+                                      << "0";
+        QTest::newRow("general, more digits than a double shows") << qint64(9876543210987654) << ""
+                                                                  << "987654321098,7654";
+    }
+    void amounts()
+    {
+        QFETCH(qint64, raw);
+        QFETCH(QString, mask);
+        QFETCH(QString, expected);
+        QCOMPARE(TurkishFormat::number(Currency::fromRaw(raw), mask), expected);
+        QCOMPARE(TurkishFormat::display(QVariant::fromValue(Currency::fromRaw(raw)), mask), expected);
+    }
+
     void display_data()
     {
         QTest::addColumn<QVariant>("value");
@@ -78,6 +136,9 @@ private slots:
         QTest::newRow("zero unmasked") << QVariant(0.0) << "#,0.00" << true << "0";
         QTest::newRow("nonzero unmasked keeps mask") << QVariant(12.5) << "#,0.00" << true << "12,50";
         QTest::newRow("integer column") << QVariant(qlonglong(1234)) << "#,0" << false << "1.234";
+        QTest::newRow("amount zero unmasked") << QVariant::fromValue(Currency()) << "#,0.00" << true << "0";
+        QTest::newRow("amount unmasked keeps mask")
+            << QVariant::fromValue(Currency::fromRaw(10050)) << "#,0.00" << true << "1,01";
         QTest::newRow("date") << QVariant(QDate(2026, 3, 7)) << "" << false << "07.03.2026";
         QTest::newRow("midnight datetime")
             << QVariant(QDateTime(QDate(2026, 1, 2), QTime(0, 0))) << "" << false << "02.01.2026";
