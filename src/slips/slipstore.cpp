@@ -136,6 +136,13 @@ const QString SlipStore::emptySlipMessage = QStringLiteral("Fiş Hareketi Girmel
 const QString SlipStore::deleteQuestion =
     QStringLiteral("DİKKAT! Bu Taşınır İşlem Bilgileri Silinecektir.Onaylıyormusunuz");
 const QString SlipStore::inCustodyMessage = QStringLiteral("DİKKAT! Bu Taşınır Zimmetli Olduğundan silemezsiniz..");
+const QString SlipStore::changedElsewhereMessage =
+    QStringLiteral("DİKKAT! Bu fiş başka bir bilgisayarda değiştiriliyor. Değişikliğiniz kaydedilmedi.");
+
+QString SlipStore::messageOf(const DbError& error)
+{
+    return error.isLockConflict() ? changedElsewhereMessage : error.text();
+}
 
 SlipStore::SlipStore(Session& session, SlipKind kind) : m_session(session), m_kind(kind), m_numbering(session) {}
 
@@ -270,8 +277,14 @@ DbError SlipStore::storeLine(SlipLine& line)
     const QVariantList values{line.heskod, line.sicil, nullable(line.olcu), line.miktar,         line.bfiyat,
                               line.kdvor,  line.kdv,   line.iskonto,        nullable(line.acik), line.gharno,
                               line.esicil, line.kayno, line.harno};
-    if (DbError e = Query::run(db, QString::fromUtf8(line.stored ? kUpdateLine : kInsertLine), values))
+    if (DbError e = Query::run(db, QString::fromUtf8(line.stored ? kUpdateLine : kInsertLine), values)) {
+        // Another workstation holds the line: the change is not stored and the line shows again
+        // what is stored.
+        SlipLine stored;
+        if (e.isLockConflict() && line.stored && !readLine(line.harno, &stored))
+            line = stored;
         return e;
+    }
     line.stored = true;
     line.dirty = false;
     return {};

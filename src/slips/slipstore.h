@@ -53,7 +53,9 @@ public:
     int appendLine();
     enum class PostResult { Unchanged, Stored, Cancelled };
     // Stores the line when it was edited. A line without item code is never stored: a new one is
-    // dropped, a stored one goes back to its stored values (Cancelled; rows may shift).
+    // dropped, a stored one goes back to its stored values (Cancelled; rows may shift). A line
+    // that another workstation holds is not stored either: it goes back to its stored values and
+    // the lock conflict is returned (see changedElsewhereMessage).
     DbError postLine(int row, PostResult* result = nullptr);
     // Stores every edited line, in line order.
     DbError postPending();
@@ -125,6 +127,13 @@ public:
     // registry numbers given back to the entry lines they came from (every slip with details);
     // lines, header, audit row, commit. counterpart ends the audit text.
     static DeleteOutcome deleteSlip(Session& session, int kayno, const QString& counterpart);
+
+    // Another workstation holds a row of the slip (SQLCODE -913): "DİKKAT! Bu fiş başka bir
+    // bilgisayarda değiştiriliyor. Değişikliğiniz kaydedilmedi."
+    static const QString changedElsewhereMessage;
+    // What the user is told of a database error: the message above for a lock conflict, else
+    // the error's text.
+    static QString messageOf(const DbError& error);
 
     // The date as slips print it and audit rows quote it: dd.MM.yyyy.
     static QString dateText(const QDate& date);
