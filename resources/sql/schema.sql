@@ -501,16 +501,20 @@ CREATE TABLE TEKFIR (
   CONSTRAINT PK_TEKFIR PRIMARY KEY (KAYNO, FKOD)
 );
 
--- Slip numbers being saved ------------------------------------------------------------------------
+-- Slip numbers given --------------------------------------------------------------------------------
 -- A slip number computed from TISLEM is claimed here, in a short transaction of its own, before the
 -- slip's header is stored; a second workstation computing the same number meets the key and takes
--- the next one. Claims are removed once the slip is committed or cancelled. KAPSAM is the unit code,
--- "*" for the all-units sequence of entry slips, "*D" for opening-inventory slips (YIL 0).
+-- the next one. A claim lives as long as its slip: it goes when a slip that was never committed is
+-- cancelled or fails to save, when the slip is deleted (in the deleting transaction), or when the
+-- workstation that claimed it is gone without committing the slip. KAPSAM is the unit code, "*" for
+-- the all-units sequence of entry slips, "*D" for opening-inventory slips (YIL 0). BAGLANTI is the
+-- attachment (CURRENT_CONNECTION) of the claiming workstation's main connection.
 CREATE TABLE FISNOREZ (
   KAPSAM    VARCHAR(8) NOT NULL,
   YIL       INTEGER NOT NULL,
   FISNO     INTEGER NOT NULL,
   KAYNO     INTEGER NOT NULL,
+  BAGLANTI  BIGINT,
   CONSTRAINT PK_FISNOREZ PRIMARY KEY (KAPSAM, YIL, FISNO)
 );
 CREATE INDEX IX_FISNOREZ_KAYNO ON FISNOREZ (KAYNO);

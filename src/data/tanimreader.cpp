@@ -16,8 +16,12 @@ const char* const kClaimsTable = R"(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB
 const char* const kCreateClaims = R"(
     CREATE TABLE FISNOREZ (
       KAPSAM VARCHAR(8) NOT NULL, YIL INTEGER NOT NULL, FISNO INTEGER NOT NULL, KAYNO INTEGER NOT NULL,
-      CONSTRAINT PK_FISNOREZ PRIMARY KEY (KAPSAM, YIL, FISNO)))";
+      BAGLANTI BIGINT, CONSTRAINT PK_FISNOREZ PRIMARY KEY (KAPSAM, YIL, FISNO)))";
 const char* const kIndexClaims = R"(CREATE INDEX IX_FISNOREZ_KAYNO ON FISNOREZ (KAYNO))";
+// The claiming workstation's attachment; claim tables made before it get the column here.
+const char* const kClaimsAttachment = R"(
+    SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'FISNOREZ' AND RDB$FIELD_NAME = 'BAGLANTI')";
+const char* const kAddClaimsAttachment = R"(ALTER TABLE FISNOREZ ADD BAGLANTI BIGINT)";
 const char* const kProvince = R"(SELECT ILADI FROM IL WHERE ILKOD = ?)";
 const char* const kDistrict = R"(SELECT ILCE FROM TANIM T LEFT JOIN ILCE I ON (I.ILCEKOD = T.ILCEKD))";
 const char* const kUnitName = R"(SELECT BIRIM FROM BIRIM WHERE BKOD = ?)";
@@ -71,6 +75,10 @@ DbError readSettingsRow(Session& s)
         s.dm().commit();
         if (!Query::run(db, QString::fromUtf8(kCreateClaims)) && !s.dm().commit())
             Query::run(db, QString::fromUtf8(kIndexClaims));
+        s.dm().commit();
+    } else if (Query::scalar(db, QString::fromUtf8(kClaimsAttachment)).toInt() == 0) {
+        s.dm().commit();
+        Query::run(db, QString::fromUtf8(kAddClaimsAttachment));
         s.dm().commit();
     }
 

@@ -255,7 +255,7 @@ bool SlipListLogic::deleteCurrent()
     if (!outcome.message.isEmpty())
         messages.show(outcome.message);
     if (outcome.error)
-        messages.show(outcome.error.text());
+        messages.show(SlipStore::messageOf(outcome.error));
     if (!outcome.deleted)
         return false;
     refresh();

@@ -17,14 +17,32 @@ const char* const kHighestOpening = R"(
     SELECT MAX(T.FISNO) YENINO FROM TISLEM T
     WHERE T.TUR = 'D' AND EXISTS (SELECT 1 FROM TASHAR H WHERE H.KAYNO = T.KAYNO))";
 
-const char* const kClaim = R"(
-    INSERT INTO FISNOREZ (KAPSAM, YIL, FISNO, KAYNO) VALUES (?, ?, ?, ?))";
+const char* const kHighestClaim = R"(
+    SELECT MAX(FISNO) YENINO FROM FISNOREZ WHERE KAPSAM = ? AND YIL = ?)";
 
+const char* const kClaim = R"(
+    INSERT INTO FISNOREZ (KAPSAM, YIL, FISNO, KAYNO, BAGLANTI) VALUES (?, ?, ?, ?, ?))";
+
+// The slip's claim of one number, in the scopes it already got before another scope refused it.
 const char* const kReleaseNumber = R"(
     DELETE FROM FISNOREZ WHERE KAYNO = ? AND FISNO = ?)";
 
-const char* const kRelease = R"(
+// A slip whose header is committed keeps its claims.
+const char* const kReleaseUncommitted = R"(
+    DELETE FROM FISNOREZ R
+    WHERE R.KAYNO = ? AND NOT EXISTS (SELECT 1 FROM TISLEM T WHERE T.KAYNO = R.KAYNO))";
+
+const char* const kDropWithSlip = R"(
     DELETE FROM FISNOREZ WHERE KAYNO = ?)";
+
+// Claims whose workstation is gone. Every workstation connects as the database user of the
+// settings, and a user sees all of its own attachments in MON$ATTACHMENTS, so a claim whose
+// attachment is missing there belongs to a workstation that was closed or killed. A claim without
+// attachment (made before the column existed) is left alone.
+const char* const kAbandoned = R"(
+    SELECT DISTINCT R.KAYNO FROM FISNOREZ R
+    WHERE R.KAPSAM = ? AND R.YIL = ? AND R.FISNO > ? AND R.BAGLANTI IS NOT NULL
+      AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = R.BAGLANTI))";
 
 constexpr int kUniqueViolation = -803;
 constexpr int kUnknownTable = -204;
@@ -78,42 +96,68 @@ std::optional<int> SlipNumbering::highest(QSqlDatabase db, const Request& reques
     return v.toInt();
 }
 
+void SlipNumbering::releaseAbandoned(QSqlDatabase committed, const QStringList& claimScopes, int year, int above)
+{
+    QList<int> abandoned;
+    for (const QString& scope : claimScopes) {
+        Query q(committed);
+        if (!q.exec(QString::fromUtf8(kAbandoned), {scope, year, above}))
+            return;
+        while (q.next())
+            abandoned << q.value(0).toInt();
+    }
+    // Each release runs in a transaction that begins after the attachment was seen gone, so it
+    // sees the slip if that workstation committed it before it went.
+    for (int kayno : abandoned)
+        release(kayno);
+}
+
 std::optional<int> SlipNumbering::assign(const Request& request, DbError* error)
 {
+    auto fail = [error](const DbError& e) -> std::optional<int> {
+        if (error)
+            *error = e;
+        return std::nullopt;
+    };
+    auto given = [error](int number) -> std::optional<int> {
+        if (error)
+            *error = {};
+        return number;
+    };
+
     DbError e;
     const QStringList claimScopes = scopes(request);
     if (claimScopes.isEmpty()) {
         const auto n = Generators::next(m_session.dm().mainConnection(), QStringLiteral("GEN_TFISNO"), &e);
-        if (error)
-            *error = e;
-        return n ? std::optional<int>(int(*n)) : std::nullopt;
+        return n ? given(int(*n)) : fail(e);
     }
 
     const auto own = highest(m_session.dm().mainConnection(), request, &e);
-    if (!own) {
-        if (error)
-            *error = e;
-        return std::nullopt;
-    }
-    int candidate = *own + 1;
+    if (!own)
+        return fail(e);
     QSqlDatabase committed = m_session.dm().committedConnection(&e);
-    if (e || !committed.isValid()) {
-        // Without the second connection the rule alone decides.
-        if (error)
-            *error = {};
-        return candidate;
-    }
+    if (e || !committed.isValid())
+        return given(*own + 1); // without the second connection the rule alone decides
     const auto others = highest(committed, request, &e);
-    if (others)
-        candidate = std::max(candidate, *others + 1);
+    if (!others)
+        return fail(e);
 
-    // A claim left by an earlier attempt to save this slip is given up first.
-    Query::run(committed, QString::fromUtf8(kRelease), {request.kayno});
     const int year = yearKey(request);
+    // A claim left by an earlier attempt to save this slip is given up first.
+    release(request.kayno);
+    releaseAbandoned(committed, claimScopes, year, *others);
+    const QVariant claimed =
+        Query::scalar(committed, QString::fromUtf8(kHighestClaim), {claimScopes.first(), year}, &e);
+    if (e && e.code != kUnknownTable)
+        return fail(e);
+
+    const qint64 owner = m_session.dm().attachmentId();
+    int candidate = std::max({*own, *others, claimed.toInt()}) + 1;
     for (int tries = 0; tries < maxTries; ++tries, ++candidate) {
         bool taken = false;
         for (const QString& scope : claimScopes) {
-            const DbError c = Query::run(committed, QString::fromUtf8(kClaim), {scope, year, candidate, request.kayno});
+            const DbError c =
+                Query::run(committed, QString::fromUtf8(kClaim), {scope, year, candidate, request.kayno, owner});
             if (!c)
                 continue;
             Query::run(committed, QString::fromUtf8(kReleaseNumber), {request.kayno, candidate});
@@ -121,24 +165,14 @@ std::optional<int> SlipNumbering::assign(const Request& request, DbError* error)
                 taken = true;
                 break;
             }
-            if (c.code == kUnknownTable) { // a database from before the claim table
-                if (error)
-                    *error = {};
-                return candidate;
-            }
-            if (error)
-                *error = c;
-            return std::nullopt;
+            if (c.code == kUnknownTable) // a database from before the claims table
+                return given(candidate);
+            return fail(c);
         }
-        if (!taken) {
-            if (error)
-                *error = {};
-            return candidate;
-        }
+        if (!taken)
+            return given(candidate);
     }
-    if (error)
-        *error = DbError::plain(QStringLiteral("no free slip number after %1 tries").arg(maxTries));
-    return std::nullopt;
+    return fail(DbError::plain(QStringLiteral("no free slip number after %1 tries").arg(maxTries)));
 }
 
 void SlipNumbering::release(int kayno)
@@ -146,5 +180,11 @@ void SlipNumbering::release(int kayno)
     DbError e;
     QSqlDatabase committed = m_session.dm().committedConnection(&e);
     if (!e && committed.isValid())
-        Query::run(committed, QString::fromUtf8(kRelease), {kayno});
+        Query::run(committed, QString::fromUtf8(kReleaseUncommitted), {kayno});
+}
+
+DbError SlipNumbering::dropWithSlip(int kayno)
+{
+    const DbError e = Query::run(m_session.dm().mainConnection(), QString::fromUtf8(kDropWithSlip), {kayno});
+    return e.code == kUnknownTable ? DbError{} : e;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class Session;
+class QSqlDatabase;
 
 // Printed slip numbers (FISNO) of new slips.
 //
@@ -15,12 +16,18 @@ class Session;
 // unit's; opening-inventory slips the highest of all "D" slips that have lines. Write-off and
 // transfer slips, and entry slips made from a request, draw from GEN_TFISNO.
 //
-// The main transaction is long and sees the table as it was when it started, and two
-// workstations may save at the same moment. So a computed number is taken as the highest of what
-// the main transaction sees and what is committed (read on the second connection), and it is
-// claimed in FISNOREZ in a short transaction of its own before the header is stored: a number
-// another workstation has claimed or committed is passed over for the next free one. Claims are
-// released once the slip is committed or cancelled.
+// Two workstations may save at the same moment, and the main transaction is long and sees the
+// tables as they were when it started. So every computed number is claimed in FISNOREZ, in a short
+// transaction of its own on the second connection, before the header is stored, and the claims
+// table's primary key decides: a number someone else claimed is passed over for the next one. The
+// candidate is one above the highest of what the main transaction sees, what is committed and what
+// is claimed in the scope and year. A claim lives as long as its slip, so a number is never given
+// twice: it goes only
+//   - when a slip that was never committed is cancelled (F6) or fails to save (release),
+//   - when the slip is deleted, in the deleting transaction (dropWithSlip),
+//   - when the workstation that claimed it is gone without committing the slip: each claim names
+//     the attachment of its workstation's main connection, and the next claim of the scope gives
+//     back those whose attachment is no longer in MON$ATTACHMENTS.
 class SlipNumbering {
 public:
     explicit SlipNumbering(Session& session) : m_session(session) {}
@@ -34,11 +41,16 @@ public:
 
     // The number for the slip; claimed for its KAYNO when computed from the table.
     std::optional<int> assign(const Request& request, DbError* error);
-    // Removes the claims of a slip (after its commit, its cancel or its deletion). Errors are
-    // ignored: a claim left over only makes the next save pass over one number.
+    // Gives back the claims of a slip that has no committed header (F6 on a new slip, a failed
+    // save); a committed slip keeps them. Errors are ignored: a claim left over only makes the
+    // next save pass over one number until the workstation is gone.
     void release(int kayno);
+    // Drops the claims of a slip being deleted, inside the main transaction with the slip's rows,
+    // so that a deletion rolled back keeps them.
+    DbError dropWithSlip(int kayno);
 
-    // The scopes a computed number is claimed in; empty for generator numbers.
+    // The scopes a computed number is claimed in, the first one the number's own; empty for
+    // generator numbers.
     QStringList scopes(const Request& request) const;
     // Highest number of the request's scope as the connection sees it (0 when none).
     std::optional<int> highest(QSqlDatabase db, const Request& request, DbError* error) const;
@@ -49,6 +61,9 @@ public:
 private:
     bool allUnits(const Request& request) const;
     int yearKey(const Request& request) const;
+    // Gives back the claims of the scopes above the highest committed number whose workstation
+    // is gone without committing their slip. Claims below it hold nothing back and are left.
+    void releaseAbandoned(QSqlDatabase committed, const QStringList& claimScopes, int year, int above);
 
     Session& m_session;
 };

@@ -136,6 +136,13 @@ const QString SlipStore::emptySlipMessage = QStringLiteral("Fiş Hareketi Girmel
 const QString SlipStore::deleteQuestion =
     QStringLiteral("DİKKAT! Bu Taşınır İşlem Bilgileri Silinecektir.Onaylıyormusunuz");
 const QString SlipStore::inCustodyMessage = QStringLiteral("DİKKAT! Bu Taşınır Zimmetli Olduğundan silemezsiniz..");
+const QString SlipStore::changedElsewhereMessage =
+    QStringLiteral("DİKKAT! Bu fiş başka bir bilgisayarda değiştiriliyor. Değişikliğiniz kaydedilmedi.");
+
+QString SlipStore::messageOf(const DbError& error)
+{
+    return error.isLockConflict() ? changedElsewhereMessage : error.text();
+}
 
 SlipStore::SlipStore(Session& session, SlipKind kind) : m_session(session), m_kind(kind), m_numbering(session) {}
 
@@ -280,8 +287,14 @@ DbError SlipStore::storeLine(SlipLine& line)
                               line.esicil,
                               line.kayno,
                               line.harno};
-    if (DbError e = Query::run(db, QString::fromUtf8(line.stored ? kUpdateLine : kInsertLine), values))
+    if (DbError e = Query::run(db, QString::fromUtf8(line.stored ? kUpdateLine : kInsertLine), values)) {
+        // Another workstation holds the line: the change is not stored and the line shows again
+        // what is stored.
+        SlipLine stored;
+        if (e.isLockConflict() && line.stored && !readLine(line.harno, &stored))
+            line = stored;
         return e;
+    }
     line.stored = true;
     line.dirty = false;
     return {};
@@ -452,7 +465,7 @@ DbError SlipStore::storeSlip()
     Savepoint savepoint(db);
     if (savepoint.error())
         return savepoint.error();
-    auto fail = [&](const DbError& e) {
+    std::function<DbError(const DbError&)> fail = [&](const DbError& e) {
         restore();
         return e;
     };
@@ -464,6 +477,12 @@ DbError SlipStore::storeSlip()
         if (!fisno)
             return fail(e);
         header.set(QStringLiteral("FISNO"), *fisno);
+        // From here a failure gives the number back; the slip is numbered afresh next time.
+        fail = [&](const DbError& e) {
+            restore();
+            m_numbering.release(header.kayno());
+            return e;
+        };
     }
     // A pending line without code is cancelled, not stored.
     for (int row = int(lines.size()) - 1; row >= 0; --row) {
@@ -526,12 +545,13 @@ SlipStore::Outcome SlipStore::save(const QuantityCheck& quantityCheck)
         return o;
     AuditLog::writeAudit(m_session, auditText(), auditSection(),
                          m_openedMode == 0 ? AuditLog::Kind::New : AuditLog::Kind::Change);
+    // The slip keeps its number's claim for as long as it exists. A failed commit keeps it too:
+    // the slip may still be in the open transaction, and F6 gives the number back.
     DataModule& dm = m_session.dm();
     if (dm.inTransaction()) {
         if ((o.error = dm.commit()))
             return o;
     }
-    m_numbering.release(header.kayno());
     o.done = true;
     return o;
 }
@@ -552,6 +572,8 @@ DbError SlipStore::cancel()
     DbError e;
     if (dm.inTransaction())
         e = dm.rollback();
+    // Only the claim of a slip that was never committed goes (a new or printed slip); an existing
+    // slip opened for change keeps its number.
     m_numbering.release(kayno);
     return e;
 }
@@ -589,6 +611,9 @@ SlipStore::DeleteOutcome SlipStore::deleteSlip(Session& session, int kayno, cons
 
     Savepoint savepoint(db);
     if ((o.error = savepoint.error()))
+        return o;
+    SlipNumbering numbering(session);
+    if ((o.error = numbering.dropWithSlip(kayno)))
         return o;
     const int details = Query::scalar(db, QString::fromUtf8(kHasDetails), {kayno}, &e).toInt();
     if (e) {
@@ -628,7 +653,8 @@ SlipStore::DeleteOutcome SlipStore::deleteSlip(Session& session, int kayno, cons
         if ((o.error = session.dm().commit()))
             return o;
     }
-    SlipNumbering(session).release(kayno);
+    // A claim the main transaction could not see (a slip numbered after it began) goes now.
+    numbering.release(kayno);
     o.deleted = true;
     return o;
 }

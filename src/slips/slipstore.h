@@ -53,7 +53,9 @@ public:
     int appendLine();
     enum class PostResult { Unchanged, Stored, Cancelled };
     // Stores the line when it was edited. A line without item code is never stored: a new one is
-    // dropped, a stored one goes back to its stored values (Cancelled; rows may shift).
+    // dropped, a stored one goes back to its stored values (Cancelled; rows may shift). A line
+    // that another workstation holds is not stored either: it goes back to its stored values and
+    // the lock conflict is returned (see changedElsewhereMessage).
     DbError postLine(int row, PostResult* result = nullptr);
     // Stores every edited line, in line order.
     DbError postPending();
@@ -86,7 +88,8 @@ public:
     // storeSlip: in mode 0 without a number, numbers the slip; cancels a pending line without
     // code; gives durable lines of an entry slip their registry numbers; stores the pending lines,
     // the header and the window's extra rows; switches to mode 1. All or nothing: on a database
-    // error nothing of it stays stored and the slip in memory is as before.
+    // error nothing of it stays stored, a number it claimed is given back and the slip in memory
+    // is as before.
     DbError storeSlip();
 
     // F5: totals, checks, store, audit row, commit. done: the window closes.
@@ -94,8 +97,8 @@ public:
     // F7 before the printer dialog: totals and checks (done: go on to the printer dialog, then
     // storeSlip and the printout).
     Outcome printChecks(const QuantityCheck& quantityCheck);
-    // F6: discards every change since the last commit (a printed new slip included) and returns
-    // to mode 0 with an empty slip.
+    // F6: discards every change since the last commit (a printed new slip included, whose number
+    // is given back) and returns to mode 0 with an empty slip.
     DbError cancel();
 
     // --- Hooks of the window family ---------------------------------------------------------
@@ -121,10 +124,17 @@ public:
         QString message; // a refusal to show
         DbError error;   // nothing was deleted
     };
-    // After the user said Yes: the custody guard of entry slips; the write-off details and the
-    // registry numbers given back to the entry lines they came from (every slip with details);
-    // lines, header, audit row, commit. counterpart ends the audit text.
+    // After the user said Yes: the custody guard of entry slips; the slip number's claim; the
+    // write-off details and the registry numbers given back to the entry lines they came from
+    // (every slip with details); lines, header, audit row, commit. counterpart ends the audit text.
     static DeleteOutcome deleteSlip(Session& session, int kayno, const QString& counterpart);
+
+    // Another workstation holds a row of the slip (SQLCODE -913): "DİKKAT! Bu fiş başka bir
+    // bilgisayarda değiştiriliyor. Değişikliğiniz kaydedilmedi."
+    static const QString changedElsewhereMessage;
+    // What the user is told of a database error: the message above for a lock conflict, else
+    // the error's text.
+    static QString messageOf(const DbError& error);
 
     // The date as slips print it and audit rows quote it: dd.MM.yyyy.
     static QString dateText(const QDate& date);

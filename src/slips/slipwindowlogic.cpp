@@ -10,7 +10,7 @@ SlipWindowLogic::SlipWindowLogic(Session& session, SlipKind kind) : m_session(se
 void SlipWindowLogic::show(const DbError& e) const
 {
     if (e)
-        m_session.messages().show(e.text());
+        m_session.messages().show(SlipStore::messageOf(e));
 }
 
 bool SlipWindowLogic::showOutcome(const SlipStore::Outcome& o) const

@@ -23,7 +23,8 @@ public:
     // The check of save and print: empty, or the refusal to show.
     virtual QString quantityCheck() = 0;
 
-    // Leaving a line: stores it and recomputes the totals.
+    // Leaving a line: stores it and recomputes the totals. A line another workstation holds goes
+    // back to its stored values, with the message that the slip is being changed elsewhere.
     void leaveLine(int row);
     void recomputeTotals();
     // F5: true when saved (the window closes). F6: rolls back. F7: true when printed (the window

@@ -33,6 +33,7 @@ private slots:
     void menuTableRowsAreInTheMenu();
     void refusedDefinitionsHideTheirMenu();
     void settingsRowAndScopeRepair();
+    void olderClaimsTableGetsTheAttachmentColumn();
     void colourAndDateTexts_data();
     void colourAndDateTexts();
     void auditRows();
@@ -207,6 +208,26 @@ void TestMainWindow::settingsRowAndScopeRepair()
     logic.readSettingsRow();
     QCOMPARE(logic.session().tanim.bfisnodur, QStringLiteral("B"));
     QCOMPARE(Query::scalar(logic.dm().mainConnection(), QStringLiteral("SELECT COUNT(*) FROM FISNOREZ")).toInt(), 0);
+}
+
+void TestMainWindow::olderClaimsTableGetsTheAttachmentColumn()
+{
+    {
+        QSqlQuery q(m_db->db());
+        QVERIFY_SQL(q, q.exec(QStringLiteral("ALTER TABLE FISNOREZ DROP BAGLANTI")));
+    }
+    m_db->close();
+
+    ScriptedMessages messages;
+    MainWindowLogic logic(messages);
+    logic.connectDatabase();
+    QVERIFY(!logic.connectionFailed);
+    logic.readSettingsRow();
+    QSqlDatabase db = logic.dm().mainConnection();
+    QVERIFY(!Query::run(db, QStringLiteral("INSERT INTO FISNOREZ (KAPSAM, YIL, FISNO, KAYNO, BAGLANTI) "
+                                           "VALUES ('01', 2026, 1, 1, CURRENT_CONNECTION)")));
+    QCOMPARE(Query::scalar(db, QStringLiteral("SELECT BAGLANTI FROM FISNOREZ")).toLongLong(),
+             logic.dm().attachmentId());
 }
 
 void TestMainWindow::colourAndDateTexts_data()

@@ -32,6 +32,8 @@ QString typeCode(int fieldType, int length)
         return QStringLiteral("S");
     case 8:
         return QStringLiteral("I");
+    case 16:
+        return QStringLiteral("L");
     case 27:
         return QStringLiteral("F");
     case 12:
@@ -130,7 +132,7 @@ void TestDatabaseCreator::schemaColumns_data()
     QTest::newRow("ACKSAB") << QStringLiteral("SABNO:I ACIK:V100 NOTLAR:B");
     QTest::newRow("TEKLIF") << QStringLiteral("KAYNO:I YM:F");
     QTest::newRow("TEKFIR") << QStringLiteral("KAYNO:I FKOD:I");
-    QTest::newRow("FISNOREZ") << QStringLiteral("KAPSAM:V8 YIL:I FISNO:I KAYNO:I");
+    QTest::newRow("FISNOREZ") << QStringLiteral("KAPSAM:V8 YIL:I FISNO:I KAYNO:I BAGLANTI:L");
 }
 
 void TestDatabaseCreator::schemaColumns()

@@ -21,7 +21,11 @@ struct Workstation {
 
     bool connect(const TestDatabase& database, const QString& year = QStringLiteral("2026"))
     {
-        if (dm.connect(database.location()))
+        return connect(database.location(), year);
+    }
+    bool connect(const DbLocation& location, const QString& year)
+    {
+        if (dm.connect(location))
             return false;
         session.workingYear = year;
         return !TanimReader::readSettingsRow(session);

@@ -236,8 +236,17 @@ void TestSlipStore::numbering()
         got << scalar(m_ws->dm.mainConnection(), "SELECT FISNO FROM TISLEM ORDER BY KAYNO DESC ROWS 1").toInt();
     }
     QCOMPARE(got, numbers);
-    // Nothing stays claimed once the slips are committed.
-    QCOMPARE(scalar(m_db->openExtra("check"), "SELECT COUNT(*) FROM FISNOREZ").toInt(), 0);
+    // A slip numbered from the table keeps its number's claim once committed; generator numbers
+    // claim nothing.
+    QSqlDatabase check = m_db->openExtra("check");
+    QCOMPARE(scalar(check, "SELECT COUNT(*) FROM TISLEM T WHERE T.TUR IN ('G', 'Ç', 'D') AND NOT EXISTS "
+                           "(SELECT 1 FROM FISNOREZ R WHERE R.KAYNO = T.KAYNO AND R.FISNO = T.FISNO)")
+                 .toInt(),
+             0);
+    QCOMPARE(scalar(check, "SELECT COUNT(*) FROM FISNOREZ R JOIN TISLEM T ON T.KAYNO = R.KAYNO "
+                           "WHERE T.TUR IN ('K', 'B')")
+                 .toInt(),
+             0);
 }
 
 void TestSlipStore::cancelledSlipsLeaveRecordNumberGapsButNoSlipNumberGap()
@@ -308,7 +317,7 @@ void TestSlipStore::printThenCancelLeavesNothing()
     QCOMPARE(store.mode(), 0);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TISLEM WHERE KAYNO = ?", {kayno}).toInt(), 0);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TASHAR WHERE KAYNO = ?", {kayno}).toInt(), 0);
-    QCOMPARE(scalar(m_db->openExtra("check"), "SELECT COUNT(*) FROM FISNOREZ").toInt(), 0);
+    QCOMPARE(scalar(m_db->openExtra("check"), "SELECT COUNT(*) FROM FISNOREZ WHERE KAYNO = ?", {kayno}).toInt(), 0);
     // The number is free again.
     QVERIFY(save(SlipKind::Entry, "01").done);
     QCOMPARE(scalar(db, "SELECT MAX(FISNO) FROM TISLEM").toInt(), 2);

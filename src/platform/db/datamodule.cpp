@@ -2,6 +2,13 @@
 
 #include <QUuid>
 
+namespace {
+
+const char* const kAttachment = R"(
+    SELECT CURRENT_CONNECTION FROM RDB$DATABASE)";
+
+} // namespace
+
 DataModule::DataModule() : m_name(QStringLiteral("tdm-") + QUuid::createUuid().toString(QUuid::Id128)) {}
 
 DataModule::~DataModule()
@@ -14,13 +21,20 @@ DbError DataModule::connect(const DbLocation& location)
     // Open the new connection first: when it fails, the one in use stays.
     const QString name = QStringLiteral("tdm-") + QUuid::createUuid().toString(QUuid::Id128);
     DbError error;
-    openConnection(location, name, &error);
+    QSqlDatabase db = openConnection(location, name, &error);
     if (error)
         return error;
+    const QVariant attachment = Query::scalar(db, QString::fromUtf8(kAttachment), {}, &error);
+    db = QSqlDatabase();
+    if (error) {
+        closeConnection(name);
+        return error;
+    }
     disconnect();
     m_name = name;
     m_spec = location;
     m_connected = true;
+    m_attachmentId = attachment.toLongLong();
     if (!startTransaction())
         return DbError::fromSqlError(mainConnection().lastError(), QStringLiteral("START TRANSACTION"));
     return {};
@@ -37,6 +51,7 @@ void DataModule::disconnect()
     if (m_connected)
         closeConnection(m_name);
     m_connected = false;
+    m_attachmentId = 0;
 }
 
 bool DataModule::connected() const

@@ -25,6 +25,9 @@ public:
     const DbLocation& location() const { return m_spec; }
 
     QSqlDatabase mainConnection() const;
+    // The main connection's attachment on the database (CURRENT_CONNECTION, read once when it
+    // connects); it names this workstation in MON$ATTACHMENTS for as long as it is connected.
+    qint64 attachmentId() const { return m_attachmentId; }
     // The second connection, opened on first use.
     QSqlDatabase committedConnection(DbError* error = nullptr);
 
@@ -40,4 +43,5 @@ private:
     bool m_connected = false;
     bool m_inTransaction = false;
     bool m_secondOpen = false;
+    qint64 m_attachmentId = 0;
 };

@@ -13,6 +13,11 @@ struct DbError {
 
     bool isError() const { return !message.isEmpty(); }
     explicit operator bool() const { return isError(); }
+    // Another transaction holds the record: it changed it and has not committed before the lock
+    // timeout ran out, or it changed it and committed after this transaction began. Firebird
+    // reports both as SQLCODE -913 ("deadlock - update conflicts with concurrent update").
+    bool isLockConflict() const { return code == lockConflictCode; }
+    static constexpr int lockConflictCode = -913;
 
     // One line: message, then code and statement when known.
     QString text() const;

@@ -1,0 +1,276 @@
+// Slips of several workstations on one Firebird server database: slip numbers when two processes
+// save at the same time, and a slip line changed at two workstations at once.
+#include "data/databasecreator.h"
+#include "platform/db/fbadmin.h"
+#include "platform/db/transactionparameters.h"
+#include "slipfixture.h"
+#include "slips/entrysliplogic.h"
+#include "support/testenvironment.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kDesk = QStringLiteral("255.01.01.01.01");
+
+const char* const kNumbers = R"(
+    SELECT FISNO FROM TISLEM ORDER BY FISNO)";
+
+const char* const kRegistryNumbers = R"(
+    SELECT COUNT(*), COUNT(DISTINCT SICIL) FROM TASHAR WHERE SICIL > 0)";
+
+const char* const kEntryLines = R"(
+    SELECT COUNT(*) FROM TASHAR H JOIN TISLEM T ON T.KAYNO = H.KAYNO WHERE T.TUR = 'G')";
+
+const char* const kSetScope = R"(
+    UPDATE TANIM SET BFISNODUR = ?)";
+
+const char* const kQuantity = R"(
+    SELECT MIKTAR FROM TASHAR WHERE KAYNO = ?)";
+
+// A database of its own on the local server (ZENTARO_SERVER_DATA, ZENTARO_DB_PASSWORD), with the
+// slip references, dropped at the end.
+class ServerDatabase {
+public:
+    ServerDatabase()
+    {
+        DatabaseCreator::Options o;
+        o.folder = qEnvironmentVariable("ZENTARO_SERVER_DATA", QStringLiteral("/tmp/zentaro-server-data"));
+        o.server = QStringLiteral("127.0.0.1:3050");
+        o.password = qEnvironmentVariable("ZENTARO_DB_PASSWORD", QStringLiteral("masterkey"));
+        // A year of its own, so that no other file is in the way.
+        for (int tries = 0; tries < 20 && !m_created; ++tries) {
+            o.year = QString::number(QRandomGenerator::global()->bounded(3000, 9000));
+            const DbError e = DatabaseCreator::create(o, &location);
+            m_created = !e;
+            if (e && !e.text().contains(QStringLiteral("already exists"))) {
+                error = e.text();
+                return;
+            }
+        }
+        year = o.year;
+        DbError e;
+        {
+            QSqlDatabase db = openConnection(location, QStringLiteral("seed"), &e);
+            if (!e)
+                seedSlipReferences(db);
+        }
+        closeConnection(QStringLiteral("seed"));
+        if (e)
+            error = e.text();
+    }
+    ~ServerDatabase()
+    {
+        if (m_created)
+            FbAdmin::dropDatabase(location);
+    }
+    bool isValid() const { return m_created && error.isEmpty(); }
+
+    // Runs a statement on a connection of its own, committed at once.
+    DbError run(const char* sql, const QVariantList& values = {})
+    {
+        DbError e;
+        {
+            QSqlDatabase db = openConnection(location, QStringLiteral("run"), &e);
+            if (!e)
+                e = Query::run(db, QString::fromUtf8(sql), values);
+        }
+        closeConnection(QStringLiteral("run"));
+        return e;
+    }
+    QList<QVariantList> rows(const char* sql, const QVariantList& values = {})
+    {
+        QList<QVariantList> result;
+        DbError e;
+        {
+            QSqlDatabase db = openConnection(location, QStringLiteral("rows"), &e);
+            Query q(db);
+            if (!e && q.exec(QString::fromUtf8(sql), values)) {
+                while (q.next()) {
+                    QVariantList row;
+                    for (int i = 0; i < q.raw().record().count(); ++i)
+                        row << q.value(i);
+                    result << row;
+                }
+            }
+        }
+        closeConnection(QStringLiteral("rows"));
+        return result;
+    }
+
+    DbLocation location;
+    QString year;
+    QString error;
+
+private:
+    bool m_created = false;
+};
+
+} // namespace
+
+class TestSlipsOnServer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void slipNumbersAreNeverGivenTwiceWhenTwoWorkstationsSave_data();
+    void slipNumbersAreNeverGivenTwiceWhenTwoWorkstationsSave();
+    void lineChangedAtAnotherWorkstationIsRefusedWithAClearMessage_data();
+    void lineChangedAtAnotherWorkstationIsRefusedWithAClearMessage();
+};
+
+void TestSlipsOnServer::initTestCase()
+{
+    TestEnvironment::init();
+    // A short wait for locked records, so that the conflicts below come back soon.
+    TransactionParameters::setLockTimeout(1);
+}
+
+void TestSlipsOnServer::slipNumbersAreNeverGivenTwiceWhenTwoWorkstationsSave_data()
+{
+    QTest::addColumn<QString>("scope"); // TANIM.BFISNODUR
+    QTest::addColumn<QString>("first"); // kinds saved by each process in turn
+    QTest::addColumn<QString>("second");
+    QTest::newRow("one unit's sequence, entries against entries and exits") << ""
+                                                                            << "G01"
+                                                                            << "G01,C01";
+    QTest::newRow("the year's sequence of entries (H), two units") << "H"
+                                                                   << "G01"
+                                                                   << "G02";
+}
+
+void TestSlipsOnServer::slipNumbersAreNeverGivenTwiceWhenTwoWorkstationsSave()
+{
+    QFETCH(QString, scope);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const int perProcess = 100;
+    ServerDatabase server;
+    QVERIFY2(server.isValid(), qPrintable(server.error));
+    const DbError e = server.run(kSetScope, {scope.isEmpty() ? QVariant() : QVariant(scope)});
+    QVERIFY2(!e, qPrintable(e.text()));
+
+    QProcess processes[2];
+    const QString kinds[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        processes[i].start(QStringLiteral(ZENTARO_SLIPSAVER),
+                           {QStringLiteral("127.0.0.1:3050"), server.location.path, server.location.password,
+                            server.year, QString::number(perProcess), kinds[i]});
+    }
+    // Both connected first, so that their saves overlap.
+    for (QProcess& p : processes) {
+        QVERIFY2(p.waitForReadyRead(60000), qPrintable(p.readAllStandardError()));
+        QCOMPARE(p.readLine().trimmed(), QByteArray("ready"));
+    }
+    for (QProcess& p : processes) {
+        p.write("go\n");
+        QVERIFY(p.waitForBytesWritten(60000));
+    }
+    for (QProcess& p : processes) {
+        QVERIFY(p.waitForFinished(300000));
+        const QByteArray errors = p.readAllStandardError();
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, errors.constData());
+        QCOMPARE(p.readAllStandardOutput().trimmed(), QByteArray("saved 100"));
+    }
+
+    // Both processes number in one sequence: 1..200, each once.
+    QList<int> numbers;
+    for (const QVariantList& row : server.rows(kNumbers))
+        numbers << row.at(0).toInt();
+    int duplicates = 0;
+    int gaps = 0;
+    for (int i = 1; i < numbers.size(); ++i) {
+        if (numbers.at(i) == numbers.at(i - 1))
+            ++duplicates;
+        else if (numbers.at(i) > numbers.at(i - 1) + 1)
+            gaps += numbers.at(i) - numbers.at(i - 1) - 1;
+    }
+    if (!numbers.isEmpty())
+        gaps += numbers.first() - 1;
+    qInfo("%d slips: %d slip numbers given twice, %d numbers left out", int(numbers.size()), duplicates, gaps);
+    QCOMPARE(numbers.size(), 2 * perProcess);
+    QCOMPARE(duplicates, 0);
+    QCOMPARE(gaps, 0);
+    QCOMPARE(numbers.last(), 2 * perProcess);
+
+    const QVariantList registry = server.rows(kRegistryNumbers).value(0);
+    QCOMPARE(registry.value(0).toInt(), server.rows(kEntryLines).value(0).value(0).toInt());
+    QCOMPARE(registry.value(1).toInt(), registry.value(0).toInt());
+}
+
+void TestSlipsOnServer::lineChangedAtAnotherWorkstationIsRefusedWithAClearMessage_data()
+{
+    QTest::addColumn<bool>("firstSavesFirst");
+    QTest::newRow("the first has not saved: the wait runs out") << false;
+    QTest::newRow("the first saved meanwhile") << true;
+}
+
+void TestSlipsOnServer::lineChangedAtAnotherWorkstationIsRefusedWithAClearMessage()
+{
+    QFETCH(bool, firstSavesFirst);
+    ServerDatabase server;
+    QVERIFY2(server.isValid(), qPrintable(server.error));
+
+    // A saved slip with one line: 2 desks at 10.
+    Workstation one;
+    QVERIFY(one.connect(server.location, server.year));
+    int kayno = 0;
+    {
+        EntrySlipLogic slip(one.session);
+        QVERIFY(!slip.prepare(0));
+        slip.header().set(QStringLiteral("TARIH"), QDate(server.year.toInt(), 3, 2));
+        const int row = slip.appendLine();
+        QCOMPARE(slip.typeCode(row, kDesk), EntrySlipLogic::CodeResult::Taken);
+        slip.setMeasure(row, QStringLiteral("ADET"));
+        slip.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(2));
+        slip.setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(10));
+        QVERIFY(slip.save());
+        kayno = slip.header().kayno();
+    }
+    QCOMPARE(one.messages.shown, QStringList());
+
+    // Both open it; the first changes the quantity and leaves the line (stored, not committed).
+    Workstation two;
+    QVERIFY(two.connect(server.location, server.year));
+    EntrySlipLogic first(one.session);
+    EntrySlipLogic second(two.session);
+    QVERIFY(!first.prepare(1, kayno));
+    QVERIFY(!second.prepare(1, kayno));
+    const Currency stored = second.store().totals.general;
+    first.setNumber(0, EntrySlipLogic::Field::Quantity, Currency::fromInt(5));
+    first.leaveLine(0);
+    if (firstSavesFirst)
+        QVERIFY(first.save());
+
+    // The second changes the same line: refused, and the line shows what is stored.
+    second.setNumber(0, EntrySlipLogic::Field::Quantity, Currency::fromInt(7));
+    second.leaveLine(0);
+    QCOMPARE(two.messages.shown,
+             QStringList{
+                 QStringLiteral("DİKKAT! Bu fiş başka bir bilgisayarda değiştiriliyor. Değişikliğiniz kaydedilmedi.")});
+    QCOMPARE(second.lines().at(0).miktar, Currency::fromInt(2));
+    QVERIFY(!second.lines().at(0).dirty);
+    QCOMPARE(second.store().totals.general, stored);
+
+    // The first still saves; the second's change is nowhere.
+    if (!firstSavesFirst)
+        QVERIFY(first.save());
+    QCOMPARE(one.messages.shown, QStringList());
+    QCOMPARE(server.rows(kQuantity, {kayno}).value(0).value(0).toDouble(), 5.0);
+
+    // After F6 the second sees the first's change and may change the line.
+    second.cancel();
+    two.messages.clear();
+    QVERIFY(!second.prepare(1, kayno));
+    QCOMPARE(second.lines().at(0).miktar, Currency::fromInt(5));
+    second.setNumber(0, EntrySlipLogic::Field::Quantity, Currency::fromInt(7));
+    QVERIFY(second.save());
+    QCOMPARE(two.messages.shown, QStringList());
+    QCOMPARE(server.rows(kQuantity, {kayno}).value(0).value(0).toDouble(), 7.0);
+}
+
+QTEST_GUILESS_MAIN(TestSlipsOnServer)
+#include "tst_slipsonserver.moc"
