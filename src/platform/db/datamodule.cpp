@@ -93,19 +93,24 @@ bool DataModule::startTransaction()
 DbError DataModule::commit()
 {
     QSqlDatabase db = mainConnection();
+    DbError error;
     if (m_inTransaction && !db.commit())
-        return DbError::fromSqlError(db.lastError(), QStringLiteral("COMMIT"));
+        error = DbError::fromSqlError(db.lastError(), QStringLiteral("COMMIT"));
+    // After a refused commit this takes up the same transaction again, with its work (see
+    // TransactionParameters), so the user can correct and save again or cancel.
     m_inTransaction = false;
     startTransaction();
-    return {};
+    return error;
 }
 
 DbError DataModule::rollback()
 {
     QSqlDatabase db = mainConnection();
+    DbError error;
     if (m_inTransaction && !db.rollback())
-        return DbError::fromSqlError(db.lastError(), QStringLiteral("ROLLBACK"));
+        error = DbError::fromSqlError(db.lastError(), QStringLiteral("ROLLBACK"));
+    // Whatever happened to the old one, the work goes on in a new transaction.
     m_inTransaction = false;
     startTransaction();
-    return {};
+    return error;
 }

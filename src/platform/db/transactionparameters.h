@@ -12,6 +12,11 @@
 // "write, concurrency, wait at most lockTimeout() seconds"; a buffer that says something is
 // passed on unchanged. A wait that runs out comes back as SQLCODE -913, the code of an update
 // conflict (see DbError::isLockConflict).
+//
+// The file also defines isc_commit_transaction: when the server refuses a commit the transaction
+// stays active, but the driver forgets it. The refused transaction is kept and handed back at the
+// next start on the same database, so a failed commit leaves the main transaction open with its
+// work.
 namespace TransactionParameters {
 
 constexpr int defaultLockTimeout = 5;
