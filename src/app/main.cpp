@@ -1,7 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "app/zentaroapplication.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/widgetmessages.h"
 
 #include <QAction>
 #include <QPainter>

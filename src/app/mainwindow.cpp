@@ -129,8 +129,9 @@ void MainWindow::buildMenu()
 
     // Every entry opens its window through the menu table.
     for (const MenuRow& row : MenuTable::rows()) {
-        auto open = row.open;
-        setOpener(row.caption, open ? std::function<void()>([this, open] { (m_windows.get()->*open)(); }) : nullptr);
+        const Task task = row.task;
+        setOpener(row.caption,
+                  task == Task::None ? nullptr : std::function<void()>([this, task] { m_windows->open(task); }));
     }
 }
 

@@ -3,20 +3,31 @@
 #include <QList>
 #include <QString>
 
-class TaskWindows;
+// The task window a menu entry opens (TaskWindows opens it).
+enum class Task {
+    None, // not built yet
+    SlipList,
+    SlipListing,
+    StockList,
+    StockStatusList,
+    Users,
+    PasswordChange,
+    AuditViewer,
+    SystemSettings,
+};
 
 // The main menu's entries that open a task window: one row each.
 //
 // A row names the entry by its caption, the rights codes whose access "H" hides it, whether it
-// clears the report-shown flag before opening, and what it opens. A row without an opener is an
-// entry whose window is not built yet: it shows, disabled.
+// clears the report-shown flag before opening, and the window it opens. A row opening nothing
+// is an entry whose window is not built yet: it shows, disabled.
 //
-//   { u"Taşınır Stok Listesi"_s, {11}, ClearsReportShown, &TaskWindows::openStockList },
+//   { u"Taşınır Stok Listesi"_s, {}, ClearsReportShown, Task::StockList },
 struct MenuRow {
     QString caption;
     QList<int> rights; // any of them refused hides the entry
     bool clearsReportShown = false;
-    void (TaskWindows::*open)() = nullptr;
+    Task task = Task::None;
 };
 
 namespace MenuTable {

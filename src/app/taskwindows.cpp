@@ -18,6 +18,30 @@ TaskWindows::TaskWindows(MainWindow& main) : m_main(main) {}
 
 TaskWindows::~TaskWindows() = default;
 
+void TaskWindows::open(Task task)
+{
+    switch (task) {
+    case Task::None:
+        return;
+    case Task::SlipList:
+        return openSlipList();
+    case Task::SlipListing:
+        return openSlipListing();
+    case Task::StockList:
+        return openStockList();
+    case Task::StockStatusList:
+        return openStockStatusList();
+    case Task::Users:
+        return openUsers();
+    case Task::PasswordChange:
+        return openPasswordChange();
+    case Task::AuditViewer:
+        return openAuditViewer();
+    case Task::SystemSettings:
+        return openSystemSettings();
+    }
+}
+
 void TaskWindows::openSlipList()
 {
     slipList().run(SlipListLogic::Editing);

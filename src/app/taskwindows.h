@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/menutable.h"
+
 class AuditLogWindow;
 class EntrySlipFinderDialog;
 class EntrySlipWindow;
@@ -26,7 +28,9 @@ public:
     TaskWindows(const TaskWindows&) = delete;
     TaskWindows& operator=(const TaskWindows&) = delete;
 
-    // What the menu table's rows open.
+    // Opens what a menu row names.
+    void open(Task task);
+
     void openSlipList();
     void openSlipListing();
     void openStockList();

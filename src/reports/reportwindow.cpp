@@ -57,7 +57,7 @@ ReportOutput::Result ReportWindow::printReport(const ReportDefinition& definitio
             m_ownPrinterDialog = std::make_unique<WidgetPrinterDialog>(this);
         m_printerDialog = m_ownPrinterDialog.get();
     }
-    ReportOutput output(m_session.messages(), *m_printerDialog, this);
+    WidgetReportOutput output(m_session.messages(), *m_printerDialog, this);
     if (m_previewHandler)
         output.setPreviewHandler(m_previewHandler);
     if (!output.choosePrinter())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/dberror.h"
-#include "platform/report/reportoutput.h"
+#include "platform/report/widgetreportoutput.h"
 #include "platform/ui/buttonclosedialog.h"
 
 #include <functional>
@@ -43,7 +43,7 @@ public:
 
     // Tests script the printer dialog and look at the preview instead of showing it.
     void setPrinterDialog(PrinterDialog* dialog) { m_printerDialog = dialog; }
-    void setPreviewHandler(ReportOutput::PreviewHandler handler) { m_previewHandler = std::move(handler); }
+    void setPreviewHandler(WidgetReportOutput::PreviewHandler handler) { m_previewHandler = std::move(handler); }
 
     Session& session() const { return m_session; }
     QPushButton* exitButton() const { return m_exit; }
@@ -77,7 +77,7 @@ private:
     QPushButton* m_exit = nullptr;
     PrinterDialog* m_printerDialog = nullptr;
     std::unique_ptr<PrinterDialog> m_ownPrinterDialog;
-    ReportOutput::PreviewHandler m_previewHandler;
+    WidgetReportOutput::PreviewHandler m_previewHandler;
     QComboBox* m_unit = nullptr;
     QComboBox* m_warehouse = nullptr;
     QComboBox* m_month = nullptr;

@@ -172,8 +172,7 @@ GridExport::Result StockListWindow::exportGrid()
 {
     GridExport exporter(session().messages(), m_exportOpener);
     ExportDescription& d = m_logic.exportDescription(session().clock().today());
-    const GridExport::Result r =
-        exporter.exportGrid(*m_model, GridExport::visibleColumns(*m_grid->horizontalHeader()), d);
+    const GridExport::Result r = exporter.exportGrid(*m_model, visibleColumns(*m_grid->horizontalHeader()), d);
     if (r.outcome == GridExport::Outcome::Failed && !r.error.isEmpty())
         session().messages().show(r.error);
     return r;

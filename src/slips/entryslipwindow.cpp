@@ -1,8 +1,8 @@
 #include "slips/entryslipwindow.h"
 
 #include "data/session.h"
-#include "platform/report/reportoutput.h"
 #include "platform/report/turkishformat.h"
+#include "platform/report/widgetreportoutput.h"
 #include "platform/ui/messages.h"
 #include "slips/entryslipgrid.h"
 #include "slips/entrysliplinemodel.h"
@@ -655,7 +655,7 @@ void EntrySlipWindow::print()
 {
     m_grid->commitEditing();
     fromFields();
-    ReportOutput output(m_session.messages(), m_printerDialog, this);
+    WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
     if (m_previewHandler)
         output.setPreviewHandler(m_previewHandler);
     if (m_logic.print(output)) {

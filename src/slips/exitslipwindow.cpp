@@ -1,8 +1,8 @@
 #include "slips/exitslipwindow.h"
 
 #include "data/session.h"
-#include "platform/report/reportoutput.h"
 #include "platform/report/turkishformat.h"
+#include "platform/report/widgetreportoutput.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
@@ -329,7 +329,7 @@ void ExitSlipWindow::cancel()
 void ExitSlipWindow::print()
 {
     fromHeader();
-    ReportOutput output(m_session.messages(), m_printerDialog, this);
+    WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
     if (m_logic.print(output)) {
         m_printed = true;
         m_result = m_logic.header().kayno();

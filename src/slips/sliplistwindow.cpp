@@ -1,8 +1,8 @@
 #include "slips/sliplistwindow.h"
 
 #include "data/session.h"
-#include "platform/report/reportoutput.h"
 #include "platform/report/turkishformat.h"
+#include "platform/report/widgetreportoutput.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 
@@ -254,7 +254,7 @@ void SlipListWindow::findSlip(const QString& text)
 
 void SlipListWindow::print()
 {
-    ReportOutput output(m_session.messages(), m_printerDialog, this);
+    WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
     m_session.reportShown = true;
     output.show(m_logic.printout(), m_session.tanim.previewReports());
 }

@@ -142,7 +142,7 @@ void TestMainWindow::menuTableRowsAreInTheMenu()
     entries.removeAll(QStringLiteral("&Program Sonu"));
     for (const MenuRow& row : MenuTable::rows()) {
         QVERIFY2(entries.contains(row.caption), qPrintable(row.caption));
-        if (!row.open) // not built yet: shown, but cannot be chosen
+        if (row.task == Task::None) // not built yet: shown, but cannot be chosen
             QVERIFY2(!window.action(row.caption)->isEnabled(), qPrintable(row.caption));
     }
     for (const QString& entry : entries)

@@ -1,13 +1,10 @@
 // The entry slip window's rules without its widgets: typing item codes, the registry-number
 // guards, the quantity check, the request import, the counterpart by kind, and print then cancel.
-#include "platform/report/printerdialog.h"
 #include "platform/report/reportoutput.h"
 #include "slipfixture.h"
 #include "slips/entrysliplogic.h"
 #include "slips/registrynumbers.h"
 #include "support/testenvironment.h"
-
-#include <QTemporaryDir>
 
 namespace {
 const QString kPen = QStringLiteral("150.01.01.04");
@@ -266,14 +263,13 @@ void TestEntrySlipLogic::printThenCancelLeavesNothing()
     m_logic->typeCode(row, kDesk);
     m_logic->setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(1));
     m_logic->setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(250));
-    QTemporaryDir dir;
-    ScriptedPrinterDialog printer(dir.filePath("slip.pdf"));
-    ReportOutput output(m_ws->messages, printer);
-    int previews = 0;
-    output.setPreviewHandler([&](ReportPreview&) { ++previews; });
+    ScriptedReportOutput output;
     m_ws->session.tanim.oniz = QStringLiteral("E");
     QVERIFY(m_logic->print(output));
-    QCOMPARE(previews, 1);
+    QCOMPARE(output.asked, 1);
+    QCOMPARE(output.previewed.size(), 1);
+    QVERIFY(output.printed.isEmpty());
+    QVERIFY(output.previewed.first().pageCount() > 0);
     QCOMPARE(m_logic->store().mode(), 1);
     QSqlDatabase db = m_ws->dm.mainConnection();
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TISLEM").toInt(), 1);
@@ -288,8 +284,9 @@ void TestEntrySlipLogic::printThenCancelLeavesNothing()
     m_logic->typeCode(again, kPen);
     m_logic->setNumber(again, EntrySlipLogic::Field::Quantity, Currency::fromInt(1));
     m_logic->setNumber(again, EntrySlipLogic::Field::Price, Currency::fromInt(3));
-    printer.answers = {0};
+    output.answers = {0};
     QVERIFY(!m_logic->print(output));
+    QCOMPARE(output.previewed.size(), 1);
     QCOMPARE(m_logic->store().mode(), 0);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TISLEM").toInt(), 0);
 }

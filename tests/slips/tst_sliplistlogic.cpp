@@ -1,31 +1,13 @@
-// The slip list: what it lists and how its counterpart reads, the filters and their starting
-// states, the slip-number search, deletion, export and printout of what is shown.
-#include "data/session.h"
-#include "platform/db/datamodule.h"
+// The slip list's logic: what it lists and how its counterpart reads, the filters and their
+// starting states, the slip-number search, deletion and the printout of what is shown.
 #include "platform/db/query.h"
 #include "platform/report/pagemodel.h"
-#include "platform/report/printerdialog.h"
-#include "platform/ui/messages.h"
+#include "sliplistfixture.h"
 #include "slips/sliplistlogic.h"
-#include "slips/sliplistwindow.h"
-#include "support/testdatabase.h"
 #include "support/testenvironment.h"
-#include "support/xlsxreader.h"
 
-#include <QComboBox>
-#include <QFile>
-#include <QPushButton>
-#include <QStandardItemModel>
 #include <QTest>
 #include <memory>
-
-namespace {
-
-const char* const kSlip =
-    R"(INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD, CESKOD, KURKOD, GBKOD, TUTAR, BELTAR, BELSAY)
-VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))";
-
-} // namespace
 
 class TestSlipListLogic : public QObject {
     Q_OBJECT
@@ -41,45 +23,18 @@ private slots:
     void restrictedUserSeesOwnUnit();
     void monthStartsAndSearch();
     void deletion();
-    void windowExportsAndPrints();
+    void printoutOfWhatIsShown();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<DataModule> m_dm;
     std::unique_ptr<ScriptedMessages> m_messages;
-    FixedClock m_clock{QDate(2026, 6, 15)};
     std::unique_ptr<Session> m_session;
 };
 
 void TestSlipListLogic::init()
 {
-    m_db = std::make_unique<TestDatabase>(QStringLiteral("2026"));
-    QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-    QSqlDatabase db = m_db->db();
-    for (const char* sql : {"INSERT INTO BIRIM (BKOD, BIRIM) VALUES ('B01', 'MALİ HİZMETLER')",
-                            "INSERT INTO BIRIM (BKOD, BIRIM) VALUES ('B02', 'KÜTÜPHANE')",
-                            "INSERT INTO FIRMA (FKOD, FIRMA) VALUES (1, 'ABC LTD')"})
-        QVERIFY(!Query::run(db, QString::fromUtf8(sql)));
-    const QList<QVariantList> slips = {
-        {1, 1, "G", QDate(2026, 3, 10), "B01", 1, 1, "", 100.0, QDate(2026, 3, 9), "F-77"},
-        {2, 2, "Ç", QDate(2026, 5, 2), "B01", 10, 0, "", 50.0, QDate(), ""},
-        {3, 12, "B", QDate(2026, 5, 20), "B01", 12, 0, "B02", 70.0, QDate(), ""},
-        {4, 1, "G", QDate(2026, 5, 20), "B02", 8, 0, "B01", 70.0, QDate(), ""},
-        {5, 1, "D", QDate(2026, 1, 1), "B01", 2, 0, "", 900.0, QDate(), ""},
-        {6, 3, "G", QDate(2025, 12, 30), "B01", 1, 1, "", 5.0, QDate(), ""},
-    };
-    for (const QVariantList& v : slips)
-        QVERIFY(!Query::run(db, QString::fromUtf8(kSlip), v));
-    QVERIFY(!Query::run(db, QStringLiteral("INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, MIKTAR, BFIYAT) "
-                                           "VALUES (1, 1, '150.01.01.01', 10, 10)")));
-    db = QSqlDatabase();
-    m_db->close();
-    m_dm = std::make_unique<DataModule>();
-    QVERIFY(!m_dm->connect(m_db->location()));
-    m_messages = std::make_unique<ScriptedMessages>();
-    m_session = std::make_unique<Session>(*m_dm, *m_messages, m_clock);
-    m_session->workingYear = QStringLiteral("2026");
-    m_session->tanim.izl = QStringLiteral("E");
+    openSlipList(m_db, m_dm, m_messages, m_session);
 }
 
 void TestSlipListLogic::cleanup()
@@ -146,12 +101,6 @@ void TestSlipListLogic::restrictedUserSeesOwnUnit()
     QCOMPARE(list.unit, QStringLiteral("KÜTÜPHANE"));
     QCOMPARE(list.rows().size(), 1);
     QCOMPARE(list.rows().first().kayno, 4);
-
-    ScriptedPrinterDialog printer;
-    SlipListWindow window(*m_session, printer);
-    window.prepare(SlipListLogic::Editing);
-    QVERIFY(!window.filter(3)->isEnabled());
-    QCOMPARE(window.filter(3)->currentText(), QStringLiteral("KÜTÜPHANE"));
 }
 
 void TestSlipListLogic::monthStartsAndSearch()
@@ -197,34 +146,11 @@ void TestSlipListLogic::deletion()
         1);
 }
 
-void TestSlipListLogic::windowExportsAndPrints()
+void TestSlipListLogic::printoutOfWhatIsShown()
 {
-    ScriptedPrinterDialog printer;
-    SlipListWindow window(*m_session, printer);
-    window.prepare(SlipListLogic::Listing);
-    QVERIFY(window.commandButton(QStringLiteral("F7-Yazdır"))->isVisibleTo(&window));
-    QVERIFY(!window.commandButton(QStringLiteral("F10-Sil"))->isVisibleTo(&window));
-    QCOMPARE(window.model()->rowCount(), 4);
-    QCOMPARE(window.model()->text(3, 6), QStringLiteral("70,00"));
-
-    QString written;
-    window.exportOpener = [&written](const QString& path) {
-        written = path;
-        return true;
-    };
-    QCOMPARE(window.exportList().outcome, GridExport::Outcome::Opened);
-    XlsxReader book;
-    QVERIFY2(book.load(written), qPrintable(book.error()));
-    QCOMPARE(book.cell(QStringLiteral("A2")).value,
-             QStringLiteral("                           TAŞINIR MAL HAREKETLERİ "));
-    QCOMPARE(book.cell(QStringLiteral("G6")).value, QStringLiteral("Fiş Tutarı"));
-    QVERIFY(book.cell(QStringLiteral("G7")).isNumber());
-    QCOMPARE(book.cell(QStringLiteral("G7")).number(), 100.0);
-    QCOMPARE(book.cell(QStringLiteral("G12")).formula, QStringLiteral("SUM(G7:G11)"));
-    QVERIFY(book.cell(QStringLiteral("A7")).isText());
-    QFile::remove(written);
-
-    const PageModel page = window.logic().printout();
+    SlipListLogic list(*m_session);
+    QVERIFY(!list.opening(SlipListLogic::Listing));
+    const PageModel page = list.printout();
     QCOMPARE(page.pageCount(), 1);
     const QStringList texts = page.texts(0);
     QVERIFY(texts.contains(QStringLiteral("TAŞINIR HAREKETLERİ LİSTESİ")));

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -407,17 +406,6 @@ GridExport::Result GridExport::exportGrid(const QAbstractItemModel& model, const
     result.outcome = Outcome::Saved;
     result.path = target;
     return result;
-}
-
-QList<int> GridExport::visibleColumns(const QHeaderView& header)
-{
-    QList<int> columns;
-    for (int visual = 0; visual < header.count(); ++visual) {
-        const int logical = header.logicalIndex(visual);
-        if (!header.isSectionHidden(logical))
-            columns << logical;
-    }
-    return columns;
 }
 
 bool GridExport::openWithDesktop(const QString& path)

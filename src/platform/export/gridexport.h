@@ -7,7 +7,6 @@
 #include <functional>
 
 class QAbstractItemModel;
-class QHeaderView;
 class Messages;
 
 // Copies the rows of a grid into a spreadsheet workbook and hands it to the desktop's spreadsheet
@@ -45,13 +44,11 @@ public:
     // Where temporary workbooks go (default: the system's temporary folder).
     void setTemporaryFolder(const QString& folder) { m_tempFolder = folder; }
 
-    // Writes the model's columns (model column numbers in display order) into a new workbook at
-    // path. Models that load rows on demand are read to the end first.
+    // Writes the model's columns (model column numbers in display order; a grid gives them with
+    // visibleColumns() of platform/ui/listgrid.h) into a new workbook at path. Models that load
+    // rows on demand are read to the end first.
     static bool writeWorkbook(const QAbstractItemModel& model, const QList<int>& columns,
                               const ExportDescription& description, const QString& path, QString* error);
-
-    // The model columns a grid shows, in display order.
-    static QList<int> visibleColumns(const QHeaderView& header);
 
     // The desktop's way of opening a file.
     static bool openWithDesktop(const QString& path);

@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace {
 
@@ -148,16 +147,6 @@ bool PagePainter::writePdf(const PageModel& model, const QString& fileName)
     writer.setCreator(QStringLiteral("ZENTARO"));
     writer.setPageLayout(model.page.pageLayout());
     return paintAll(model, writer);
-}
-
-bool PagePainter::print(const PageModel& model, QPrinter& printer)
-{
-    if (model.pageCount() == 0)
-        return false;
-    printer.setFullPage(true);
-    printer.setDocName(model.title);
-    printer.setPageLayout(model.page.pageLayout());
-    return paintAll(model, printer);
 }
 
 QImage PagePainter::image(const PageModel& model, int page, double dpi)

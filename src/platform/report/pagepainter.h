@@ -6,7 +6,6 @@
 
 class QPainter;
 class QPagedPaintDevice;
-class QPrinter;
 
 // Draws rendered pages. The painter's origin must be the paper's top-left corner; millimetres are
 // turned into the device's dots, and fonts keep their point sizes on every device.
@@ -18,8 +17,6 @@ public:
 
     // A PDF file with the fonts embedded. False when the file cannot be written.
     static bool writePdf(const PageModel& model, const QString& fileName);
-    // Every page on the printer, which keeps its chosen copy count; the paper follows the model.
-    static bool print(const PageModel& model, QPrinter& printer);
     // One page as a picture at the given resolution (the preview).
     static QImage image(const PageModel& model, int page, double dpi);
 };

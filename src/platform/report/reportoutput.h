@@ -1,61 +1,83 @@
 #pragma once
 
-#include "platform/report/reportpreview.h"
+#include "platform/report/pagemodel.h"
 
-#include <functional>
-#include <memory>
+#include <QList>
+#include <QString>
 
-class Messages;
-class PageModel;
-class PrinterDialog;
-class QPrinter;
-class QWidget;
-
-// Where a printout goes. A print command takes the printer dialog first when its form asks for it
-// (cancel ends the command with nothing printed; the copies chosen are kept), then either opens the
-// preview (the institution's preview switch "E") or prints straight away. On a machine without
-// printers, printing offers to save a PDF file instead.
+// Where a printout goes, as the logic halves see it. A print command takes the printer dialog
+// first when its form asks for it (cancel ends the command with nothing printed; the copies chosen
+// are kept), then either opens the preview (the institution's preview switch "E") or prints
+// straight away. The desktop's output, with the preview window and the printer dialog, is
+// WidgetReportOutput (platform/report/widgetreportoutput.h); a window makes one and hands it to its
+// logic, as it hands over Messages.
 //
-//   ReportOutput output(messages, printerDialog, this);
 //   if (!output.choosePrinter())
 //       return;
 //   output.show(ReportRenderer(definition).render(rows), ReportOutput::previewRequested(oniz));
 class ReportOutput {
 public:
     enum class Result { Printed, Previewed, SavedAsPdf, Cancelled, Empty, Failed };
-    using PreviewHandler = std::function<void(ReportPreview& preview)>;
 
-    ReportOutput(Messages& messages, PrinterDialog& printerDialog, QWidget* parent = nullptr);
-    ~ReportOutput();
+    virtual ~ReportOutput() = default;
 
     // The institution's preview switch: "E" previews, anything else prints.
     static bool previewRequested(const QString& previewSwitch);
 
     // The printer dialog; false when cancelled. With no printers there is nothing to choose and
     // the answer is true (printing will offer a PDF file).
-    bool choosePrinter();
+    virtual bool choosePrinter() = 0;
     // Copies of the last confirmed printer dialog (1 before any).
-    int copies() const;
+    virtual int copies() const = 0;
 
-    Result show(const PageModel& model, bool preview);
-    Result preview(const PageModel& model);
+    Result show(const PageModel& model, bool preview) { return preview ? this->preview(model) : print(model); }
+    virtual Result preview(const PageModel& model) = 0;
     // To the printer chosen in the dialog (the default printer when none was chosen).
-    Result print(const PageModel& model);
+    virtual Result print(const PageModel& model) = 0;
     // Prompts for a file name and writes the PDF.
-    Result savePdf(const PageModel& model, const QString& caption = {});
+    virtual Result savePdf(const PageModel& model, const QString& caption = {}) = 0;
+};
 
-    void setXlsxExport(ReportPreview::XlsxExport writer) { m_xlsxExport = std::move(writer); }
-    // How the preview is shown; by default it runs as a modal dialog. Tests look at it instead.
-    void setPreviewHandler(PreviewHandler handler) { m_previewHandler = std::move(handler); }
+// Scripted output for tests: each choosePrinter() takes the next answer (a copy count; 0 cancels;
+// 1 when the queue is empty); every page model previewed, printed or saved is kept to look at.
+class ScriptedReportOutput : public ReportOutput {
+public:
+    bool choosePrinter() override
+    {
+        ++asked;
+        const int answer = answers.isEmpty() ? 1 : answers.takeFirst();
+        if (answer <= 0)
+            return false;
+        m_copies = answer;
+        return true;
+    }
+    int copies() const override { return m_copies; }
+    Result preview(const PageModel& model) override
+    {
+        previewed << model;
+        return Result::Previewed;
+    }
+    Result print(const PageModel& model) override
+    {
+        if (model.pageCount() == 0)
+            return Result::Empty;
+        printed << model;
+        return Result::Printed;
+    }
+    Result savePdf(const PageModel& model, const QString&) override
+    {
+        if (model.pageCount() == 0)
+            return Result::Empty;
+        saved << model;
+        return Result::SavedAsPdf;
+    }
+
+    QList<int> answers;
+    int asked = 0;
+    QList<PageModel> previewed;
+    QList<PageModel> printed;
+    QList<PageModel> saved;
 
 private:
-    QPrinter& printer();
-
-    Messages& m_messages;
-    PrinterDialog& m_printerDialog;
-    QWidget* m_parent;
-    std::unique_ptr<QPrinter> m_printer;
-    bool m_chosen = false;
-    ReportPreview::XlsxExport m_xlsxExport;
-    PreviewHandler m_previewHandler;
+    int m_copies = 1;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/listgrid.h"
 
+#include <QHeaderView>
 #include <QTableView>
 
 QTableView* makeListGrid(QAbstractItemModel* model, QWidget* parent)
@@ -10,4 +11,15 @@ QTableView* makeListGrid(QAbstractItemModel* model, QWidget* parent)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return grid;
+}
+
+QList<int> visibleColumns(const QHeaderView& header)
+{
+    QList<int> columns;
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int logical = header.logicalIndex(visual);
+        if (!header.isSectionHidden(logical))
+            columns << logical;
+    }
+    return columns;
 }

@@ -4,10 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 // Every message box, Yes/No question and file prompt goes through this service, so that the
-// desktop shows real boxes and tests script the answers and read the texts.
+// desktop shows real boxes (WidgetMessages, platform/ui/widgetmessages.h) and tests script the
+// answers and read the texts. Logic classes see only this interface and link no widgets.
 class Messages {
 public:
     enum class Answer { Yes, No };
@@ -21,19 +20,6 @@ public:
     virtual QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) = 0;
     // A file name to open; empty when the user cancels.
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
-};
-
-// Real dialogs, parented to the active window.
-class WidgetMessages : public Messages {
-public:
-    explicit WidgetMessages(QWidget* parent = nullptr) : m_parent(parent) {}
-    void show(const QString& text) override;
-    Answer ask(const QString& text) override;
-    QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) override;
-    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
-
-private:
-    QWidget* m_parent;
 };
 
 // Scripted answers for tests: records every text shown or asked; questions take answers from the

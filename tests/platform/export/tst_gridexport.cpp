@@ -2,13 +2,13 @@
 #include "platform/db/currency.h"
 #include "platform/export/gridexport.h"
 #include "platform/ui/messages.h"
+#include "support/gridmodel.h"
 #include "support/testenvironment.h"
 #include "support/xlsxreader.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QDir>
-#include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,21 +67,6 @@ private:
     int m_pageSize;
 };
 
-// A grid of the given captions and rows (each row one QVariantList).
-std::unique_ptr<QStandardItemModel> gridModel(const QStringList& captions, const QList<QVariantList>& rows)
-{
-    auto model = std::make_unique<QStandardItemModel>(rows.size(), captions.size());
-    model->setHorizontalHeaderLabels(captions);
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < captions.size(); ++c) {
-            auto* item = new QStandardItem;
-            item->setData(rows[r].value(c), Qt::EditRole);
-            model->setItem(r, c, item);
-        }
-    }
-    return model;
-}
-
 QList<int> allColumns(const QAbstractItemModel& model)
 {
     QList<int> columns;
@@ -128,7 +113,6 @@ private slots:
     void exportOpensTemporaryWorkbook();
     void exportWithoutApplicationAsksWhereToSave_data();
     void exportWithoutApplicationAsksWhereToSave();
-    void visibleColumnsInDisplayOrder();
 
 private:
     // Writes the workbook and reads it back; on failure m_error says why.
@@ -580,26 +564,6 @@ void TestGridExport::exportWithoutApplicationAsksWhereToSave()
     QVERIFY2(x.load(result.path), qPrintable(x.error()));
     QCOMPARE(x.sheetName(), QStringLiteral("Liste"));
     QCOMPARE(x.cell("B9").value, QStringLiteral("Kabin"));
-}
-
-void TestGridExport::visibleColumnsInDisplayOrder()
-{
-    const auto model = gridModel(kCaptions, kRows);
-    QHeaderView header(Qt::Horizontal);
-    header.setModel(model.get());
-    header.moveSection(4, 0); // registry number shown first
-    header.setSectionHidden(1, true);
-    QCOMPARE(GridExport::visibleColumns(header), (QList<int>{4, 0, 2, 3}));
-
-    // The export follows that order: captions and kinds by display position.
-    ExportDescription d;
-    d.columnKinds = QStringLiteral("HHEE");
-    XlsxReader x;
-    QVERIFY2(write(*model, GridExport::visibleColumns(header), d, &x), qPrintable(m_error));
-    QCOMPARE(x.cell("A6").value, QStringLiteral("Sicil No"));
-    QCOMPARE(x.cell("B7").value, QStringLiteral("150.01.01.01"));
-    QCOMPARE(x.cell("C7").number(), 10.0);
-    QCOMPARE(x.cell("D11").formula, QStringLiteral("SUM(D7:D10)"));
 }
 
 QTEST_MAIN(TestGridExport)

@@ -1,9 +1,9 @@
 #include "platform/report/memoryrowsource.h"
 #include "platform/report/pagepainter.h"
 #include "platform/report/printerdialog.h"
-#include "platform/report/reportoutput.h"
 #include "platform/report/reportrenderer.h"
 #include "platform/report/reporttable.h"
+#include "platform/report/widgetreportoutput.h"
 #include "platform/ui/messages.h"
 #include "support/testenvironment.h"
 #include "support/xlsxreader.h"
@@ -152,7 +152,7 @@ private slots:
         ScriptedMessages messages;
         if (!pdfPrompt.isEmpty())
             messages.fileNames << dir.filePath(pdfPrompt);
-        ReportOutput output(messages, dialog);
+        WidgetReportOutput output(messages, dialog);
         int previews = 0;
         output.setPreviewHandler([&](ReportPreview& shown) {
             ++previews;
@@ -205,7 +205,7 @@ private slots:
         dialog.answers << 0 << 2; // the first print is cancelled, the second prints two copies
         ScriptedMessages messages;
         messages.fileNames << dir.filePath(QStringLiteral("kopya")) << dir.filePath(QStringLiteral("tablo"));
-        ReportOutput output(messages, dialog);
+        WidgetReportOutput output(messages, dialog);
 
         QString sheet;
         QString xlsxFile;
@@ -253,7 +253,7 @@ private slots:
         ScriptedPrinterDialog dialog(dir.filePath(QStringLiteral("yok.pdf")));
         ScriptedMessages messages;
         messages.fileNames << dir.filePath(QStringLiteral("liste"));
-        ReportOutput output(messages, dialog);
+        WidgetReportOutput output(messages, dialog);
         output.setPreviewHandler([](ReportPreview& preview) {
             QVERIFY(preview.xlsxAction()->isEnabled());
             preview.xlsxAction()->trigger();

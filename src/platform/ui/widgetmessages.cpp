@@ -1,4 +1,4 @@
-#include "platform/ui/messages.h"
+#include "platform/ui/widgetmessages.h"
 
 #include <QApplication>
 #include <QFileDialog>

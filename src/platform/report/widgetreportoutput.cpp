@@ -1,0 +1,127 @@
+#include "platform/report/widgetreportoutput.h"
+
+#include "platform/export/gridexport.h"
+#include "platform/report/pagemodel.h"
+#include "platform/report/pagepainter.h"
+#include "platform/report/printerdialog.h"
+#include "platform/ui/messages.h"
+
+#include <QPrinter>
+#include <QStandardItemModel>
+
+namespace {
+const QString kNothingToPrint = QStringLiteral("Yazdırılacak kayıt bulunamadı.");
+const QString kNoPrinterCaption = QStringLiteral("Yazıcı bulunamadı - PDF Olarak Kaydet");
+const QString kPdfCaption = QStringLiteral("PDF Olarak Kaydet");
+const QString kPdfFilter = QStringLiteral("PDF dosyaları (*.pdf)");
+
+// Every page on the printer, which keeps its chosen copy count; the paper follows the model.
+bool printPages(const PageModel& model, QPrinter& printer)
+{
+    if (model.pageCount() == 0)
+        return false;
+    printer.setFullPage(true);
+    printer.setDocName(model.title);
+    printer.setPageLayout(model.page.pageLayout());
+    return PagePainter::paintAll(model, printer);
+}
+} // namespace
+
+WidgetReportOutput::WidgetReportOutput(Messages& messages, PrinterDialog& printerDialog, QWidget* parent)
+    : m_messages(messages), m_printerDialog(printerDialog), m_parent(parent)
+{
+    // The preview saves the report's rows as one sheet, text as printed, through the grid export.
+    m_xlsxExport = [](const QStandardItemModel& table, const QString& sheetName, const QString& fileName) {
+        ExportDescription description;
+        description.sheetName = sheetName;
+        QList<int> columns;
+        for (int c = 0; c < table.columnCount(); ++c)
+            columns << c;
+        QString error;
+        GridExport::writeWorkbook(table, columns, description, fileName, &error);
+        return error;
+    };
+}
+
+WidgetReportOutput::~WidgetReportOutput() = default;
+
+QPrinter& WidgetReportOutput::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+bool WidgetReportOutput::choosePrinter()
+{
+    if (!m_printerDialog.hasPrinters())
+        return true;
+    if (!m_printerDialog.ask(printer()))
+        return false;
+    m_chosen = true;
+    return true;
+}
+
+int WidgetReportOutput::copies() const
+{
+    return m_printer && m_chosen ? m_printer->copyCount() : 1;
+}
+
+ReportOutput::Result WidgetReportOutput::preview(const PageModel& model)
+{
+    ReportPreview dialog(model, m_messages, m_parent);
+    dialog.setPrintAction([this, &model] {
+        if (choosePrinter())
+            print(model);
+    });
+    if (m_xlsxExport)
+        dialog.setXlsxExport(m_xlsxExport);
+    if (m_previewHandler) {
+        m_previewHandler(dialog);
+    } else {
+        dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+        dialog.exec();
+    }
+    return Result::Previewed;
+}
+
+ReportOutput::Result WidgetReportOutput::print(const PageModel& model)
+{
+    if (model.pageCount() == 0) {
+        m_messages.show(kNothingToPrint);
+        return Result::Empty;
+    }
+    if (!m_printerDialog.hasPrinters())
+        return savePdf(model, kNoPrinterCaption);
+    QPrinter& target = printer();
+    if (!m_chosen)
+        m_printerDialog.prepareDefault(target);
+    if (!printPages(model, target)) {
+        m_messages.show(QStringLiteral("Yazıcıya gönderilemedi: %1").arg(target.printerName()));
+        return Result::Failed;
+    }
+    return Result::Printed;
+}
+
+ReportOutput::Result WidgetReportOutput::savePdf(const PageModel& model, const QString& caption)
+{
+    if (model.pageCount() == 0) {
+        m_messages.show(kNothingToPrint);
+        return Result::Empty;
+    }
+    QString suggested = model.title.simplified();
+    suggested.remove(QLatin1Char(' '));
+    if (suggested.isEmpty())
+        suggested = QStringLiteral("Rapor");
+    QString fileName = m_messages.saveFileName(caption.isEmpty() ? kPdfCaption : caption,
+                                               suggested + QStringLiteral(".pdf"), kPdfFilter);
+    if (fileName.isEmpty())
+        return Result::Cancelled;
+    if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        fileName += QStringLiteral(".pdf");
+    if (!PagePainter::writePdf(model, fileName)) {
+        m_messages.show(QStringLiteral("PDF dosyası yazılamadı: %1").arg(fileName));
+        return Result::Failed;
+    }
+    return Result::SavedAsPdf;
+}
