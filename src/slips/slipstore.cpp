@@ -6,6 +6,7 @@
 #include "platform/db/datamodule.h"
 #include "platform/db/generators.h"
 #include "platform/db/query.h"
+#include "platform/db/saveunit.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -43,10 +44,6 @@ const char* const kSetRegistryNumber = R"(
 // sum of the line amounts as they print.
 const char* const kTotals = R"(
     SELECT MIKTAR, BFIYAT, KDV, ISKONTO FROM TASHAR WHERE KAYNO = ?)";
-
-const char* const kSavepoint = "SAVEPOINT SLIPSTORE";
-const char* const kRollbackToSavepoint = "ROLLBACK TO SAVEPOINT SLIPSTORE";
-const char* const kReleaseSavepoint = "RELEASE SAVEPOINT SLIPSTORE";
 
 const char* const kUnitOfficial = R"(
     SELECT KKYET, KKGOR FROM BIRIM WHERE BKOD = ?)";
@@ -106,28 +103,6 @@ SlipLine lineFrom(const QSqlQuery& q)
     l.dirty = false;
     return l;
 }
-
-// Runs a statement list inside a savepoint: all of it, or none of it.
-class Savepoint {
-public:
-    explicit Savepoint(QSqlDatabase db) : m_db(db) { m_error = Query::run(m_db, QString::fromUtf8(kSavepoint)); }
-    ~Savepoint()
-    {
-        if (!m_error && !m_done)
-            Query::run(m_db, QString::fromUtf8(kRollbackToSavepoint));
-    }
-    const DbError& error() const { return m_error; }
-    void release()
-    {
-        m_done = true;
-        Query::run(m_db, QString::fromUtf8(kReleaseSavepoint));
-    }
-
-private:
-    QSqlDatabase m_db;
-    DbError m_error;
-    bool m_done = false;
-};
 
 } // namespace
 
@@ -462,9 +437,9 @@ DbError SlipStore::storeSlip()
         m_headerStored = storedBefore;
     };
 
-    Savepoint savepoint(db);
-    if (savepoint.error())
-        return savepoint.error();
+    SaveUnit unit(m_session.dm());
+    if (unit.error())
+        return unit.error();
     std::function<DbError(const DbError&)> fail = [&](const DbError& e) {
         restore();
         return e;
@@ -503,7 +478,7 @@ DbError SlipStore::storeSlip()
         if (DbError e = m_extraStore())
             return fail(e);
     }
-    savepoint.release();
+    unit.release();
     m_mode = 1;
     return {};
 }
@@ -541,17 +516,15 @@ SlipStore::Outcome SlipStore::save(const QuantityCheck& quantityCheck)
     if (!o.done)
         return o;
     o.done = false;
-    if ((o.error = storeSlip()))
+    SaveUnit unit(m_session.dm());
+    if ((o.error = unit.error()) || (o.error = storeSlip()))
         return o;
     AuditLog::writeAudit(m_session, auditText(), auditSection(),
                          m_openedMode == 0 ? AuditLog::Kind::New : AuditLog::Kind::Change);
     // The slip keeps its number's claim for as long as it exists. A failed commit keeps it too:
-    // the slip may still be in the open transaction, and F6 gives the number back.
-    DataModule& dm = m_session.dm();
-    if (dm.inTransaction()) {
-        if ((o.error = dm.commit()))
-            return o;
-    }
+    // the slip stays in the open transaction, and F6 gives the number back.
+    if ((o.error = unit.commit()))
+        return o;
     o.done = true;
     return o;
 }
@@ -609,8 +582,8 @@ SlipStore::DeleteOutcome SlipStore::deleteSlip(Session& session, int kayno, cons
         }
     }
 
-    Savepoint savepoint(db);
-    if ((o.error = savepoint.error()))
+    SaveUnit unit(session.dm());
+    if ((o.error = unit.error()))
         return o;
     SlipNumbering numbering(session);
     if ((o.error = numbering.dropWithSlip(kayno)))
@@ -644,15 +617,12 @@ SlipStore::DeleteOutcome SlipStore::deleteSlip(Session& session, int kayno, cons
         return o;
     if ((o.error = Query::run(db, QString::fromUtf8(kDeleteHeader), {kayno})))
         return o;
-    savepoint.release();
     AuditLog::writeAudit(session,
                          QStringLiteral("Fiş No:") + QString::number(fisno) + QStringLiteral(" Tar:") +
                              dateText(tarih) + QStringLiteral(" Açık:") + counterpart,
                          QStringLiteral("T.İŞLEM"), AuditLog::Kind::Delete);
-    if (session.dm().inTransaction()) {
-        if ((o.error = session.dm().commit()))
-            return o;
-    }
+    if ((o.error = unit.commit()))
+        return o;
     // A claim the main transaction could not see (a slip numbered after it began) goes now.
     numbering.release(kayno);
     o.deleted = true;
