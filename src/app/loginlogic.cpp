@@ -5,11 +5,11 @@
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
+#include "reference/referencelookup.h"
 
 namespace {
 const char* const kByArguments = R"(SELECT HNO, USR, PSSWD, ACIK FROM USERS WHERE USR = ?)";
 const char* const kByDialog = R"(SELECT HNO, USR, PSSWD, ACIK, ACIK1, OZEL FROM USERS WHERE USR = ?)";
-const char* const kUnitName = R"(SELECT BIRIM FROM BIRIM WHERE BKOD = ?)";
 } // namespace
 
 bool LoginLogic::commandLine(const QStringList& arguments)
@@ -71,7 +71,5 @@ void LoginLogic::finishLogin(const QString& typedName)
     m_session.rights.copyRights(db, m_session.user.number);
     // The settings row was read before the login: show the bound user's unit now.
     m_session.user.unitName =
-        m_session.user.restricted()
-            ? Query::scalar(db, QString::fromUtf8(kUnitName), {m_session.user.unitRestriction}).toString()
-            : QString();
+        m_session.user.restricted() ? ReferenceLookup(db).unitName(m_session.user.unitRestriction) : QString();
 }

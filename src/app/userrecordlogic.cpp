@@ -8,13 +8,11 @@
 #include "platform/db/saveunit.h"
 #include "platform/db/transactionguard.h"
 #include "platform/ui/messages.h"
+#include "reference/referencelookup.h"
 
 namespace {
 const char* const kNextNumber = R"(SELECT COALESCE(MAX(HNO), 0) + 1 FROM USERS)";
 const char* const kUser = R"(SELECT USR, PSSWD, ACIK, ACIK1, OZEL FROM USERS WHERE HNO = ?)";
-const char* const kUnits = R"(SELECT BIRIM, BKOD FROM BIRIM)";
-const char* const kUnitByName = R"(SELECT BKOD FROM BIRIM WHERE BIRIM = ?)";
-const char* const kUnitName = R"(SELECT BIRIM FROM BIRIM WHERE BKOD = ?)";
 const char* const kNameUsed = R"(SELECT COUNT(*) SAY FROM USERS WHERE USR = ?)";
 const char* const kNameUsedByOther = R"(SELECT COUNT(*) SAY FROM USERS WHERE USR = ? AND HNO <> ?)";
 const char* const kInsertUser = R"(
@@ -60,28 +58,22 @@ DbError UserRecordLogic::startChange(int number)
     password.clear();
     confirmation.clear();
     q.close();
-    unitName = unit == QLatin1String("0")
-                   ? kAll
-                   : Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kUnitName), {unit}).toString();
+    unitName = unit == QLatin1String("0") ? kAll : ReferenceLookup(m_session.dm().mainConnection()).unitName(unit);
     return {};
 }
 
 QStringList UserRecordLogic::unitChoices()
 {
     QStringList list{kAll};
-    Query q(m_session.dm().mainConnection());
-    if (q.exec(QString::fromUtf8(kUnits)))
-        while (q.next())
-            list << q.text(0);
+    for (const CodeName& u : ReferenceLookup(m_session.dm().mainConnection()).units(ReferenceLookup::Order::Stored))
+        list << u.name;
     return list;
 }
 
 void UserRecordLogic::chooseUnit(const QString& name)
 {
     unitName = name;
-    unit = name == kAll
-               ? QStringLiteral("0")
-               : Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kUnitByName), {name}).toString();
+    unit = name == kAll ? QStringLiteral("0") : ReferenceLookup(m_session.dm().mainConnection()).unitCode(name);
 }
 
 bool UserRecordLogic::save()

@@ -7,6 +7,7 @@ const char* const kUnitName = R"(SELECT BIRIM FROM BIRIM WHERE BKOD = ?)";
 const char* const kUnitCode = R"(SELECT BKOD FROM BIRIM WHERE BIRIM = ?)";
 const char* const kUnitsByCode = R"(SELECT BKOD, BIRIM FROM BIRIM ORDER BY BKOD)";
 const char* const kUnitsByName = R"(SELECT BKOD, BIRIM FROM BIRIM ORDER BY BIRIM)";
+const char* const kUnitsStored = R"(SELECT BKOD, BIRIM FROM BIRIM)";
 const char* const kControlOfficial = R"(SELECT KKYET, KKGOR FROM BIRIM WHERE BKOD = ?)";
 
 const char* const kSubUnitsOfUnit = R"(SELECT BDKOD, BIRDET FROM BIRDET WHERE BKOD = ? ORDER BY BIRDET)";
@@ -64,7 +65,7 @@ QString ReferenceLookup::unitCode(const QString& name, DbError* error) const
 
 QList<CodeName> ReferenceLookup::units(Order order, DbError* error) const
 {
-    return list(order == Order::Code ? kUnitsByCode : kUnitsByName, {}, error);
+    return list(order == Order::Code ? kUnitsByCode : order == Order::Name ? kUnitsByName : kUnitsStored, {}, error);
 }
 
 QHash<QString, QString> ReferenceLookup::unitNames(DbError* error) const
@@ -99,7 +100,7 @@ QString ReferenceLookup::warehouseCode(const QString& name, DbError* error) cons
 
 QList<CodeName> ReferenceLookup::warehouses(Order order, DbError* error) const
 {
-    return list(order == Order::Code ? kWarehousesByCode : kWarehousesByName, {}, error);
+    return list(order == Order::Name ? kWarehousesByName : kWarehousesByCode, {}, error);
 }
 
 QString ReferenceLookup::firmName(int fkod, DbError* error) const
@@ -114,7 +115,7 @@ int ReferenceLookup::firmCode(const QString& name, DbError* error) const
 
 QList<CodeName> ReferenceLookup::firms(Order order, DbError* error) const
 {
-    return list(order == Order::Code ? kFirmsByCode : kFirmsByName, {}, error);
+    return list(order == Order::Name ? kFirmsByName : kFirmsByCode, {}, error);
 }
 
 QHash<QString, QString> ReferenceLookup::firmNames(DbError* error) const

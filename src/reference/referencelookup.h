@@ -25,7 +25,7 @@ class ReferenceLookup {
 public:
     explicit ReferenceLookup(QSqlDatabase db) : m_db(db) {}
 
-    enum class Order { Code, Name };
+    enum class Order { Code, Name, Stored }; // Stored: as the database returns them
 
     // Spending units.
     QString unitName(const QString& bkod, DbError* error = nullptr) const;

@@ -3,23 +3,12 @@
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
+#include "reference/referencelookup.h"
 
 namespace {
 
-const char* const kUnits = R"(
-    SELECT BKOD, BIRIM FROM BIRIM ORDER BY BKOD)";
-
 const char* const kUnitByName = R"(
     SELECT BKOD, MKOD, MUHASEBE FROM BIRIM WHERE BIRIM = ?)";
-
-const char* const kUnitNameByCode = R"(
-    SELECT BIRIM FROM BIRIM WHERE BKOD = ?)";
-
-const char* const kWarehouses = R"(
-    SELECT AMBAR FROM AMBAR ORDER BY AKOD)";
-
-const char* const kWarehouseByName = R"(
-    SELECT AKOD FROM AMBAR WHERE AMBAR = ?)";
 
 } // namespace
 
@@ -47,18 +36,20 @@ bool ReportSelectors::unitLocked() const
 
 DbError ReportSelectors::load()
 {
-    const QSqlDatabase db = m_session.dm().mainConnection();
-    Query q(db);
-    if (!q.exec(QString::fromUtf8(kUnits)))
-        return q.error();
+    const ReferenceLookup lookup(m_session.dm().mainConnection());
+    DbError error;
+    const QList<CodeName> units = lookup.units(ReferenceLookup::Order::Code, &error);
+    if (error)
+        return error;
+    const QList<CodeName> warehouses = lookup.warehouses(ReferenceLookup::Order::Code, &error);
+    if (error)
+        return error;
     m_unitChoices = QStringList{all()};
-    while (q.next())
-        m_unitChoices << q.text(1);
-    if (!q.exec(QString::fromUtf8(kWarehouses)))
-        return q.error();
+    for (const CodeName& u : units)
+        m_unitChoices << u.name;
     m_warehouseChoices = QStringList{all()};
-    while (q.next())
-        m_warehouseChoices << q.text(0);
+    for (const CodeName& w : warehouses)
+        m_warehouseChoices << w.name;
 
     if (unitLocked())
         return chooseUnitCode(m_session.user.unitRestriction);
@@ -101,8 +92,7 @@ DbError ReportSelectors::chooseUnitCode(const QString& code)
     if (wanted.isEmpty())
         return chooseUnit(all());
     DbError error;
-    const QString name =
-        Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kUnitNameByCode), {wanted}, &error).toString();
+    const QString name = ReferenceLookup(m_session.dm().mainConnection()).unitName(wanted, &error);
     if (error)
         return error;
     if (name.isEmpty()) { // a code without a unit row still filters
@@ -123,11 +113,10 @@ DbError ReportSelectors::chooseWarehouse(const QString& text)
         return {};
     }
     DbError error;
-    const QVariant code =
-        Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kWarehouseByName), {text}, &error);
+    const QString code = ReferenceLookup(m_session.dm().mainConnection()).warehouseCode(text, &error);
     if (error)
         return error;
     m_warehouseText = text;
-    m_warehouseCode = code.toString();
+    m_warehouseCode = code;
     return {};
 }

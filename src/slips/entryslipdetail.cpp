@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/report/turkishformat.h"
+#include "reference/referencelookup.h"
 
 namespace {
 
@@ -15,9 +16,6 @@ const char* const kSlip = R"(
     LEFT JOIN AMBAR A ON (A.AKOD = T.AKOD)
     LEFT JOIN IL I ON (I.ILKOD = F.ILKOD)
     WHERE KAYNO = ?)";
-
-const char* const kUnitName = R"(
-    SELECT BIRIM FROM BIRIM WHERE BKOD = ?)";
 
 enum Column {
     FISNO,
@@ -65,7 +63,7 @@ DbError EntrySlipDetail::read(QSqlDatabase db, int kayno, QList<Field>* fields)
     auto date = [&q](int column) { return TurkishFormat::date(q.value(column).toDate()); };
     DbError e;
     const QString mkod = q.text(MKOD);
-    const QString accountingName = Query::scalar(db, QString::fromUtf8(kUnitName), {mkod}, &e).toString();
+    const QString accountingName = ReferenceLookup(db).unitName(mkod, &e);
     const QStringList values = {q.text(FISNO),    date(TARIH),
                                 q.text(CESIT),    date(MKTAR),
                                 q.text(MKSAY),    date(BELTAR),

@@ -4,6 +4,7 @@
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
+#include "reference/referencelookup.h"
 #include "slips/sliplistprintout.h"
 #include "slips/slipstore.h"
 
@@ -16,16 +17,9 @@ namespace {
 const char* const kSelect = R"(SELECT T.KAYNO,T.FISNO,T.TARIH,T.TUR,T.CESKOD,T.KURKOD,T.BKOD,T.TUTAR,T.ILGNO,
 T.BELTAR,T.BELSAY,T.GBKOD FROM TISLEM T
 WHERE T.TUR<>'D' AND EXTRACT(YEAR FROM TARIH)=?)";
-const char* const kUnitNames = R"(SELECT BKOD,BIRIM FROM BIRIM)";
 const char* const kKindNames = R"(SELECT CESKOD,CESIT FROM CESIT)";
-const char* const kFirmNames = R"(SELECT FKOD,FIRMA FROM FIRMA)";
 const char* const kKinds = R"(SELECT CESIT FROM CESIT ORDER BY CESKOD)";
 const char* const kKindCode = R"(SELECT CESKOD FROM CESIT WHERE CESIT=?)";
-const char* const kUnits = R"(SELECT BKOD,BIRIM FROM BIRIM ORDER BY BKOD)";
-const char* const kUnitCode = R"(SELECT BKOD FROM BIRIM WHERE BIRIM=?)";
-const char* const kUnitName = R"(SELECT BIRIM FROM BIRIM WHERE BKOD=?)";
-const char* const kFirms = R"(SELECT FIRMA FROM FIRMA ORDER BY FIRMA)";
-const char* const kFirmCode = R"(SELECT FKOD FROM FIRMA WHERE FIRMA=?)";
 const char* const kMonthOfSlip = R"(SELECT EXTRACT(MONTH FROM TARIH) AY FROM TISLEM WHERE TUR<>'D' AND FISNO=? ROWS 1)";
 
 QHash<QString, QString> names(Session& s, const char* sql)
@@ -110,12 +104,18 @@ QStringList SlipListLogic::ceskodChoices() const
 
 QStringList SlipListLogic::unitChoices() const
 {
-    return firstColumn(m_session, kUnits, 1);
+    QStringList list{all()};
+    for (const CodeName& u : ReferenceLookup(m_session.dm().mainConnection()).units(ReferenceLookup::Order::Code))
+        list << u.name;
+    return list;
 }
 
 QStringList SlipListLogic::firmChoices() const
 {
-    return firstColumn(m_session, kFirms);
+    QStringList list{all()};
+    for (const CodeName& f : ReferenceLookup(m_session.dm().mainConnection()).firms(ReferenceLookup::Order::Name))
+        list << f.name;
+    return list;
 }
 
 QString SlipListLogic::codeFor(const char* sql, const QString& name) const
@@ -131,10 +131,8 @@ DbError SlipListLogic::opening(Mode m)
             return e;
     kind = ceskod = firm = all();
     unitLocked = m_session.user.restricted();
-    unit = unitLocked ? Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kUnitName),
-                                      {m_session.user.unitRestriction})
-                            .toString()
-                      : all();
+    unit =
+        unitLocked ? ReferenceLookup(m_session.dm().mainConnection()).unitName(m_session.user.unitRestriction) : all();
     if (mode == Listing)
         month = 0;
     else if (!m_openedBefore)
@@ -161,11 +159,12 @@ QString SlipListLogic::statement(QVariantList* values) const
     }
     if (unit != all()) {
         sql += QStringLiteral(" AND T.BKOD=?");
-        *values << (unitLocked ? m_session.user.unitRestriction : codeFor(kUnitCode, unit));
+        *values << (unitLocked ? m_session.user.unitRestriction
+                               : ReferenceLookup(m_session.dm().mainConnection()).unitCode(unit));
     }
     if (firm != all()) {
         sql += QStringLiteral(" AND KURKOD=?");
-        *values << codeFor(kFirmCode, firm).toInt();
+        *values << ReferenceLookup(m_session.dm().mainConnection()).firmCode(firm);
     }
     return sql + QStringLiteral(" ORDER BY FISNO");
 }
@@ -179,9 +178,10 @@ DbError SlipListLogic::refresh()
     Query q(m_session.dm().mainConnection());
     if (!q.exec(sql, values))
         return q.error();
-    const QHash<QString, QString> units = names(m_session, kUnitNames);
+    const ReferenceLookup lookup(m_session.dm().mainConnection());
+    const QHash<QString, QString> units = lookup.unitNames();
     const QHash<QString, QString> kinds = names(m_session, kKindNames);
-    const QHash<QString, QString> firms = names(m_session, kFirmNames);
+    const QHash<QString, QString> firms = lookup.firmNames();
     while (q.next()) {
         Row r;
         r.kayno = q.value(0).toInt();
