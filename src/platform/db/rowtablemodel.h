@@ -20,7 +20,7 @@ public:
         std::function<QVariant(const Row&)> text;
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         // The text colour of a cell; an invalid colour leaves the grid's own.
-        std::function<QColor(const Row&)> colour = {};
+        std::function<QColor(const Row&)> colour;
     };
 
     explicit RowTableModel(QList<Column> columns, QObject* parent = nullptr)
