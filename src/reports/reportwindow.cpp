@@ -60,8 +60,7 @@ ReportOutput::Result ReportWindow::printReport(const ReportDefinition& definitio
     WidgetReportOutput output(m_session.messages(), *m_printerDialog, this);
     if (m_previewHandler)
         output.setPreviewHandler(m_previewHandler);
-    if (!output.choosePrinter())
-        return ReportOutput::Result::Cancelled;
+    // Report windows ask no printer dialog: the preview switch alone decides.
     const PageModel model = ReportRenderer(definition).render(rows);
     m_session.reportShown = true;
     const ReportOutput::Result result = output.show(model, m_session.tanim.previewReports());

@@ -114,7 +114,7 @@ ReportDefinition TransactionSlipPrintout::definition(const Head& h)
 {
     ReportDefinition d;
     d.title = QStringLiteral("TAŞINIR İŞLEM FİŞİ");
-    d.page = PageSetup::a4Portrait();
+    d.page = PageSetup::a4Portrait({10, 8, 10, 8});
     d.fontSize = 7;
     const bool entry = h.kind == SlipKind::Entry || h.kind == SlipKind::Opening;
     const bool exit = h.kind == SlipKind::Exit;
@@ -182,7 +182,9 @@ ReportDefinition TransactionSlipPrintout::definition(const Head& h)
     between(QStringLiteral("MUHASEBE BİRİMİ"), QString(), QString());
 
     // Column headings.
-    static const double x[] = {0, 12, 42, 76, 126, 140, 156, 173, 190};
+    // The amount columns hold 9.999.999.999,99, the unit column "G.TOPLAM"; codes, registry texts,
+    // names and units longer than their cells wrap and make the row higher.
+    static const double x[] = {0, 10, 37, 69, 111, 127, 148, 169, 190};
     d.columnHeader = ReportBand(10);
     d.columnHeader.add(
         ReportElement::text({12, 0, 178, 4}, QStringLiteral("T A Ş I N I R I N")).center().bold().frame());
@@ -195,44 +197,59 @@ ReportDefinition TransactionSlipPrintout::definition(const Head& h)
     }
 
     // One row per print row.
-    d.detail = ReportBand(5);
+    d.detail = ReportBand(5, true);
     const QStringList f = fields();
     for (int i = 0; i < 8; ++i) {
         ReportElement e = ReportElement::field({x[i], 0, x[i + 1] - x[i], 5}, f.at(i));
         if (i >= 5)
             e.mask(kMoney).zeroUnmasked().right();
+        else
+            e.wrap();
         d.detail.add(e.frame());
     }
 
-    // Summary: "Örnek No:5" and the two signature blocks; the slip's own block is filled.
+    // Summary: "Örnek No:5" and the two signature blocks; the slip's own block is filled. In each
+    // block the control official signs on the left, the one who hands over or takes on the right;
+    // captions, names and titles wrap onto a second line.
     ReportBand& s = d.summary;
-    s = ReportBand(40);
+    s = ReportBand(45);
     s.add(ReportElement::text({0, 0, 40, 4}, QStringLiteral("Örnek No:5")).bold());
     auto block = [&](double left, bool own, const QString& recorded, const QString& handed, const QString& who) {
         const double w = 93;
-        s.add(ReportElement::box({left, 4, w, 36}));
-        s.add(ReportElement::text({left + 1, 6, w - 2, 4},
+        const double l = left + 1; // the control official's column
+        const double lw = 46;
+        const double r = left + 48; // the other side's column
+        const double rw = w - 49;
+        s.add(ReportElement::box({left, 4, w, 41}));
+        s.add(ReportElement::text({l, 6, w - 2, 4},
                                   QStringLiteral("Yukarıda gösterilen ") + (own ? date(h.tarih) : QString())));
-        s.add(ReportElement::text({left + 1, 10, w - 2, 4},
-                                  (own ? QString::number(h.lineCount) : QString()) + QStringLiteral(" kalem, toplam ") +
-                                      (own ? TurkishFormat::number(h.general, kMoney) : QString()) +
-                                      QStringLiteral(" YTL. taşınırın")));
-        s.add(ReportElement::text({left + 1, 14, w - 2, 4}, recorded).bold());
-        s.add(ReportElement::text({left + 1, 19, w - 2, 4}, QStringLiteral("Taşınır Kayıt ve Kontrol Yetkilisinin")));
-        s.add(ReportElement::text({left + 1, 23, w - 2, 4},
-                                  QStringLiteral("Adı Soyadı : ") + (own ? h.tkadsoy : QString())));
-        s.add(ReportElement::text({left + 1, 27, w - 2, 4},
-                                  QStringLiteral("Ünvanı        : ") + (own ? h.tkgor : QString())));
-        s.add(ReportElement::text({left + 1, 31, w - 2, 4}, QStringLiteral("İmzası         :")));
-        s.add(ReportElement::text({left + 50, 19, w - 51, 4},
-                                  handed + QLatin1Char(' ') + (own ? date(h.tarih) : QString()))
-                  .bold());
-        s.add(ReportElement::text({left + 50, 23, w - 51, 4}, who).bold());
-        s.add(ReportElement::text({left + 50, 27, w - 51, 4},
-                                  QStringLiteral("Adı Soyadı : ") + (own ? h.tesadsoy : QString())));
-        s.add(ReportElement::text({left + 50, 31, w - 51, 4},
-                                  QStringLiteral("Ünvanı        : ") + (own ? h.tesgor : QString())));
-        s.add(ReportElement::text({left + 50, 35, w - 51, 4}, QStringLiteral("İmzası         :")));
+        s.add(ReportElement::text({l, 10, w - 2, 4}, (own ? QString::number(h.lineCount) : QString()) +
+                                                         QStringLiteral(" kalem, toplam ") +
+                                                         (own ? TurkishFormat::number(h.general, kMoney) : QString()) +
+                                                         QStringLiteral(" YTL. taşınırın")));
+        s.add(ReportElement::text({l, 14, w - 2, 4}, recorded).bold());
+        s.add(ReportElement::text({l, 19, lw, 6}, QStringLiteral("Taşınır Kayıt ve Kontrol Yetkilisinin"))
+                  .wrap()
+                  .align(Qt::AlignLeft | Qt::AlignTop));
+        s.add(ReportElement::text({l, 29, lw, 6}, QStringLiteral("Adı Soyadı : ") + (own ? h.tkadsoy : QString()))
+                  .wrap()
+                  .align(Qt::AlignLeft | Qt::AlignTop));
+        s.add(ReportElement::text({l, 35, lw, 6}, QStringLiteral("Ünvanı        : ") + (own ? h.tkgor : QString()))
+                  .wrap()
+                  .align(Qt::AlignLeft | Qt::AlignTop));
+        s.add(ReportElement::text({l, 41, lw, 4}, QStringLiteral("İmzası         :")));
+        s.add(ReportElement::text({r, 19, rw, 6}, handed + QLatin1Char(' ') + (own ? date(h.tarih) : QString()))
+                  .wrap()
+                  .bold()
+                  .align(Qt::AlignLeft | Qt::AlignTop));
+        s.add(ReportElement::text({r, 25, rw, 4}, who).bold());
+        s.add(ReportElement::text({r, 29, rw, 6}, QStringLiteral("Adı Soyadı : ") + (own ? h.tesadsoy : QString()))
+                  .wrap()
+                  .align(Qt::AlignLeft | Qt::AlignTop));
+        s.add(ReportElement::text({r, 35, rw, 6}, QStringLiteral("Ünvanı        : ") + (own ? h.tesgor : QString()))
+                  .wrap()
+                  .align(Qt::AlignLeft | Qt::AlignTop));
+        s.add(ReportElement::text({r, 41, rw, 4}, QStringLiteral("İmzası         :")));
     };
     block(0, entry, QStringLiteral("GİRİŞ KAYDI YAPILMIŞTIR"), QStringLiteral("TESLİM EDİLMİŞTİR"),
           QStringLiteral("TESLİM  EDEN"));

@@ -244,7 +244,7 @@ void TestStockWindows::stockStatusPrintout()
     window.print();
     QVERIFY(previewed);
     QVERIFY(m_ws->session.reportShown);
-    QCOMPARE(m_printer.asked, 1);
+    QCOMPARE(m_printer.asked, 0); // report windows follow the preview switch without a dialog
 
     // The page model itself, as the window renders it.
     const PageModel model = ReportRenderer(StockStatusPrintout::definition(QDate(2026, 5, 4)))
@@ -255,12 +255,6 @@ void TestStockWindows::stockStatusPrintout()
                              QStringLiteral("STOK MİKTARI"), QStringLiteral("Roller Kalemler"),
                              QStringLiteral("Toplam"), QStringLiteral("24,00"), QStringLiteral("17,00")})
         QVERIFY2(texts.contains(t), qPrintable(t + QStringLiteral(" in ") + texts.join(QLatin1Char('|'))));
-
-    // A cancelled printer dialog ends the command.
-    m_ws->session.reportShown = false;
-    m_printer.answers = {0};
-    window.print();
-    QVERIFY(!m_ws->session.reportShown);
 }
 
 void TestStockWindows::reportShownFlagStopsReloadAfterPreview()
@@ -320,7 +314,7 @@ void TestStockWindows::stockListPrintoutsAndExport()
     QVERIFY(texts.indexOf(QStringLiteral("Ayşe Yılmaz"), carpets) > carpets);
     QVERIFY(texts.contains(QStringLiteral("İşlem Çeşidi")));
     list.printDetail();
-    QCOMPARE(m_printer.asked, 1);
+    QCOMPARE(m_printer.asked, 0);
 
     // Export: titles, borders, captions and rows.
     QTemporaryDir dir;

@@ -53,6 +53,8 @@ private slots:
     void cleanup();
     void newSlipByKeyboard();
     void closesOnlyByItsCommandsOrAfterAPrint();
+    void f7WentStraightToThePreviewWithoutPrinters_data();
+    void f7WentStraightToThePreviewWithoutPrinters();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -209,6 +211,59 @@ void TestEntrySlipWindow::closesOnlyByItsCommandsOrAfterAPrint()
     QCOMPARE(window.result(), logic.header().kayno());
     QCOMPARE(scalar(m_ws->dm.mainConnection(), "SELECT COUNT(*) FROM TISLEM").toInt(), 1);
     QCOMPARE(scalar(m_db->openExtra(QStringLiteral("other")), "SELECT COUNT(*) FROM TISLEM").toInt(), 0);
+}
+
+// F7 shows the printer dialog first, with or without installed printers (the dialog can always
+// print into a PDF file); then the preview switch decides between preview and printing.
+void TestEntrySlipWindow::f7WentStraightToThePreviewWithoutPrinters_data()
+{
+    QTest::addColumn<bool>("printers");
+    QTest::addColumn<QString>("oniz");
+    QTest::addColumn<int>("answer"); // copies; 0 cancels the dialog
+    QTest::addColumn<int>("previews");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("no printers, preview") << false << "E" << 2 << 1 << false;
+    QTest::newRow("no printers, print") << false << "H" << 1 << 0 << true;
+    QTest::newRow("no printers, dialog cancelled") << false << "E" << 0 << 0 << false;
+    QTest::newRow("printers, print") << true << "H" << 3 << 0 << true;
+    QTest::newRow("printers, dialog cancelled") << true << "H" << 0 << 0 << false;
+}
+
+void TestEntrySlipWindow::f7WentStraightToThePreviewWithoutPrinters()
+{
+    QFETCH(bool, printers);
+    QFETCH(QString, oniz);
+    QFETCH(int, answer);
+    QFETCH(int, previews);
+    QFETCH(bool, printed);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("slip.pdf"));
+    ScriptedPrinterDialog printer(file, printers);
+    printer.answers = {answer};
+    EntrySlipWindow window(m_ws->session, printer);
+    int shown = 0;
+    window.setPreviewHandler([&shown](ReportPreview&) { ++shown; });
+    m_ws->session.tanim.oniz = oniz;
+    window.prepare(0);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EntrySlipLogic& logic = window.logic();
+    const int row = logic.appendLine();
+    QCOMPARE(logic.typeCode(row, kPen), EntrySlipLogic::CodeResult::Taken);
+    logic.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(2));
+    logic.setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(5));
+    window.lineModel()->refresh();
+    m_ws->messages.clear();
+
+    QTest::keyClick(&window, Qt::Key_F7);
+    QCOMPARE(printer.asked, 1);
+    QCOMPARE(shown, previews);
+    QCOMPARE(QFile::exists(file), printed);
+    QVERIFY2(m_ws->messages.shown.isEmpty(), qPrintable(m_ws->messages.shown.join(QLatin1Char('\n'))));
+    QVERIFY(m_ws->messages.prompts.isEmpty()); // no PDF file prompt instead of the dialog
+    // A cancelled dialog stores nothing: the slip keeps no number.
+    QCOMPARE(logic.store().mode(), answer > 0 ? 1 : 0);
+    window.logic().cancel();
 }
 
 QTEST_MAIN(TestEntrySlipWindow)

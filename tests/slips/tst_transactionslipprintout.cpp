@@ -1,5 +1,6 @@
 // The slip printout: the print list (groups, VAT and total rows, closing rows per slip kind,
 // filler rows), registry texts, and the laid-out page of a stored slip.
+#include "platform/report/pagefit.h"
 #include "platform/report/reportrenderer.h"
 #include "platform/report/turkishformat.h"
 #include "slipfixture.h"
@@ -65,6 +66,8 @@ private slots:
     void storedSlipPrintsOnOnePage();
     void doubleSumOfLineAmountsPrintedAKurusShort_data();
     void doubleSumOfLineAmountsPrintedAKurusShort();
+    void gToplamClippedToGTopla_data();
+    void gToplamClippedToGTopla();
 };
 
 void TestTransactionSlipPrintout::printList_data()
@@ -254,6 +257,85 @@ void TestTransactionSlipPrintout::doubleSumOfLineAmountsPrintedAKurusShort()
     QCOMPARE(detail.mid(total, 4), (QStringList{QStringLiteral("G.Toplam"), {}, {}, printed}));
     QVERIFY(model.texts(0, ReportBand::Type::Summary)
                 .contains(QStringLiteral("%1 kalem, toplam %2 YTL. taşınırın").arg(lines).arg(printed)));
+}
+
+// The exit slip printed "G.TOPLA": every text of the form fits its box, on every kind of slip,
+// with long names, long units, registry texts of long codes and amounts of ten digits.
+void TestTransactionSlipPrintout::gToplamClippedToGTopla_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("discount");
+    QTest::newRow("entry") << int(SlipKind::Entry) << 0.0;
+    QTest::newRow("entry with discount") << int(SlipKind::Entry) << 0.01;
+    QTest::newRow("exit") << int(SlipKind::Exit) << 0.0;
+    QTest::newRow("exit with discount") << int(SlipKind::Exit) << 0.01;
+    QTest::newRow("write-off") << int(SlipKind::WriteOff) << 0.0;
+    QTest::newRow("transfer") << int(SlipKind::Transfer) << 0.0;
+}
+
+void TestTransactionSlipPrintout::gToplamClippedToGTopla()
+{
+    QFETCH(int, kind);
+    QFETCH(double, discount);
+    const SlipKind k = SlipKind(kind);
+    Line big = line("150.01.01.04", 1, 9999000000.0, 0);
+    big.acik = QStringLiteral("A4 FOTOKOPİ KAĞIDI 80 GR/M² BEYAZ, 500 YAPRAKLIK PAKETLERDE, 5 PAKETLİK KOLİ");
+    big.olcu = QStringLiteral("KİLOGRAM");
+    Line durable = line("253.02.01.01.01.01.01", 999, 999.99, 0, 123456);
+    durable.acik = QStringLiteral("ÇOK FONKSİYONLU LAZER YAZICI (FOTOKOPİ, TARAYICI, FAKS) AĞ BAĞLANTILI");
+    durable.olcu = QStringLiteral("METREKÜP");
+    const QList<Line> lines{big, durable};
+    const SlipTotals totals = totalsOf(lines, discount);
+    QCOMPARE(TurkishFormat::number(totals.subtotal, QStringLiteral("#,0.00")), QStringLiteral("9.999.998.990,01"));
+
+    TransactionSlipPrintout::Head h;
+    h.kind = k;
+    h.tarih = QDate(2026, 12, 31);
+    h.fisno = 99999;
+    h.ilAdi = QStringLiteral("KAHRAMANMARAŞ");
+    h.ilceAdi = QStringLiteral("DULKADİROĞLU");
+    h.ilkod = QStringLiteral("46");
+    h.ilcekd = QStringLiteral("1234");
+    h.birimAdi = QStringLiteral("STRATEJİ GELİŞTİRME DAİRE BAŞKANLIĞI DESTEK HİZMETLERİ ŞUBE MÜDÜRLÜĞÜ");
+    h.kurumKodu = QStringLiteral("1234");
+    h.bkod = QStringLiteral("99");
+    h.ambarAdi = QStringLiteral("MERKEZ YERLEŞKESİ KIRTASİYE VE BÜRO MALZEMELERİ AMBARI");
+    h.akod = QStringLiteral("99");
+    h.muhasebeAdi = QStringLiteral("KAHRAMANMARAŞ DEFTERDARLIK MUHASEBE MÜDÜRLÜĞÜ");
+    h.mkod = QStringLiteral("46100");
+    h.mktar = h.beltar = QDate(2026, 12, 30);
+    h.mksay = QStringLiteral("2026/12345");
+    h.belsay = QStringLiteral("FTR-2026-0001234567");
+    h.cesit = QStringLiteral("Kurumlar Arası Bağış ve Yardım Olarak Edinilen");
+    h.nereden = QStringLiteral("ÖZGÜVEN BÜRO MAKİNELERİ KIRTASİYE İNŞAAT SANAYİ VE TİCARET LİMİTED ŞİRKETİ");
+    h.kime = QStringLiteral("MEHMET ALİ KARAMUSTAFAOĞLU 12345678901");
+    h.nereye = QStringLiteral("BİLGİ İŞLEM VE İSTATİSTİK ŞUBE MÜDÜRLÜĞÜ");
+    h.gBirimAdi = QStringLiteral("İNSAN KAYNAKLARI VE EĞİTİM DAİRE BAŞKANLIĞI");
+    h.gbkod = QStringLiteral("98");
+    h.gAmbarAdi = QStringLiteral("EK HİZMET BİNASI AMBARI");
+    h.gakod = QStringLiteral("98");
+    h.tkadsoy = QStringLiteral("ABDURRAHMAN ŞÜKRÜ KARAMUSTAFAOĞLU");
+    h.tkgor = QStringLiteral("TAŞINIR KAYIT VE KONTROL YETKİLİSİ");
+    h.tesadsoy = QStringLiteral("GÜLŞEN ÖZDEMİR ÇAKIROĞLU");
+    h.tesgor = QStringLiteral("ŞUBE MÜDÜRÜ VEKİLİ");
+    h.lineCount = 2;
+    h.general = totals.general;
+
+    const MemoryRowSource rows = TransactionSlipPrintout::printList(k, lines, totals, h.beltar);
+    const PageModel model = ReportRenderer(TransactionSlipPrintout::definition(h)).render(rows);
+    const QStringList faults = PageFit::faults(model);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // What the check reads is really there: the closing rows, the long name whole, the amount.
+    const QList<PageItem> items = model.allItems(ReportBand::Type::Detail);
+    QStringList detail;
+    for (const PageItem& item : items)
+        detail << item.text;
+    QVERIFY(detail.contains(k == SlipKind::Entry || discount > 0 ? QStringLiteral("G.Toplam")
+                                                                 : QStringLiteral("G.TOPLAM")));
+    QVERIFY(detail.contains(QStringLiteral("9.999.000.000,00")));
+    QStringList names = detail;
+    names.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
+    QVERIFY(names.contains(big.acik));
 }
 
 QTEST_MAIN(TestTransactionSlipPrintout)

@@ -1,6 +1,7 @@
 #include "platform/report/printerdialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -12,8 +13,14 @@ bool WidgetPrinterDialog::hasPrinters() const
 
 bool WidgetPrinterDialog::ask(QPrinter& printer)
 {
+    // Without a printer the dialog still offers printing into a PDF file.
+    const bool printers = hasPrinters();
+    if (!printers && printer.outputFileName().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir::home().filePath(QStringLiteral("Rapor.pdf")));
+    }
     QPrintDialog dialog(&printer, m_parent ? m_parent : QApplication::activeWindow());
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, !printers);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -39,4 +46,7 @@ void ScriptedPrinterDialog::prepareDefault(QPrinter& printer)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(outputFile);
+    printer.setFullPage(false);
+    printer.setPageLayout(
+        QPageLayout(paper, QPageLayout::Portrait, QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter));
 }

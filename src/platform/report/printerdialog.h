@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPageSize>
 #include <QString>
 
 class QPrinter;
@@ -31,7 +32,8 @@ private:
 };
 
 // Scripted answers for tests: each ask() takes the next answer (a copy count; 0 cancels; 1 when
-// the queue is empty). Printing goes to a PDF file instead of a printer.
+// the list is empty). Printing goes to a PDF file instead of a printer, set up as a print queue
+// would leave it: on the queue's default paper, portrait, with its printable margins.
 class ScriptedPrinterDialog : public PrinterDialog {
 public:
     explicit ScriptedPrinterDialog(const QString& outputFile = {}, bool printers = true)
@@ -43,6 +45,7 @@ public:
 
     QString outputFile;
     bool printers;
+    QPageSize paper{QPageSize::A4};
     QList<int> answers;
     int asked = 0;
 };

@@ -24,8 +24,8 @@ public:
     // The institution's preview switch: "E" previews, anything else prints.
     static bool previewRequested(const QString& previewSwitch);
 
-    // The printer dialog; false when cancelled. With no printers there is nothing to choose and
-    // the answer is true (printing will offer a PDF file).
+    // The printer dialog (printer and copies); false when cancelled. It is shown even with no
+    // printers installed, where it offers printing into a PDF file.
     virtual bool choosePrinter() = 0;
     // Copies of the last confirmed printer dialog (1 before any).
     virtual int copies() const = 0;
@@ -39,7 +39,7 @@ public:
 };
 
 // Scripted output for tests: each choosePrinter() takes the next answer (a copy count; 0 cancels;
-// 1 when the queue is empty); every page model previewed, printed or saved is kept to look at.
+// 1 when the list is empty); every page model previewed, printed or saved is kept to look at.
 class ScriptedReportOutput : public ReportOutput {
 public:
     bool choosePrinter() override

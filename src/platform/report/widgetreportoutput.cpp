@@ -14,18 +14,28 @@ const QString kNothingToPrint = QStringLiteral("Yazdırılacak kayıt bulunamad�
 const QString kNoPrinterCaption = QStringLiteral("Yazıcı bulunamadı - PDF Olarak Kaydet");
 const QString kPdfCaption = QStringLiteral("PDF Olarak Kaydet");
 const QString kPdfFilter = QStringLiteral("PDF dosyaları (*.pdf)");
-
-// Every page on the printer, which keeps its chosen copy count; the paper follows the model.
-bool printPages(const PageModel& model, QPrinter& printer)
-{
-    if (model.pageCount() == 0)
-        return false;
-    printer.setFullPage(true);
-    printer.setDocName(model.title);
-    printer.setPageLayout(model.page.pageLayout());
-    return PagePainter::paintAll(model, printer);
-}
+const QString kPaperRefused = QStringLiteral("Yazıcı raporun kağıt boyutunu kabul etmedi: %1");
 } // namespace
+
+bool WidgetReportOutput::setUpPaper(QPrinter& printer, const PageSetup& page)
+{
+    const QPageLayout wanted = page.pageLayout();
+    // The painter measures from the paper's corner, so the printer's own margins do not move
+    // anything. A print queue refuses a whole layout whose margins are below its printable
+    // margins and would keep its default paper: then size and orientation go one by one, and the
+    // margins as small as the printer allows.
+    if (!printer.setPageLayout(wanted)) {
+        printer.setPageOrientation(wanted.orientation());
+        printer.setPageSize(wanted.pageSize());
+        printer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
+    }
+    // After the layout, which brings its own mode.
+    printer.setFullPage(true);
+    const QPageLayout got = printer.pageLayout();
+    const QSizeF paper = got.fullRect(QPageLayout::Millimeter).size();
+    return got.orientation() == wanted.orientation() && qAbs(paper.width() - page.sizeMm.width()) < 1 &&
+           qAbs(paper.height() - page.sizeMm.height()) < 1;
+}
 
 WidgetReportOutput::WidgetReportOutput(Messages& messages, PrinterDialog& printerDialog, QWidget* parent)
     : m_messages(messages), m_printerDialog(printerDialog), m_parent(parent)
@@ -54,8 +64,7 @@ QPrinter& WidgetReportOutput::printer()
 
 bool WidgetReportOutput::choosePrinter()
 {
-    if (!m_printerDialog.hasPrinters())
-        return true;
+    // Even without an installed printer the dialog offers printing into a PDF file.
     if (!m_printerDialog.ask(printer()))
         return false;
     m_chosen = true;
@@ -91,12 +100,19 @@ ReportOutput::Result WidgetReportOutput::print(const PageModel& model)
         m_messages.show(kNothingToPrint);
         return Result::Empty;
     }
-    if (!m_printerDialog.hasPrinters())
-        return savePdf(model, kNoPrinterCaption);
     QPrinter& target = printer();
+    const bool toFile = m_chosen && target.outputFormat() == QPrinter::PdfFormat && !target.outputFileName().isEmpty();
+    if (!toFile && !m_printerDialog.hasPrinters())
+        return savePdf(model, kNoPrinterCaption);
     if (!m_chosen)
         m_printerDialog.prepareDefault(target);
-    if (!printPages(model, target)) {
+    // The report's own paper, whatever the printer's default is.
+    if (!setUpPaper(target, model.page)) {
+        m_messages.show(kPaperRefused.arg(target.printerName()));
+        return Result::Failed;
+    }
+    target.setDocName(model.title);
+    if (!PagePainter::paintAll(model, target)) {
         m_messages.show(QStringLiteral("Yazıcıya gönderilemedi: %1").arg(target.printerName()));
         return Result::Failed;
     }

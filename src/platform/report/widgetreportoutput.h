@@ -11,13 +11,19 @@ class PrinterDialog;
 class QPrinter;
 class QWidget;
 
-// The desktop's report output: the printer dialog, the preview window and the printer. On a
-// machine without printers, printing offers to save a PDF file instead.
+// The desktop's report output: the printer dialog, the preview window and the printer. The dialog
+// is there even on a machine without printers (it offers a PDF file); printing there without the
+// dialog offers to save a PDF file instead.
 //
 //   WidgetReportOutput output(messages, printerDialog, this);
 //   logic.print(output);
 class WidgetReportOutput : public ReportOutput {
 public:
+    // Lays the printer out on the report's page (size, orientation, no margins: the report places
+    // everything from the paper's corner), whatever paper the printer had. False when the printer
+    // keeps another paper.
+    static bool setUpPaper(QPrinter& printer, const PageSetup& page);
+
     using PreviewHandler = std::function<void(ReportPreview& preview)>;
 
     WidgetReportOutput(Messages& messages, PrinterDialog& printerDialog, QWidget* parent = nullptr);

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -82,6 +83,29 @@ int pdfPages(const QString& file)
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {file}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The first page's size in points, as pdfinfo reads it.
+QSizeF pdfPageSize(const QString& file)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+                                          .match(run(QStringLiteral("pdfinfo"), {file}));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+// A page of the given paper with a text in each corner region.
+PageModel onPaper(const PageSetup& page)
+{
+    ReportDefinition d;
+    d.title = QStringLiteral("KAĞIT");
+    d.page = page;
+    d.pageHeader = ReportBand(6);
+    d.pageHeader.add(ReportElement::text({0, 0, 40, 6}, QStringLiteral("BAŞLIK")));
+    d.detail = ReportBand(5);
+    d.detail.add(ReportElement::field({0, 0, 40, 5}, QStringLiteral("ACIK")));
+    MemoryRowSource rows({QStringLiteral("ACIK")});
+    rows.addRow(QVariantList{QStringLiteral("SATIR")});
+    return ReportRenderer(d).render(rows);
 }
 
 } // namespace
@@ -180,6 +204,74 @@ private slots:
         QCOMPARE(messages.prompts,
                  printers ? QStringList() : QStringList{QStringLiteral("Yazıcı bulunamadı - PDF Olarak Kaydet")});
         QVERIFY(messages.shown.isEmpty());
+    }
+
+    // A print queue whose default paper is Letter printed the A4 slip on Letter, its title cut,
+    // and the stock list without its bottom rows. The report's own paper wins, from the dialog
+    // and on the default printer alike.
+    void printedOnThePrintersDefaultPaper_data()
+    {
+        QTest::addColumn<double>("widthMm");
+        QTest::addColumn<double>("heightMm");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("A4 portrait, dialog") << 210.0 << 297.0 << true;
+        QTest::newRow("A4 portrait, default printer") << 210.0 << 297.0 << false;
+        QTest::newRow("A4 landscape, dialog") << 297.0 << 210.0 << true;
+        QTest::newRow("A4 landscape, default printer") << 297.0 << 210.0 << false;
+        QTest::newRow("label 100 x 50 mm") << 100.0 << 50.0 << true;
+    }
+    void printedOnThePrintersDefaultPaper()
+    {
+        QFETCH(double, widthMm);
+        QFETCH(double, heightMm);
+        QFETCH(bool, dialog);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("letter.pdf"));
+        ScriptedPrinterDialog letterQueue(file);
+        letterQueue.paper = QPageSize(QPageSize::Letter);
+        ScriptedMessages messages;
+        WidgetReportOutput output(messages, letterQueue);
+        if (dialog)
+            QVERIFY(output.choosePrinter());
+        QCOMPARE(int(output.print(onPaper(PageSetup::custom(widthMm, heightMm)))), int(ReportOutput::Result::Printed));
+        QVERIFY(messages.shown.isEmpty());
+        const QSizeF points = pdfPageSize(file);
+        QVERIFY2(qAbs(points.width() - widthMm / 25.4 * 72) < 1, qPrintable(run(QStringLiteral("pdfinfo"), {file})));
+        QVERIFY2(qAbs(points.height() - heightMm / 25.4 * 72) < 1, qPrintable(run(QStringLiteral("pdfinfo"), {file})));
+        // The page is drawn from the paper's corner: the header's text is there.
+        const QString text = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("BAŞLIK")) && text.contains(QStringLiteral("SATIR")), qPrintable(text));
+    }
+
+    // The printer's layout after the set-up, whatever it held before.
+    void paperSetUpOnAPrinter_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("orientationBefore");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("Letter to A4 portrait") << int(QPageSize::Letter) << int(QPageLayout::Portrait) << false;
+        QTest::newRow("Letter to A4 landscape") << int(QPageSize::Letter) << int(QPageLayout::Portrait) << true;
+        QTest::newRow("Legal landscape to A4 portrait")
+            << int(QPageSize::Legal) << int(QPageLayout::Landscape) << false;
+    }
+    void paperSetUpOnAPrinter()
+    {
+        QFETCH(int, before);
+        QFETCH(int, orientationBefore);
+        QFETCH(bool, landscape);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::PageSizeId(before)),
+                                          QPageLayout::Orientation(orientationBefore), QMarginsF(10, 10, 10, 10)));
+        const PageSetup page = landscape ? PageSetup::a4Landscape() : PageSetup::a4Portrait();
+        QVERIFY(WidgetReportOutput::setUpPaper(printer, page));
+        const QPageLayout layout = printer.pageLayout();
+        QCOMPARE(layout.pageSize().id(), QPageSize::A4);
+        QCOMPARE(layout.orientation(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+        QVERIFY2(qAbs(full.width() - page.sizeMm.width()) < 0.5 && qAbs(full.height() - page.sizeMm.height()) < 0.5,
+                 qPrintable(QStringLiteral("%1 x %2").arg(full.width()).arg(full.height())));
+        QVERIFY(printer.fullPage());
     }
 
     void previewSwitch_data()
