@@ -1,6 +1,7 @@
 #include "app/auditlogwindow.h"
 
 #include "data/session.h"
+#include "platform/report/turkishformat.h"
 #include "platform/ui/messages.h"
 
 #include <QCheckBox>
@@ -32,6 +33,7 @@ AuditLogWindow::AuditLogWindow(Session& session, QWidget* parent)
     m_date = new QLineEdit(filters);
     m_date->setInputMask(QStringLiteral("99.99.9999;_"));
     m_date->installEventFilter(this);
+    setOwnEnterAction(m_date);
     m_devam = new QCheckBox(QStringLiteral("Devam"), filters);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(m_date);
@@ -91,7 +93,17 @@ AuditLogWindow::AuditLogWindow(Session& session, QWidget* parent)
     for (QComboBox* c : {m_user, m_kind, m_section, m_order})
         connect(c, &QComboBox::currentIndexChanged, this, requery);
     connect(m_text, &QLineEdit::textChanged, this, requery);
-    connect(m_date, &QLineEdit::returnPressed, this, requery);
+    connect(m_date, &QLineEdit::returnPressed, this, [this] {
+        // An impossible date is refused, not taken as "no date".
+        if (!TurkishFormat::dateTextValid(m_date->text(), false)) {
+            m_session.messages().show(QStringLiteral("DİKKAT! Geçersiz tarih."));
+            m_date->setFocus();
+            m_date->selectAll();
+            return;
+        }
+        if (!m_filling)
+            refresh();
+    });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 const auto& rows = m_logic.rows();

@@ -26,6 +26,9 @@ LoginDialog::LoginDialog(Session& session, QWidget* parent) : ButtonCloseDialog(
     form->addRow(buttons);
     connect(ok, &QPushButton::clicked, this, &LoginDialog::accept);
     connect(exit, &QPushButton::clicked, this, &LoginDialog::leave);
+    // Enter in the name goes to the password, Enter in the password logs in.
+    setOwnEnterAction(m_name);
+    setOwnEnterAction(m_password);
     connect(m_name, &QLineEdit::returnPressed, m_password, [this] { m_password->setFocus(); });
     connect(m_password, &QLineEdit::returnPressed, this, &LoginDialog::accept);
 }

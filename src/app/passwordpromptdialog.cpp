@@ -20,6 +20,7 @@ PasswordPromptDialog::PasswordPromptDialog(QWidget* parent) : ButtonCloseDialog(
     buttons->addWidget(cancel);
     form->addRow(buttons);
     connect(accept, &QPushButton::clicked, this, [this] { closeWith(1); });
+    setOwnEnterAction(m_password);
     connect(m_password, &QLineEdit::returnPressed, this, [this] { closeWith(1); });
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(0); });
 }

@@ -94,6 +94,8 @@ StockListWindow::StockListWindow(Session& session, StockPickerDialog* picker, QW
     // Typing in one search field clears the other; Enter searches.
     connect(m_code, &QLineEdit::textEdited, this, [this] { m_name->clear(); });
     connect(m_name, &QLineEdit::textEdited, this, [this] { m_code->clear(); });
+    setOwnEnterAction(m_code);
+    setOwnEnterAction(m_name);
     connect(m_code, &QLineEdit::returnPressed, this, requery);
     connect(m_name, &QLineEdit::returnPressed, this, requery);
     for (QComboBox* c : {m_kind, m_level, m_order, m_state})

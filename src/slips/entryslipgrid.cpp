@@ -41,6 +41,7 @@ public:
 
     QStringList measures;
     QPointer<QWidget> editor;
+    QPersistentModelIndex editIndex;
     bool committing = false;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
@@ -66,6 +67,7 @@ public:
             w = line;
         }
         const_cast<LineDelegate*>(this)->editor = w;
+        const_cast<LineDelegate*>(this)->editIndex = index;
         return w;
     }
 
@@ -120,6 +122,15 @@ protected:
                 line->insert(QStringLiteral(","));
                 return true;
             }
+            const QString text = key->text();
+            const bool numberCell = line && line->validator() && !text.isEmpty() && text.at(0).isPrint();
+            if (numberCell && !QStringLiteral("0123456789,-").contains(text.at(0))) {
+                committing = true;
+                emit m_grid->inputRefused();
+                committing = false;
+                line->setFocus();
+                return true;
+            }
         }
         // While a typed value is being handled (a message or the picker may be up), losing the
         // focus must not hand the same value over a second time.
@@ -158,15 +169,24 @@ void EntrySlipGrid::setMeasures(const QStringList& measures)
     m_delegate->measures = measures;
 }
 
-void EntrySlipGrid::commitEditing()
+bool EntrySlipGrid::finishEditor(QWidget* editor)
 {
-    QWidget* editor = m_delegate->editor;
-    if (state() != EditingState || !editor)
-        return;
+    const auto shown = [this, editor] {
+        return state() == EditingState && editor && indexWidget(m_delegate->editIndex) == editor;
+    };
+    if (!shown())
+        return true;
     m_delegate->committing = true;
     commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (shown())
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
     m_delegate->committing = false;
+    return !(m_model && m_model->refused());
+}
+
+void EntrySlipGrid::commitEditing()
+{
+    finishEditor(m_delegate->editor);
 }
 
 QString EntrySlipGrid::abandonEditing()
@@ -176,7 +196,8 @@ QString EntrySlipGrid::abandonEditing()
         return {};
     const auto* line = qobject_cast<QLineEdit*>(editor);
     const QString text = line ? line->text() : QString();
-    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    if (indexWidget(m_delegate->editIndex) == editor)
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     return text;
 }
 
@@ -246,11 +267,14 @@ void EntrySlipGrid::moveRow(int delta)
 
 void EntrySlipGrid::editorKey(QWidget* editor, int key)
 {
-    m_delegate->committing = true;
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-    m_delegate->committing = false;
+    const QPersistentModelIndex cell = m_delegate->editIndex;
+    const bool taken = finishEditor(editor);
     setFocus();
+    if (!taken && cell.isValid()) {
+        // After the refusal's message the cursor is back on the cell that caused it.
+        goTo(cell.row(), cell.column());
+        return;
+    }
     switch (key) {
     case Qt::Key_Backtab:
         advance(false);

@@ -11,7 +11,8 @@ class LineDelegate;
 // to the next editable column (code, registry number on durable lines, measure, quantity, price,
 // discount, rate, VAT) and from the last one to the next line; Down on the last line asks for a
 // new line. Typing over a cell starts editing it. A line without code keeps the cursor in its
-// code cell.
+// code cell; a refused value keeps the cursor in its cell. Number cells refuse letters visibly
+// (inputRefused).
 class EntrySlipGrid : public QTableView {
     Q_OBJECT
 
@@ -39,6 +40,8 @@ signals:
     void lineLeft(int row);
     // Down on the last line, or Enter past its last column.
     void newLineWanted();
+    // A key that has no place in a number cell was typed.
+    void inputRefused();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -48,6 +51,9 @@ protected:
 private:
     friend class LineDelegate;
     void editorKey(QWidget* editor, int key);
+    // Hands the editor's text to the model and closes the editor, if the view still shows it
+    // (a message or a reload may have closed it already); false when the value was refused.
+    bool finishEditor(QWidget* editor);
     void moveRow(int delta);
 
     EntrySlipLineModel* m_model = nullptr;

@@ -157,6 +157,7 @@ bool EntrySlipLineModel::setData(const QModelIndex& index, const QVariant& value
     if (role != Qt::EditRole || !index.isValid() || m_busy || !(flags(index) & Qt::ItemIsEditable))
         return false;
     m_busy = true;
+    m_refused = false;
     const int rows = rowCount();
     const bool taken = setValue(index.row(), index.column(), value);
     m_busy = false;
@@ -179,30 +180,32 @@ bool EntrySlipLineModel::setValue(int row, int column, const QVariant& value)
         const EntrySlipLogic::CodeResult result = m_logic.typeCode(row, code);
         if (result == EntrySlipLogic::CodeResult::NeedsPicker)
             emit pickerRequested(row, code);
+        m_refused = result == EntrySlipLogic::CodeResult::Refused;
         return result == EntrySlipLogic::CodeResult::Taken;
     }
     case Registry:
         if (value.toInt() == line.sicil)
             return false;
-        return m_logic.typeRegistryNumber(row, value.toInt());
+        m_refused = !m_logic.typeRegistryNumber(row, value.toInt());
+        return !m_refused;
     case Measure:
         m_logic.setMeasure(row, value.toString());
         return true;
     case Quantity:
-        m_logic.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromVariant(value));
-        return true;
+        m_refused = !m_logic.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromVariant(value));
+        return !m_refused;
     case Price:
-        m_logic.setNumber(row, EntrySlipLogic::Field::Price, Currency::fromVariant(value));
-        return true;
+        m_refused = !m_logic.setNumber(row, EntrySlipLogic::Field::Price, Currency::fromVariant(value));
+        return !m_refused;
     case Discount:
-        m_logic.setNumber(row, EntrySlipLogic::Field::Discount, Currency::fromVariant(value));
-        return true;
+        m_refused = !m_logic.setNumber(row, EntrySlipLogic::Field::Discount, Currency::fromVariant(value));
+        return !m_refused;
     case Rate:
-        m_logic.setNumber(row, EntrySlipLogic::Field::Rate, Currency::fromVariant(value));
-        return true;
+        m_refused = !m_logic.setNumber(row, EntrySlipLogic::Field::Rate, Currency::fromVariant(value));
+        return !m_refused;
     case Vat:
-        m_logic.setNumber(row, EntrySlipLogic::Field::Vat, Currency::fromVariant(value));
-        return true;
+        m_refused = !m_logic.setNumber(row, EntrySlipLogic::Field::Vat, Currency::fromVariant(value));
+        return !m_refused;
     default:
         return false;
     }

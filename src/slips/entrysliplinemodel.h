@@ -25,6 +25,8 @@ public:
     void dropLine(int row);
     // A typed value is being handed to the logic (messages may be showing).
     bool busy() const { return m_busy; }
+    // The last typed value was refused (after its message); the cell kept its value.
+    bool refused() const { return m_refused; }
 
     static bool isNumeric(int column);
 
@@ -46,4 +48,5 @@ private:
 
     EntrySlipLogic& m_logic;
     bool m_busy = false;
+    bool m_refused = false;
 };

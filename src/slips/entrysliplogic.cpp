@@ -233,10 +233,17 @@ bool EntrySlipLogic::registryEditable(int row) const
     return !code.isEmpty() && !CodePlan::isConsumable150(code);
 }
 
-void EntrySlipLogic::setNumber(int row, Field field, Currency value)
+bool EntrySlipLogic::setNumber(int row, Field field, Currency value)
 {
     if (row < 0 || row >= lines().size())
-        return;
+        return false;
+    const QString refusal = field == Field::Quantity                            ? SlipStore::quantityRefusal(value)
+                            : field == Field::Price || field == Field::Discount ? SlipStore::priceRefusal(value)
+                                                                                : QString();
+    if (!refusal.isEmpty()) {
+        m_session.messages().show(refusal);
+        return false;
+    }
     SlipLine& line = lines()[row];
     switch (field) {
     case Field::Quantity:
@@ -261,6 +268,7 @@ void EntrySlipLogic::setNumber(int row, Field field, Currency value)
     if (field != Field::Vat)
         recomputeVat(line);
     recomputeTotals();
+    return true;
 }
 
 void EntrySlipLogic::setMeasure(int row, const QString& olcu)

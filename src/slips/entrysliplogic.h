@@ -62,9 +62,10 @@ public:
     // A code that passed (typed, picked or imported): registry number rule, measure, VAT rate.
     void takeCode(int row, const QString& code);
     bool registryEditable(int row) const;
-    // Quantity, unit price, discount, VAT rate, VAT amount typed: VAT and totals recomputed.
+    // Quantity, unit price, discount, VAT rate, VAT amount typed: VAT and totals recomputed. A
+    // quantity not above 0, a negative price or discount is refused (false, after the message).
     enum class Field { Quantity, Price, Discount, Rate, Vat };
-    void setNumber(int row, Field field, Currency value);
+    bool setNumber(int row, Field field, Currency value);
     void setMeasure(int row, const QString& olcu);
     void setNote(int row, const QString& acik);
     // A registry number typed; false when refused (the line keeps its number). A cleared number

@@ -171,6 +171,8 @@ EntrySlipWindow::EntrySlipWindow(Session& session, PrinterDialog& printerDialog,
 
     connect(m_grid, &EntrySlipGrid::lineLeft, this, &EntrySlipWindow::lineLeft);
     connect(m_grid, &EntrySlipGrid::newLineWanted, this, &EntrySlipWindow::newLine);
+    connect(m_grid, &EntrySlipGrid::inputRefused, this,
+            [this] { m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir.")); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showLineNote(); });
     connect(m_model, &EntrySlipLineModel::totalsChanged, this, &EntrySlipWindow::showTotals);
     connect(m_model, &EntrySlipLineModel::pickerRequested, this, &EntrySlipWindow::pickFor);
@@ -485,6 +487,8 @@ bool EntrySlipWindow::eventFilter(QObject* watched, QEvent* event)
         const bool backward = key->key() == Qt::Key_Backtab;
         if (forward || backward) {
             auto* w = static_cast<QWidget*>(watched);
+            if (!dateAccepted(w))
+                return true;
             if (w == m_acik && forward) {
                 // Enter in the explanation brings the totals up to date.
                 fromFields();
@@ -496,6 +500,31 @@ bool EntrySlipWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return ButtonCloseDialog::eventFilter(watched, event);
+}
+
+bool EntrySlipWindow::dateAccepted(QWidget* field)
+{
+    if (field != m_tarih && field != m_mktar && field != m_beltar)
+        return true;
+    auto* edit = static_cast<QLineEdit*>(field);
+    if (TurkishFormat::dateTextValid(edit->text(), field == m_tarih))
+        return true;
+    m_session.messages().show(SlipStore::invalidDateMessage);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
+bool EntrySlipWindow::datesAccepted()
+{
+    for (QWidget* field : {m_tarih, m_mktar, m_beltar}) {
+        if (!dateAccepted(field)) {
+            m_tabs->setCurrentIndex(0);
+            field->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 void EntrySlipWindow::focusNext(QWidget* from, bool forward)
@@ -628,6 +657,8 @@ void EntrySlipWindow::importRequest()
 void EntrySlipWindow::save()
 {
     m_grid->commitEditing();
+    if (!datesAccepted())
+        return;
     fromFields();
     const int kayno = m_logic.header().kayno();
     if (m_logic.save()) {
@@ -654,6 +685,8 @@ void EntrySlipWindow::cancel()
 void EntrySlipWindow::print()
 {
     m_grid->commitEditing();
+    if (!datesAccepted())
+        return;
     fromFields();
     WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
     if (m_previewHandler)

@@ -82,6 +82,9 @@ private:
     void showDerived();
     void showTotals();
     void fromFields();
+    // An impossible date in a date field is refused with its message; the field keeps the focus.
+    bool dateAccepted(QWidget* field);
+    bool datesAccepted();
     void focusNext(QWidget* from, bool forward);
     void enterGrid();
     void newLine();

@@ -16,6 +16,7 @@ const char* const kWarehouses = R"(SELECT AKOD, AMBAR FROM AMBAR ORDER BY AMBAR)
 const char* const kSubUnits = R"(SELECT BDKOD, BIRDET FROM BIRDET WHERE BKOD = ? ORDER BY BIRDET)";
 const char* const kControlOfficial = R"(SELECT KKYET, KKGOR FROM BIRIM WHERE BKOD = ?)";
 const char* const kEntryNote = R"(SELECT ACIK FROM TASHAR WHERE HARNO = ?)";
+const char* const kItemName = R"(SELECT ACIK FROM HPLAN WHERE HKOD = ?)";
 
 // Entered on entry slips and issued on the other exit slips, at one code and unit price, over
 // all units and warehouses. Opening-inventory slips do not count. Quantities add up as
@@ -144,6 +145,10 @@ bool ExitSlipLogic::typeQuantity(int row, Currency quantity)
 {
     if (row < 0 || row >= lines().size())
         return false;
+    if (const QString refusal = SlipStore::quantityRefusal(quantity); !refusal.isEmpty()) {
+        m_session.messages().show(refusal);
+        return false;
+    }
     DbError e;
     const Currency free = available(row, &e);
     if (e) {
@@ -163,10 +168,16 @@ bool ExitSlipLogic::typeQuantity(int row, Currency quantity)
     return true;
 }
 
-void ExitSlipLogic::setNumber(int row, Field field, Currency value)
+bool ExitSlipLogic::setNumber(int row, Field field, Currency value)
 {
     if (row < 0 || row >= lines().size())
-        return;
+        return false;
+    if (field == Field::Discount) {
+        if (const QString refusal = SlipStore::priceRefusal(value); !refusal.isEmpty()) {
+            m_session.messages().show(refusal);
+            return false;
+        }
+    }
     SlipLine& line = lines()[row];
     switch (field) {
     case Field::Discount:
@@ -174,7 +185,7 @@ void ExitSlipLogic::setNumber(int row, Field field, Currency value)
         break;
     case Field::Rate:
         if (!rateEditable())
-            return;
+            return false;
         line.kdvor = value;
         break;
     case Field::Vat:
@@ -185,6 +196,20 @@ void ExitSlipLogic::setNumber(int row, Field field, Currency value)
     if (field != Field::Vat)
         recomputeVat(line);
     recomputeTotals();
+    return true;
+}
+
+QString ExitSlipLogic::itemName(const QString& code) const
+{
+    if (code.isEmpty())
+        return {};
+    auto found = m_names.constFind(code);
+    if (found != m_names.constEnd())
+        return *found;
+    const QString name =
+        Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kItemName), {code}).toString();
+    m_names.insert(code, name);
+    return name;
 }
 
 void ExitSlipLogic::takeStock(int row, const StockChoice& choice)

@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "slips/slipwindowlogic.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -53,11 +54,14 @@ public:
     // Available quantity of a line (see above).
     Currency available(int row, DbError* error = nullptr) const;
     static const QString tooMuchMessage; // "DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz..."
-    // A quantity typed on a line: false (after the message) keeps the previous quantity. A
-    // quantity not above the line's previous one is always taken.
+    // A quantity typed on a line: false (after the message) keeps the previous quantity. It must
+    // be above 0; one not above the line's previous quantity is taken without the stock check.
     bool typeQuantity(int row, Currency quantity);
     enum class Field { Discount, Rate, Vat };
-    void setNumber(int row, Field field, Currency value);
+    // False (after the message) when refused: a negative discount.
+    bool setNumber(int row, Field field, Currency value);
+    // The item's name in the code plan.
+    QString itemName(const QString& code) const;
     // "Stok Listesi": the line takes the chosen lot, its quantity the available quantity.
     void takeStock(int row, const StockChoice& choice);
 
@@ -75,4 +79,5 @@ public:
 
 private:
     DbError loadSubUnits();
+    mutable QHash<QString, QString> m_names;
 };

@@ -4,6 +4,7 @@
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
 #include "platform/ui/messages.h"
+#include "slips/exitslipgrid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -92,10 +93,13 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
         {QStringLiteral("Taşınır Kodu"), QStringLiteral("Sicil Numarası"), QStringLiteral("Taşınır Adı"),
          QStringLiteral("Ölçü"), QStringLiteral("Miktarı"), QStringLiteral("Birim Fiyatı"), QStringLiteral("Tutarı"),
          QStringLiteral("Kdv.Or."), QStringLiteral("İskonto"), QStringLiteral("Kdv.Tutarı")});
-    m_grid = new QTableView(this);
+    m_grid = new ExitSlipGrid(this);
     m_grid->setModel(m_model);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->cellTyped = [this](int row, int column, const QString& text) { return editCell(row, column, text); };
+    connect(m_grid, &ExitSlipGrid::newLineWanted, this, &ExitSlipWindow::newLine);
+    connect(m_grid, &ExitSlipGrid::inputRefused, this,
+            [this] { m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir.")); });
     layout->addWidget(m_grid, 1);
     m_note = new QLabel(this);
     layout->addWidget(m_note);
@@ -103,8 +107,11 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
     layout->addWidget(m_totals);
 
     m_lineMenu = new QMenu(this);
-    connect(m_lineMenu->addAction(QStringLiteral("Stok Listesi")), &QAction::triggered, this,
-            &ExitSlipWindow::stockList);
+    auto* stock = m_lineMenu->addAction(QStringLiteral("Stok Listesi"));
+    stock->setShortcut(QKeySequence(Qt::Key_F3));
+    stock->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(stock);
+    connect(stock, &QAction::triggered, this, &ExitSlipWindow::stockList);
     connect(m_lineMenu->addAction(QStringLiteral("Giriş Fişlerinden Aktar")), &QAction::triggered, this,
             &ExitSlipWindow::importEntrySlip);
     m_lineMenu->addAction(QStringLiteral("Şube/ Detay Ekle"))->setEnabled(false); // the sub-unit window comes later
@@ -130,8 +137,8 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
     layout->addLayout(buttons);
 
     connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-        if (!m_filling)
-            editCell(item->row(), item->column(), item->text());
+        if (!m_filling && !editCell(item->row(), item->column(), item->text()))
+            showLines();
     });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) { m_note->setText(m_logic.entryNote(i.row())); });
@@ -210,15 +217,18 @@ void ExitSlipWindow::fromHeader()
 
 void ExitSlipWindow::showLines()
 {
+    // The rows are updated in place: removing them would close an editor the grid still holds.
     m_filling = true;
-    const int current = m_grid->currentIndex().row();
-    m_model->removeRows(0, m_model->rowCount());
+    const QList<SlipLine>& lines = m_logic.lines();
+    if (m_model->rowCount() > lines.size())
+        m_model->removeRows(int(lines.size()), m_model->rowCount() - int(lines.size()));
     const bool rateEditable = m_logic.rateEditable();
-    for (const SlipLine& l : m_logic.lines()) {
-        QList<QStandardItem*> items;
+    for (int row = 0; row < lines.size(); ++row) {
+        const SlipLine& l = lines.at(row);
+        const bool hasCode = !l.heskod.isEmpty();
         const QString texts[ColumnCount] = {l.heskod,
                                             l.sicil > 0 ? QString::number(l.sicil) : QString(),
-                                            QString(),
+                                            m_logic.itemName(l.heskod),
                                             l.olcu,
                                             TurkishFormat::number(l.miktar, QStringLiteral("#,0.####")),
                                             TurkishFormat::money(l.bfiyat),
@@ -226,18 +236,25 @@ void ExitSlipWindow::showLines()
                                             TurkishFormat::general(l.kdvor),
                                             TurkishFormat::money(l.iskonto),
                                             TurkishFormat::money(l.kdv)};
-        for (int c = 0; c < ColumnCount; ++c) {
-            auto* item = new QStandardItem(texts[c]);
-            const bool editable = c == Quantity || c == Discount || c == Vat || (c == Rate && rateEditable);
-            item->setEditable(editable);
-            if (c >= Quantity && c != Measure)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            items << item;
+        if (row >= m_model->rowCount()) {
+            QList<QStandardItem*> items;
+            for (int c = 0; c < ColumnCount; ++c) {
+                auto* item = new QStandardItem;
+                if (c >= Quantity)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                items << item;
+            }
+            m_model->appendRow(items);
         }
-        m_model->appendRow(items);
+        for (int c = 0; c < ColumnCount; ++c) {
+            QStandardItem* item = m_model->item(row, c);
+            const bool editable =
+                hasCode && (c == Quantity || c == Discount || c == Vat || (c == Rate && rateEditable));
+            item->setEditable(editable);
+            // An empty line shows nothing until the stock list fills it.
+            item->setText(hasCode ? texts[c] : QString());
+        }
     }
-    if (current >= 0 && current < m_model->rowCount())
-        m_grid->setCurrentIndex(m_model->index(current, Quantity));
     const SlipTotals& t = m_logic.store().totals;
     m_totals->setText(
         QStringLiteral("Toplam Tutar: %1   Kdv Tut: %2   Genel Toplam: %3")
@@ -250,46 +267,65 @@ QString ExitSlipWindow::totalText() const
     return m_totals->text();
 }
 
-int ExitSlipWindow::currentRow()
+int ExitSlipWindow::stockRow()
 {
-    int row = m_grid->currentIndex().row();
-    if (row < 0 || row >= m_logic.lines().size()) {
-        row = m_logic.store().appendLine();
-        showLines();
-        m_grid->setCurrentIndex(m_model->index(row, Quantity));
-    }
-    return row;
+    const int row = m_grid->currentIndex().row();
+    if (row >= 0 && row < m_logic.lines().size() && m_logic.lines().at(row).heskod.isEmpty())
+        return row;
+    const int last = int(m_logic.lines().size()) - 1;
+    if (last >= 0 && m_logic.lines().at(last).heskod.isEmpty())
+        return last;
+    return m_logic.store().appendLine();
 }
 
-void ExitSlipWindow::editCell(int row, int column, const QString& text)
+void ExitSlipWindow::newLine()
 {
-    if (const std::optional<Currency> typed = Currency::parse(text)) {
-        const Currency number = *typed;
-        if (column == Quantity)
-            m_logic.typeQuantity(row, number);
-        else if (column == Discount)
-            m_logic.setNumber(row, ExitSlipLogic::Field::Discount, number);
-        else if (column == Rate)
-            m_logic.setNumber(row, ExitSlipLogic::Field::Rate, number);
-        else if (column == Vat)
-            m_logic.setNumber(row, ExitSlipLogic::Field::Vat, number);
-        m_logic.leaveLine(row);
-    }
+    const int last = int(m_logic.lines().size()) - 1;
+    const int row = last >= 0 && m_logic.lines().at(last).heskod.isEmpty() ? last : m_logic.store().appendLine();
     showLines();
+    m_grid->goTo(row, Code);
+    m_grid->setFocus();
+}
+
+bool ExitSlipWindow::editCell(int row, int column, const QString& text)
+{
+    const std::optional<Currency> typed = Currency::parse(text);
+    if (!typed) {
+        m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
+        return false;
+    }
+    bool taken = false;
+    if (column == Quantity)
+        taken = m_logic.typeQuantity(row, *typed);
+    else if (column == Discount)
+        taken = m_logic.setNumber(row, ExitSlipLogic::Field::Discount, *typed);
+    else if (column == Rate)
+        taken = m_logic.setNumber(row, ExitSlipLogic::Field::Rate, *typed);
+    else if (column == Vat)
+        taken = m_logic.setNumber(row, ExitSlipLogic::Field::Vat, *typed);
+    if (taken)
+        m_logic.leaveLine(row);
+    showLines();
+    return taken;
 }
 
 void ExitSlipWindow::stockList()
 {
     if (!stockPicker)
         return;
+    m_grid->commitEditing();
     fromHeader();
     const std::optional<StockPick> pick = stockPicker(m_logic.header().bkod());
-    if (!pick)
+    if (!pick) {
+        m_grid->setFocus();
         return;
-    const int row = currentRow();
+    }
+    const int row = stockRow();
     m_logic.takeStock(row, {pick->code, pick->measure, pick->quantity, pick->price, pick->discount, pick->vatRate});
     m_logic.leaveLine(row);
     showLines();
+    m_grid->goTo(row, Quantity);
+    m_grid->setFocus();
 }
 
 void ExitSlipWindow::importEntrySlip()
@@ -306,10 +342,12 @@ void ExitSlipWindow::deleteLine()
     if (row >= 0 && row < m_logic.lines().size())
         m_logic.deleteLine(row);
     showLines();
+    m_grid->goTo(std::min(row, m_model->rowCount() - 1));
 }
 
 void ExitSlipWindow::save()
 {
+    m_grid->commitEditing();
     fromHeader();
     if (!m_logic.save()) {
         showHeader();
@@ -328,6 +366,7 @@ void ExitSlipWindow::cancel()
 
 void ExitSlipWindow::print()
 {
+    m_grid->commitEditing();
     fromHeader();
     WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
     if (m_logic.print(output)) {

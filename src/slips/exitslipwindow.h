@@ -15,12 +15,14 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QStandardItemModel;
-class QTableView;
+class ExitSlipGrid;
 
 // "TAŞINIR İŞLEM FİŞİ BİLGİLERİ (ÇIKIŞ)": goods issued to a sub-unit or a person. Lines come from
-// the stock list or from an entry slip; only quantity, discount and VAT amount (and the rate for
-// the service user) are typed. F5 saves and closes, F6 cancels and closes, F7 prints and stays;
-// after a print the title-bar close button also closes.
+// the stock list (F3) or from an entry slip; only quantity, discount and VAT amount (and the rate
+// for the service user) are typed. The stock list fills an empty current line and otherwise adds
+// one; Down on the last line, Insert, or Enter past the last cell add an empty line. F5 saves
+// and closes, F6 cancels and closes, F7 prints and stays; after a print the title-bar close
+// button also closes.
 // Form TFRMTSNRCIK.
 class ExitSlipWindow : public ButtonCloseDialog {
     Q_OBJECT
@@ -46,7 +48,7 @@ public:
 
     ExitSlipLogic& logic() { return m_logic; }
     QStandardItemModel* lineModel() const { return m_model; }
-    QTableView* grid() const { return m_grid; }
+    ExitSlipGrid* grid() const { return m_grid; }
     QWidget* field(const QString& caption) const { return m_fields.value(caption); }
     QString totalText() const;
     int result() const { return m_result; }
@@ -60,8 +62,10 @@ private:
     void showHeader();
     void fromHeader();
     void showLines();
-    void editCell(int row, int column, const QString& text);
-    int currentRow();
+    bool editCell(int row, int column, const QString& text);
+    void newLine();
+    // The row the stock list fills: the current line while it is empty, else a new line.
+    int stockRow();
 
     Session& m_session;
     PrinterDialog& m_printerDialog;
@@ -74,7 +78,7 @@ private:
     QComboBox* m_warehouse;
     QComboBox* m_subUnit;
     QStandardItemModel* m_model;
-    QTableView* m_grid;
+    ExitSlipGrid* m_grid;
     QLabel* m_note;
     QLabel* m_totals;
     QMenu* m_lineMenu;

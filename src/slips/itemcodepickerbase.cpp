@@ -85,8 +85,11 @@ void ItemCodePickerBase::prepare(const QString& code)
     m_nameField->clear();
     m_filling = false;
     showRows();
-    // The list takes the keys first, so that the preset code stays until a box is entered.
-    m_grid->setFocus();
+    // The cursor starts in the code box with the preset code selected: typing replaces it and
+    // searches, Down and Up move in the list, Enter chooses.
+    m_keepPreset = true;
+    m_codeField->setFocus();
+    m_codeField->selectAll();
 }
 
 bool ItemCodePickerBase::pick(const QString& code)
@@ -120,7 +123,11 @@ void ItemCodePickerBase::chooseCurrent()
 bool ItemCodePickerBase::eventFilter(QObject* watched, QEvent* event)
 {
     const bool box = watched == m_codeField || watched == m_nameField;
-    if (event->type() == QEvent::FocusIn && box) {
+    if (event->type() == QEvent::FocusIn && watched == m_codeField && m_keepPreset) {
+        // The picker opening in the code box keeps its preset search.
+        m_keepPreset = false;
+        m_codeField->selectAll();
+    } else if (event->type() == QEvent::FocusIn && box) {
         // Entering a box clears it and makes its search the active one.
         auto* field = static_cast<QLineEdit*>(watched);
         m_filling = true;

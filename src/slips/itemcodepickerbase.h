@@ -54,4 +54,5 @@ private:
     QString m_code;
     QString m_name;
     bool m_filling = false;
+    bool m_keepPreset = false; // the code box was entered on opening: its preset stays
 };

@@ -50,6 +50,7 @@ SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, Q
     auto* searchForm = new QFormLayout;
     searchForm->addRow(QStringLiteral(" Fiş No"), m_search);
     filters->addLayout(searchForm);
+    setOwnEnterAction(m_search);
     connect(m_search, &QLineEdit::returnPressed, this, [this] { findSlip(m_search->text()); });
     layout->addLayout(filters);
 

@@ -108,6 +108,36 @@ SlipLine lineFrom(const QSqlQuery& q)
 
 const QString SlipStore::wrongYearMessage = QStringLiteral("Fiş tarihi Çalışma Yılından farklı olamaz");
 const QString SlipStore::emptySlipMessage = QStringLiteral("Fiş Hareketi Girmelisiniz.");
+const QString SlipStore::quantityNotPositiveMessage = QStringLiteral("DİKKAT! Miktar sıfırdan büyük olmalıdır.");
+const QString SlipStore::negativeAmountMessage = QStringLiteral("DİKKAT! Fiyat ve iskonto eksi olamaz.");
+const QString SlipStore::invalidDateMessage = QStringLiteral("DİKKAT! Geçersiz tarih.");
+
+QString SlipStore::quantityRefusal(Currency quantity)
+{
+    return quantity > Currency() ? QString() : quantityNotPositiveMessage;
+}
+
+QString SlipStore::priceRefusal(Currency priceOrDiscount)
+{
+    return priceOrDiscount < Currency() ? negativeAmountMessage : QString();
+}
+
+QString SlipStore::lineAmountsRefusal() const
+{
+    for (const SlipLine& line : lines) {
+        if (line.heskod.isEmpty())
+            continue; // never stored
+        QString refusal = quantityRefusal(line.miktar);
+        if (refusal.isEmpty())
+            refusal = priceRefusal(line.bfiyat);
+        if (refusal.isEmpty())
+            refusal = priceRefusal(line.iskonto);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return {};
+}
+
 const QString SlipStore::deleteQuestion =
     QStringLiteral("DİKKAT! Bu Taşınır İşlem Bilgileri Silinecektir.Onaylıyormusunuz");
 const QString SlipStore::inCustodyMessage = QStringLiteral("DİKKAT! Bu Taşınır Zimmetli Olduğundan silemezsiniz..");
@@ -357,9 +387,15 @@ SlipStore::Outcome SlipStore::checks(bool forPrint, const QuantityCheck& quantit
         o.messages << wrongYearMessage;
         return o;
     }
+    if (const QString refusal = lineAmountsRefusal(); !refusal.isEmpty()) {
+        o.messages << refusal;
+        return o;
+    }
     if (totals.general <= Currency()) {
         o.messages << emptySlipMessage;
-        const bool serviceUserGoesOn = !forPrint && m_kind == SlipKind::Entry && m_session.user.isServiceUser();
+        // The service user may store an entry slip worth nothing, never one worth less.
+        const bool serviceUserGoesOn =
+            !forPrint && m_kind == SlipKind::Entry && m_session.user.isServiceUser() && totals.general == Currency();
         if (!serviceUserGoesOn)
             return o;
     }

@@ -73,6 +73,16 @@ public:
 
     static const QString wrongYearMessage; // "Fiş tarihi Çalışma Yılından farklı olamaz"
     static const QString emptySlipMessage; // "Fiş Hareketi Girmelisiniz."
+    // A line's quantity is above 0, its unit price and discount are not below 0: refused when
+    // typed and again on save and print.
+    static const QString quantityNotPositiveMessage; // "DİKKAT! Miktar sıfırdan büyük olmalıdır."
+    static const QString negativeAmountMessage;      // "DİKKAT! Fiyat ve iskonto eksi olamaz."
+    static QString quantityRefusal(Currency quantity);
+    static QString priceRefusal(Currency priceOrDiscount);
+    // The first refusal over the lines that have a code, or empty.
+    QString lineAmountsRefusal() const;
+    // An impossible date typed into a date field (31.02.2026): "DİKKAT! Geçersiz tarih."
+    static const QString invalidDateMessage;
 
     struct Outcome {
         bool done = false;    // F5: saved and committed (close the window); F7: checks passed

@@ -30,6 +30,8 @@ private slots:
     void counterpartFollowsTheKind();
     void requestImport();
     void printThenCancelLeavesNothing();
+    void negativeAmountsAreRefused_data();
+    void negativeAmountsAreRefused();
 
 private:
     // A saved entry slip of one line; returns its record number.
@@ -289,6 +291,57 @@ void TestEntrySlipLogic::printThenCancelLeavesNothing()
     QCOMPARE(output.previewed.size(), 1);
     QCOMPARE(m_logic->store().mode(), 0);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TISLEM").toInt(), 0);
+}
+
+void TestEntrySlipLogic::negativeAmountsAreRefused_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("message");
+    using F = EntrySlipLogic::Field;
+    QTest::newRow("negative quantity") << int(F::Quantity) << -5.0 << "DİKKAT! Miktar sıfırdan büyük olmalıdır.";
+    QTest::newRow("zero quantity") << int(F::Quantity) << 0.0 << "DİKKAT! Miktar sıfırdan büyük olmalıdır.";
+    QTest::newRow("negative price") << int(F::Price) << -10.0 << "DİKKAT! Fiyat ve iskonto eksi olamaz.";
+    QTest::newRow("negative discount") << int(F::Discount) << -1.0 << "DİKKAT! Fiyat ve iskonto eksi olamaz.";
+}
+
+// Regression: a line of 5 at -10.00 was saved and raised the stock. Refused when typed, the line
+// keeping its value; a line that carries one anyway is refused by the save (even for the service
+// user, who may save a slip worth nothing) and nothing is committed.
+void TestEntrySlipLogic::negativeAmountsAreRefused()
+{
+    QFETCH(int, field);
+    QFETCH(double, value);
+    QFETCH(QString, message);
+    QVERIFY(m_ws->session.user.isServiceUser());
+    const int row = m_logic->appendLine();
+    QCOMPARE(m_logic->typeCode(row, kPen), EntrySlipLogic::CodeResult::Taken);
+    QVERIFY(m_logic->setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(5)));
+    QVERIFY(m_logic->setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(10)));
+    QVERIFY(m_logic->setNumber(row, EntrySlipLogic::Field::Discount, Currency::fromInt(2)));
+    m_ws->messages.clear();
+    QVERIFY(!m_logic->setNumber(row, EntrySlipLogic::Field(field), Currency::fromDouble(value)));
+    QCOMPARE(m_ws->messages.shown, QStringList{message});
+    const SlipLine& line = m_logic->lines().at(row);
+    QCOMPARE(line.miktar.toString(), QStringLiteral("5.0000"));
+    QCOMPARE(line.bfiyat.toString(), QStringLiteral("10.0000"));
+    QCOMPARE(line.iskonto.toString(), QStringLiteral("2.0000"));
+
+    // The same value reaching the line by another way stops the save.
+    SlipLine& forced = m_logic->lines()[row];
+    if (EntrySlipLogic::Field(field) == EntrySlipLogic::Field::Quantity)
+        forced.miktar = Currency::fromDouble(value);
+    else if (EntrySlipLogic::Field(field) == EntrySlipLogic::Field::Price)
+        forced.bfiyat = Currency::fromDouble(value);
+    else
+        forced.iskonto = Currency::fromDouble(value);
+    forced.dirty = true;
+    m_ws->messages.clear();
+    QVERIFY(!m_logic->save());
+    QCOMPARE(m_ws->messages.shown, QStringList{message});
+    QSqlDatabase check = m_db->openExtra(QStringLiteral("check"));
+    QCOMPARE(scalar(check, QStringLiteral("SELECT COUNT(*) FROM TISLEM")).toInt(), 0);
+    QCOMPARE(scalar(check, QStringLiteral("SELECT COUNT(*) FROM TASHAR")).toInt(), 0);
 }
 
 QTEST_MAIN(TestEntrySlipLogic)

@@ -55,6 +55,11 @@ private slots:
     void closesOnlyByItsCommandsOrAfterAPrint();
     void f7WentStraightToThePreviewWithoutPrinters_data();
     void f7WentStraightToThePreviewWithoutPrinters();
+    void enterInTheHeaderMovesOnAndNeverSaves_data();
+    void enterInTheHeaderMovesOnAndNeverSaves();
+    void impossibleDateIsRefusedAtTheField();
+    void refusedCellValue_data();
+    void refusedCellValue();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -264,6 +269,114 @@ void TestEntrySlipWindow::f7WentStraightToThePreviewWithoutPrinters()
     // A cancelled dialog stores nothing: the slip keeps no number.
     QCOMPARE(logic.store().mode(), answer > 0 ? 1 : 0);
     window.logic().cancel();
+}
+
+void TestEntrySlipWindow::enterInTheHeaderMovesOnAndNeverSaves_data()
+{
+    QTest::addColumn<QString>("caption");
+    for (const char* caption :
+         {" Fiş Tarihi", " Muayene K. Belge Tar.", " Muayene K. Belge Say.", " Dayandığı Belge Tarihi",
+          " Dayandığı Belge Sayısı", " İşlem Çeşidi", " Nereden Geldiği", " Harcama Birimi", " Açıklama"})
+        QTest::newRow(caption) << QString::fromUtf8(caption);
+}
+
+void TestEntrySlipWindow::enterInTheHeaderMovesOnAndNeverSaves()
+{
+    QFETCH(QString, caption);
+    ScriptedPrinterDialog printer;
+    EntrySlipWindow window(m_ws->session, printer);
+    window.prepare(0);
+    window.show();
+    activate(&window);
+    QWidget* field = window.field(caption);
+    QVERIFY(field);
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+    press(&window, Qt::Key_Return);
+    QVERIFY(window.isVisible());
+    QCOMPARE(m_ws->messages.shown, QStringList{});
+    QVERIFY2(!field->hasFocus(), "Enter stays in the field");
+    QSqlDatabase check = m_db->openExtra(QStringLiteral("check"));
+    QCOMPARE(scalar(check, QStringLiteral("SELECT COUNT(*) FROM TISLEM")).toInt(), 0);
+    window.cancel();
+}
+
+// Regression: 31.02.2026 was taken, and the save then complained about the working year.
+void TestEntrySlipWindow::impossibleDateIsRefusedAtTheField()
+{
+    ScriptedPrinterDialog printer;
+    EntrySlipWindow window(m_ws->session, printer);
+    window.prepare(0);
+    window.show();
+    activate(&window);
+    auto* date = static_cast<QLineEdit*>(window.field(QStringLiteral(" Fiş Tarihi")));
+    QVERIFY(date->hasFocus());
+    date->selectAll();
+    type(&window, QStringLiteral("31022026"));
+    QCOMPARE(date->text(), QStringLiteral("31.02.2026"));
+    press(&window, Qt::Key_Return);
+    QCOMPARE(m_ws->messages.shown, QStringList{QStringLiteral("DİKKAT! Geçersiz tarih.")});
+    QVERIFY(date->hasFocus());
+    press(&window, Qt::Key_F5);
+    QVERIFY(window.isVisible());
+    QCOMPARE(m_ws->messages.shown,
+             (QStringList{QStringLiteral("DİKKAT! Geçersiz tarih."), QStringLiteral("DİKKAT! Geçersiz tarih.")}));
+    QVERIFY(date->hasFocus());
+    QSqlDatabase check = m_db->openExtra(QStringLiteral("check"));
+    QCOMPARE(scalar(check, QStringLiteral("SELECT COUNT(*) FROM TISLEM")).toInt(), 0);
+    window.cancel();
+}
+
+void TestEntrySlipWindow::refusedCellValue_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("negative quantity") << int(EntrySlipLineModel::Quantity) << "-5"
+                                       << "DİKKAT! Miktar sıfırdan büyük olmalıdır.";
+    QTest::newRow("negative price") << int(EntrySlipLineModel::Price) << "-10"
+                                    << "DİKKAT! Fiyat ve iskonto eksi olamaz.";
+    QTest::newRow("negative discount") << int(EntrySlipLineModel::Discount) << "-1"
+                                       << "DİKKAT! Fiyat ve iskonto eksi olamaz.";
+}
+
+// Regression: a line of 5 at -10.00 was saved. The refused value leaves the cell as it was and
+// the cursor on it; F5 then stores nothing while the line has no positive quantity.
+void TestEntrySlipWindow::refusedCellValue()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    ScriptedPrinterDialog printer;
+    EntrySlipWindow window(m_ws->session, printer);
+    window.prepare(0);
+    window.show();
+    activate(&window);
+    window.grid()->setFocus();
+    press(&window, Qt::Key_Down); // a new line
+    type(&window, kPen);
+    press(&window, Qt::Key_Return); // → measure
+    press(&window, Qt::Key_Return); // → quantity
+    type(&window, QStringLiteral("5"));
+    press(&window, Qt::Key_Return); // → price
+    type(&window, QStringLiteral("10"));
+    press(&window, Qt::Key_Return);
+    QCOMPARE(m_ws->messages.shown, QStringList{});
+    const QModelIndex cell = window.grid()->model()->index(0, column);
+    const QString before = cell.data().toString();
+    window.grid()->setCurrentIndex(cell);
+    type(&window, typed);
+    press(&window, Qt::Key_Return);
+    QCOMPARE(m_ws->messages.shown, QStringList{message});
+    QCOMPARE(cell.data().toString(), before);
+    QCOMPARE(window.grid()->currentIndex(), cell);
+    QCOMPARE(window.focusWidget(), window.grid());
+    // Letters have no place in a number cell.
+    type(&window, QStringLiteral("a"));
+    QCOMPARE(m_ws->messages.shown.last(), QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
+    press(&window, Qt::Key_Escape);
+    QCOMPARE(cell.data().toString(), before);
+    window.cancel();
 }
 
 QTEST_MAIN(TestEntrySlipWindow)

@@ -260,3 +260,12 @@ QString TurkishFormat::displayUnmaskedZero(const QVariant& value, const QString&
         return display(value);
     return display(value, mask);
 }
+
+bool TurkishFormat::dateTextValid(const QString& text, bool required)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char('.')).remove(QLatin1Char('_'));
+    if (digits.trimmed().isEmpty())
+        return !required;
+    return QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy")).isValid();
+}

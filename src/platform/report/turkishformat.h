@@ -27,6 +27,9 @@ public:
     static QString general(double value);
     static QString general(Currency value);
     static QString date(const QDate& date);
+    // A typed date field (day.month.year; the blanks of an input mask allowed while empty): an
+    // empty field is valid unless required, a filled one must be a real date (not 31.02.2026).
+    static bool dateTextValid(const QString& text, bool required);
     static QString dateTime(const QDateTime& dateTime);
 
     // What a field shows: empty for null, numbers through the mask, dates as dd.MM.yyyy (or through

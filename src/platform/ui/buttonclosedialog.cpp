@@ -1,14 +1,59 @@
 #include "platform/ui/buttonclosedialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+
+namespace {
+const char* const kOwnEnter = "zentaroOwnEnter";
+
+bool isInputField(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QCheckBox*>(w);
+}
+} // namespace
 
 ButtonCloseDialog::ButtonCloseDialog(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
+}
+
+void ButtonCloseDialog::setOwnEnterAction(QWidget* field)
+{
+    field->setProperty(kOwnEnter, true);
+}
+
+void ButtonCloseDialog::setVisible(bool visible)
+{
+    // QDialog makes the first auto-default button the default one when it is shown; none may be.
+    if (visible)
+        for (QPushButton* b : findChildren<QPushButton*>()) {
+            b->setAutoDefault(false);
+            b->setDefault(false);
+        }
+    QDialog::setVisible(visible);
+}
+
+void ButtonCloseDialog::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // Fields pass Enter on after their own handling; it ends here and never reaches a button.
+    event->accept();
+    QWidget* field = focusWidget();
+    if (field && isInputField(field) && !field->property(kOwnEnter).toBool())
+        focusNextChild();
 }
 
 void ButtonCloseDialog::closeWith(int result)
@@ -37,6 +82,7 @@ QPushButton* ButtonCloseDialog::addButton(QBoxLayout* layout, const QString& cap
 {
     auto* button = new QPushButton(caption, this);
     button->setAutoDefault(false);
+    button->setDefault(false);
     layout->addWidget(button);
     if (!key.isEmpty())
         bindKey(button, key);
