@@ -3,6 +3,7 @@
 #include "data/session.h"
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
@@ -311,6 +312,7 @@ void ExitSlipWindow::deleteLine()
 void ExitSlipWindow::save()
 {
     fromHeader();
+    BusyCursor busy;
     if (!m_logic.save()) {
         showHeader();
         return;
