@@ -11,7 +11,7 @@ cd "$ROOT"
 
 PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
-  qt6-base-dev libqt6sql6-ibase
+  qt6-base-dev libqt6sql6-ibase qt6-translations-l10n
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   libxlsxwriter-dev libzint-dev libsodium-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation poppler-utils unzip

@@ -49,6 +49,9 @@ int main(int argc, char* argv[])
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(style);
 
+    if (!app.loadQtTranslations()) // Qt's dialogs stay in English; nothing else depends on it
+        qInfo("zentaro: Qt's Turkish translations (qtbase_tr.qm) not found");
+
     WidgetMessages messages;
     app.setMessages(&messages);
 
@@ -64,9 +67,10 @@ int main(int argc, char* argv[])
 
     MainWindow menu(messages);
     menu.setArguments(app.arguments().mid(1));
-    splash->finish(&menu);
-    splash.reset();
+    // The splash closes once the menu is up: finish() on a window not yet shown would wait for it.
     menu.show();
+    splash->close();
+    splash.reset();
 
     // Used by the end-to-end test: leave through the menu command once the window is up.
     if (qEnvironmentVariableIsSet("ZENTARO_END_AFTER_START")) {

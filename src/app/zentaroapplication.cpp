@@ -2,6 +2,9 @@
 
 #include "platform/ui/messages.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cxxabi.h>
 #include <exception>
 #include <memory>
@@ -17,6 +20,24 @@ QString className(const std::type_info& type)
 } // namespace
 
 ZentaroApplication::ZentaroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool ZentaroApplication::loadQtTranslations(const QString& folder)
+{
+    const QString dir = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    auto* translator = new QTranslator(this);
+    if (!translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          dir) ||
+        !installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    if (m_qtTranslator) {
+        removeTranslator(m_qtTranslator);
+        delete m_qtTranslator;
+    }
+    m_qtTranslator = translator;
+    return true;
+}
 
 QString ZentaroApplication::errorText(const QString& name, const QString& message)
 {

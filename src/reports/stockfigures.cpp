@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -344,6 +345,49 @@ bool StockListQuery::levelTakesSubCodes(Level level)
 QString StockFigures::namePattern(const QString& namePart)
 {
     return QLatin1Char('%') + QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(namePart.trimmed()) + QLatin1Char('%');
+}
+
+QList<StockLot> StockFigures::narrowLots(const QList<StockLot>& all, const LotQuery& query)
+{
+    const QString prefix = query.codePrefix.trimmed();
+    const qint64 registry = isDurableKind(query.kind) ? query.registry : 0;
+    const bool named = !query.namePart.trimmed().isEmpty();
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    const QString part = turkish.toUpper(query.namePart.trimmed());
+    // LIKE: "%" any run of characters, "_" any one character; without them a plain "contains".
+    const bool wildcards = part.contains(u'%') || part.contains(u'_');
+    QRegularExpression like;
+    if (named && wildcards) {
+        QString rx;
+        for (const QChar c : part)
+            rx += c == u'%' ? QStringLiteral(".*") : c == u'_' ? QStringLiteral(".") : QRegularExpression::escape(c);
+        like.setPattern(QRegularExpression::anchoredPattern(QStringLiteral(".*") + rx + QStringLiteral(".*")));
+        like.setPatternOptions(QRegularExpression::DotMatchesEverythingOption);
+    }
+    QList<StockLot> out;
+    for (const StockLot& l : all) {
+        if (!prefix.isEmpty() && !l.code.startsWith(prefix))
+            continue;
+        if (registry > 0 && l.registry != registry)
+            continue;
+        if (named) {
+            if (l.name.isEmpty()) // no name in the code plan: LIKE on a null matches nothing
+                continue;
+            const QString upper = turkish.toUpper(l.name);
+            if (wildcards ? !like.match(upper).hasMatch() : !upper.contains(part))
+                continue;
+        }
+        out.append(l);
+    }
+    return out;
+}
+
+LotQuery StockFigures::withoutTypedParts(LotQuery query)
+{
+    query.codePrefix.clear();
+    query.namePart.clear();
+    query.registry = 0;
+    return query;
 }
 
 // ---- Stock lots ------------------------------------------------------------------------------

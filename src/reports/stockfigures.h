@@ -126,6 +126,14 @@ public:
     // A name part as the name searches compare it: "%" + upper-cased in Turkish + "%".
     static QString namePattern(const QString& namePart);
 
+    // The lots of `all` that the typed parts of `query` select ("Hesap Kodu", "Hesap Adı", "Sicil
+    // No"), by the rules of the lot statement: the code starts with the prefix, the name upper-cased
+    // in Turkish is LIKE the name pattern ("%" and "_" stay wildcards), the registry number is equal
+    // (durable kinds). `all` was read with the same query without those parts; its order is kept.
+    static QList<StockLot> narrowLots(const QList<StockLot>& all, const LotQuery& query);
+    // The same query without the typed parts: what narrowLots() narrows.
+    static LotQuery withoutTypedParts(LotQuery query);
+
 private:
     // The lots or rows with their entered quantities; the flags mark keys holding a null.
     DbError readLots(const LotQuery& query, QList<StockLot>* lots, QList<bool>* nullKeys) const;

@@ -1,6 +1,7 @@
 #include "reports/stocklistwindow.h"
 
 #include "data/session.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "reports/stockdetailprintout.h"
@@ -133,6 +134,7 @@ void StockListWindow::fromFields()
 void StockListWindow::refresh()
 {
     fromFields();
+    BusyCursor busy;
     showError(m_logic.refresh());
     m_model->reload();
     if (m_model->rowCount() > 0)

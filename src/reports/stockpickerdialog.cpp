@@ -1,6 +1,7 @@
 #include "reports/stockpickerdialog.h"
 
 #include "data/session.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "reports/stocklotmodel.h"
@@ -45,6 +46,8 @@ StockPickerDialog::StockPickerDialog(Session& session, QWidget* parent)
     m_kind->addItems(StockStatusLogic::kinds());
     form->addRow(QStringLiteral("Taşınır Türü"), m_kind);
     m_unit = makeUnitSelector(m_logic.selectors(), [this] { refresh(); });
+    m_unit->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_unit->setMinimumContentsLength(20);
     form->addRow(QStringLiteral("Harcama Birimi"), m_unit);
     top->addLayout(form, 1);
 
@@ -67,7 +70,24 @@ StockPickerDialog::StockPickerDialog(Session& session, QWidget* parent)
     m_grid = makeListGrid(m_model, this);
     m_grid->setToolTip(StockStatusLogic::gridHint);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    // "Hesap Adı" takes the room left; codes and figures keep the width of their texts.
+    QHeaderView* header = m_grid->horizontalHeader();
+    header->setStretchLastSection(false);
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    const char* samples[] = {"Birim ",     "255.01.01.01.01.01.01",
+                             "Sicil No  ", nullptr,
+                             "ADET  ",     "999.999,99",
+                             "Kdv.Or.",    "99.999",
+                             "Zimmet",     "99.999",
+                             "Mev.Mik."};
+    for (int c = 0; c < 11; ++c) {
+        if (samples[c]) {
+            header->setSectionResizeMode(c, QHeaderView::Interactive);
+            header->resizeSection(c, metrics.horizontalAdvance(QString::fromUtf8(samples[c])) + 16);
+        } else {
+            header->setSectionResizeMode(c, QHeaderView::Stretch);
+        }
+    }
     layout->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -78,9 +98,9 @@ StockPickerDialog::StockPickerDialog(Session& session, QWidget* parent)
     connect(exitButton(), &QPushButton::clicked, this, [this] { m_logic.leave(); });
 
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { chooseRow(index.row()); });
-    auto typed = [this] {
+    auto typed = [this] { // narrows what is read; only the selectors ask the database again
         if (!m_syncing && !m_batch->isChecked())
-            refresh();
+            narrow();
     };
     for (QLineEdit* e : {m_code, m_name, m_registry}) {
         connect(e, &QLineEdit::textChanged, this, typed);
@@ -160,7 +180,17 @@ void StockPickerDialog::fromFields()
 void StockPickerDialog::refresh()
 {
     fromFields();
+    BusyCursor busy;
     showError(m_logic.refresh());
+    m_model->reload();
+    if (m_model->rowCount() > 0)
+        m_grid->selectRow(0);
+}
+
+void StockPickerDialog::narrow()
+{
+    fromFields();
+    m_logic.narrow();
     m_model->reload();
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
@@ -199,7 +229,7 @@ bool StockPickerDialog::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (m_batch->isChecked())
-                refresh();
+                narrow();
             else
                 chooseRow(m_grid->currentIndex().row());
             return true;

@@ -47,7 +47,9 @@ public:
     QTableView* grid() const { return m_grid; }
     StockLotModel* model() const { return m_model; }
 
+    // Reads the lots again (selectors changed) / narrows the lots read by the typed parts.
     void refresh();
+    void narrow();
     void print();
     // Double-click on a row, or Enter in a search field while "Toplu Arama" is off.
     void chooseRow(int row);

@@ -76,7 +76,17 @@ void StockStatusLogic::setKind(StockKind kind)
 DbError StockStatusLogic::refresh()
 {
     query.unitCode = m_selectors.unitCode();
-    return StockFigures(m_session.dm().mainConnection()).lots(query, &m_lots);
+    const DbError e =
+        StockFigures(m_session.dm().mainConnection()).lots(StockFigures::withoutTypedParts(query), &m_allLots);
+    if (e)
+        m_allLots.clear();
+    narrow();
+    return e;
+}
+
+void StockStatusLogic::narrow()
+{
+    m_lots = StockFigures::narrowLots(m_allLots, query);
 }
 
 StockStatusLogic::CodeColour StockStatusLogic::codeColour(const QString& code)

@@ -47,7 +47,12 @@ public:
     bool levelColoursOff = false; // "Düzey Drurumu"
     bool batchSearch = false;     // "Toplu Arama": search on Enter only
 
+    // Reads the lots of the selectors (kind, unit, order, "Ambarda Bulunan") and narrows them by
+    // the typed parts.
     DbError refresh();
+    // Narrows the lots already read by the typed parts ("Hesap Kodu", "Hesap Adı", "Sicil No")
+    // without asking the database: typing answers at once.
+    void narrow();
     const QList<StockLot>& lots() const { return m_lots; }
 
     CodeColour codeColour(const QString& code);
@@ -68,7 +73,8 @@ private:
     int m_mode = 0;
     QString m_caption = QStringLiteral("TAŞINIR LİSTESİ");
     bool m_kindLocked = false;
-    QList<StockLot> m_lots;
+    QList<StockLot> m_allLots; // as read for the selectors
+    QList<StockLot> m_lots;    // narrowed by the typed parts
     QHash<QString, bool> m_parents;
     StockPick m_result;
     DbError m_lastError;

@@ -3,6 +3,7 @@
 #include "data/session.h"
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/messages.h"
 #include "slips/entryslipgrid.h"
 #include "slips/entrysliplinemodel.h"
@@ -661,6 +662,7 @@ void EntrySlipWindow::save()
         return;
     fromFields();
     const int kayno = m_logic.header().kayno();
+    BusyCursor busy;
     if (m_logic.save()) {
         m_result = kayno;
         m_printed = false;

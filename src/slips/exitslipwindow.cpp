@@ -3,6 +3,7 @@
 #include "data/session.h"
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/messages.h"
 #include "slips/exitslipgrid.h"
 
@@ -349,6 +350,7 @@ void ExitSlipWindow::save()
 {
     m_grid->commitEditing();
     fromHeader();
+    BusyCursor busy;
     if (!m_logic.save()) {
         showHeader();
         return;

@@ -285,3 +285,12 @@ PageModel SlipListLogic::printout() const
 {
     return SlipListPrintout::render(m_rows);
 }
+
+QString SlipListLogic::notOpenableMessage(QChar kind)
+{
+    if (kind == u'K')
+        return QStringLiteral("DİKKAT! Kayıttan düşüm fişleri bu sürümde açılamaz.");
+    if (kind == u'B')
+        return QStringLiteral("DİKKAT! Birimler arası devir fişleri bu sürümde açılamaz.");
+    return QStringLiteral("DİKKAT! Bu fiş bu sürümde açılamaz.");
+}

@@ -85,6 +85,8 @@ public:
     // The export description of the list (kept between exports) and the printout of what is shown.
     ExportDescription& exportDescription();
     static QString exportTitle();
+    // F4 or a double-click on a slip whose kind has no window in this version.
+    static QString notOpenableMessage(QChar kind);
     PageModel printout() const;
 
 private:

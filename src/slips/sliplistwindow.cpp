@@ -3,6 +3,7 @@
 #include "data/session.h"
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
+#include "platform/ui/busycursor.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 
@@ -39,6 +40,9 @@ SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, Q
     for (int i = 0; i < 5; ++i) {
         auto* form = new QFormLayout;
         m_filters[i] = new QComboBox(this);
+        // Long unit and firm names must not widen the window past a laptop screen.
+        m_filters[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_filters[i]->setMinimumContentsLength(i == 0 || i == 2 ? 8 : 14);
         form->addRow(QString::fromUtf8(captions[i]), m_filters[i]);
         filters->addLayout(form);
         connect(m_filters[i], &QComboBox::currentIndexChanged, this, [this] {
@@ -70,7 +74,20 @@ SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, Q
         this);
     m_model->setSource(&m_logic.rows());
     m_grid = makeListGrid(m_model, this);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // Names share the room; numbers, dates and kinds take what their text needs.
+    QHeaderView* header = m_grid->horizontalHeader();
+    header->setStretchLastSection(false);
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    const char* samples[] = {"Fiş No  ", "00.00.0000", nullptr,          "Kayıttan Düşüm",
+                             nullptr,    nullptr,      "999.999.999,99", "Kayıt No  "};
+    for (int c = 0; c < 8; ++c) {
+        if (samples[c]) {
+            header->setSectionResizeMode(c, QHeaderView::Interactive);
+            header->resizeSection(c, metrics.horizontalAdvance(QString::fromUtf8(samples[c])) + 16);
+        } else {
+            header->setSectionResizeMode(c, QHeaderView::Stretch);
+        }
+    }
     connect(m_grid, &QTableView::doubleClicked, this, [this] { change(); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
         // A reset of the model clears the view's cursor; the logic keeps its row.
@@ -145,6 +162,7 @@ void SlipListWindow::prepare(SlipListLogic::Mode mode)
     m_search->setVisible(editing);
     for (const char* c : {"F7-Yazdır", "Excel"})
         commandButton(QString::fromUtf8(c))->setVisible(!editing);
+    BusyCursor busy;
     if (DbError e = m_logic.opening(mode))
         m_session.messages().show(e.text());
     fillFilters();
@@ -183,6 +201,7 @@ void SlipListWindow::fromFilters()
 void SlipListWindow::requery(int kayno)
 {
     fromFilters();
+    BusyCursor busy;
     if (DbError e = m_logic.refresh())
         m_session.messages().show(e.text());
     if (kayno > 0)
@@ -226,8 +245,10 @@ void SlipListWindow::change()
     const QChar kind = row->tur.isEmpty() ? QChar() : row->tur.at(0);
     const int kayno = row->kayno;
     const SlipOpener opener = m_openers.value(kind);
-    if (!opener)
+    if (!opener) {
+        m_session.messages().show(SlipListLogic::notOpenableMessage(kind));
         return;
+    }
     opener(kind, 1, kayno);
     prepare(m_logic.mode);
     if (m_logic.moveTo(kayno))

@@ -2,14 +2,24 @@
 // repair, colours and date texts, the audit writer and the audit log viewer.
 #include "app/auditlogwindow.h"
 #include "app/auditviewerlogic.h"
+#include "app/logindialog.h"
 #include "app/mainwindow.h"
 #include "app/menutable.h"
+#include "app/passwordchangedialog.h"
 #include "app/singleinstance.h"
+#include "app/systemsettingsdialog.h"
 #include "app/taskwindows.h"
+#include "app/useradminwindow.h"
 #include "data/passwordhash.h"
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
+#include "reports/stocklistwindow.h"
+#include "reports/stockpickerdialog.h"
+#include "slips/entryslipfinderdialog.h"
+#include "slips/entryslipwindow.h"
+#include "slips/exitslipwindow.h"
+#include "slips/sliplistwindow.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
 
@@ -18,6 +28,7 @@
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 class TestMainWindow : public QObject {
@@ -40,6 +51,8 @@ private slots:
     void auditViewerQuery_data();
     void auditViewerQuery();
     void auditViewerWindowLists();
+    void taskWindowsFitALaptopScreen_data();
+    void taskWindowsFitALaptopScreen();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -375,6 +388,46 @@ void TestMainWindow::auditViewerWindowLists()
     QVERIFY(!viewer.isVisible());
     window.logic().endProgram();
     window.close();
+}
+
+void TestMainWindow::taskWindowsFitALaptopScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* name : {"slip list", "entry slip", "exit slip", "entry slip finder", "stock picker", "stock list",
+                             "system settings", "audit viewer", "users", "password change", "login"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+// A 1366×768 office laptop less its task bar; each window opens there and can be resized.
+void TestMainWindow::taskWindowsFitALaptopScreen()
+{
+    QFETCH(QString, window);
+    ScriptedMessages messages;
+    MainWindow main(messages);
+    TaskWindows& w = main.windows();
+    const QHash<QString, std::function<QWidget*()>> build{
+        {QStringLiteral("slip list"), [&w] { return static_cast<QWidget*>(&w.slipList()); }},
+        {QStringLiteral("entry slip"), [&w] { return static_cast<QWidget*>(&w.entrySlip()); }},
+        {QStringLiteral("exit slip"), [&w] { return static_cast<QWidget*>(&w.exitSlip()); }},
+        {QStringLiteral("entry slip finder"), [&w] { return static_cast<QWidget*>(&w.entrySlipFinder()); }},
+        {QStringLiteral("stock picker"), [&w] { return static_cast<QWidget*>(&w.stockPicker()); }},
+        {QStringLiteral("stock list"), [&w] { return static_cast<QWidget*>(&w.stockList()); }},
+        {QStringLiteral("system settings"), [&w] { return static_cast<QWidget*>(&w.systemSettings()); }},
+        {QStringLiteral("audit viewer"), [&w] { return static_cast<QWidget*>(&w.auditViewer()); }},
+        {QStringLiteral("users"), [&w] { return static_cast<QWidget*>(&w.users()); }},
+        {QStringLiteral("password change"), [&w] { return static_cast<QWidget*>(&w.passwordChange()); }},
+        {QStringLiteral("login"), [&w] { return static_cast<QWidget*>(&w.login()); }},
+    };
+    QVERIFY(build.contains(window));
+    QWidget* widget = build.value(window)();
+    const QSize screen(1366, 720);
+    const QSize least = widget->minimumSize().expandedTo(widget->minimumSizeHint());
+    QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
+             qPrintable(QStringLiteral("needs %1×%2").arg(least.width()).arg(least.height())));
+    QVERIFY2(widget->size().width() <= screen.width() && widget->size().height() <= screen.height(),
+             qPrintable(QStringLiteral("opens at %1×%2").arg(widget->width()).arg(widget->height())));
+    QVERIFY(widget->maximumSize().width() > least.width() || widget->maximumSize().height() > least.height() ||
+            window == QStringLiteral("login") || window == QStringLiteral("password change"));
 }
 
 QTEST_MAIN(TestMainWindow)

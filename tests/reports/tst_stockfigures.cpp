@@ -77,6 +77,8 @@ private slots:
     void doubleSumsOfQuantitiesMissedTheLastDecimal();
     void groupedFiguresEqualPerRowDefinition_data();
     void groupedFiguresEqualPerRowDefinition();
+    void typedPartsNarrowedInMemoryGiveTheQueryRows_data();
+    void typedPartsNarrowedInMemoryGiveTheQueryRows();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -509,3 +511,113 @@ void TestStockFigures::groupedFiguresEqualPerRowDefinition()
 
 QTEST_GUILESS_MAIN(TestStockFigures)
 #include "tst_stockfigures.moc"
+
+void TestStockFigures::typedPartsNarrowedInMemoryGiveTheQueryRows_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("registry"); // the smallest registry number of the kind's lots
+    QTest::addColumn<bool>("found");    // the query finds at least one lot
+    const int consumables = int(StockKind::Consumables);
+    const int durables = int(StockKind::Durables);
+    QTest::newRow("nothing typed") << consumables << ""
+                                   << "" << false << true;
+    QTest::newRow("lower case part") << consumables << ""
+                                     << "malzeme" << false << true;
+    QTest::newRow("each letter typed: m") << consumables << ""
+                                          << "m" << false << true;
+    QTest::newRow("each letter typed: ma") << consumables << ""
+                                           << "ma" << false << true;
+    QTest::newRow("each letter typed: mal") << consumables << ""
+                                            << "mal" << false << true;
+    QTest::newRow("dotted small i") << consumables << ""
+                                    << "i" << false << true;
+    QTest::newRow("dotless small ı") << consumables << ""
+                                     << "ı" << false << true;
+    QTest::newRow("dotted capital İ") << durables << ""
+                                      << "İ" << false << true;
+    QTest::newRow("capital I") << durables << ""
+                               << "I" << false << true;
+    QTest::newRow("ğ, ş, ç, ö, ü") << consumables << ""
+                                   << "ğ" << false << false;
+    QTest::newRow("ş") << durables << ""
+                       << "ş" << false << false;
+    QTest::newRow("ç") << consumables << ""
+                       << "ç" << false << false;
+    QTest::newRow("ö") << durables << ""
+                       << "ö" << false << false;
+    QTest::newRow("ü") << consumables << ""
+                       << "ü" << false << false;
+    QTest::newRow("blanks around the part") << consumables << ""
+                                            << "  mal  " << false << true;
+    QTest::newRow("two words") << durables << ""
+                               << "ve " << false << false;
+    QTest::newRow("percent wildcard") << consumables << ""
+                                      << "m%e" << false << true;
+    QTest::newRow("underscore wildcard") << durables << ""
+                                         << "a_a" << false << true;
+    QTest::newRow("regular expression characters") << consumables << ""
+                                                   << "(.*" << false << false;
+    QTest::newRow("nothing matches") << durables << ""
+                                     << "zzqx" << false << false;
+    QTest::newRow("code prefix") << consumables << "150.01"
+                                 << "" << false << true;
+    QTest::newRow("code prefix with blanks") << durables << " 255 "
+                                             << "" << false << true;
+    QTest::newRow("code prefix and name") << durables << "25"
+                                          << "i" << false << true;
+    QTest::newRow("registry number") << durables << ""
+                                     << "" << true << true;
+    QTest::newRow("registry number, other name") << durables << ""
+                                                 << "zzqx" << true << false;
+    QTest::newRow("fixtures by name") << int(StockKind::Fixtures) << ""
+                                      << "a" << false << true;
+    QTest::newRow("vehicles by name") << int(StockKind::Vehicles) << ""
+                                      << "a" << false << false;
+}
+
+void TestStockFigures::typedPartsNarrowedInMemoryGiveTheQueryRows()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, prefix);
+    QFETCH(QString, name);
+    QFETCH(bool, registry);
+    QFETCH(bool, found);
+    m_fx.reset();
+    m_db = std::make_unique<TestDatabase>();
+    DatasetGenerator::Options o;
+    o.size = DatasetGenerator::Size::Demo;
+    o.year = 2026;
+    const DbError generated = DatasetGenerator::generate(m_db->db(), o);
+    QVERIFY2(!generated, qPrintable(generated.text()));
+    const StockFigures figures(m_db->db());
+
+    for (bool inStock : {false, true}) {
+        LotQuery q;
+        q.kind = StockKind(kind);
+        q.inStockOnly = inStock;
+        QList<StockLot> all;
+        QVERIFY(!figures.lots(q, &all));
+        QVERIFY(!all.isEmpty());
+        q.codePrefix = prefix;
+        q.namePart = name;
+        if (registry) {
+            qint64 smallest = 0;
+            for (const StockLot& l : all)
+                if (l.registry > 0 && (smallest == 0 || l.registry < smallest))
+                    smallest = l.registry;
+            QVERIFY(smallest > 0);
+            q.registry = smallest;
+        }
+        QList<StockLot> queried;
+        const DbError e = figures.lots(q, &queried);
+        QVERIFY2(!e, qPrintable(e.text()));
+        const QList<StockLot> narrowed = StockFigures::narrowLots(all, q);
+        QCOMPARE(describe(narrowed), describe(queried));
+        if (found && !inStock)
+            QVERIFY2(!queried.isEmpty(), "the case should find lots on the demo data");
+        // Narrowing what was read for the selectors is what the picker does as the user types.
+        QCOMPARE(describe(StockFigures::narrowLots(all, StockFigures::withoutTypedParts(q))), describe(all));
+    }
+}

@@ -29,6 +29,8 @@ private slots:
 
     void restrictedUserCannotChangeTheUnit();
     void commandsAndExportOfWhatIsShown();
+    void changingASlipWithoutWindowSaysWhy_data();
+    void changingASlipWithoutWindowSaysWhy();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -73,6 +75,41 @@ void TestSlipListWindow::commandsAndExportOfWhatIsShown()
     QCOMPARE(book.cell(QStringLiteral("G12")).formula, QStringLiteral("SUM(G7:G11)"));
     QVERIFY(book.cell(QStringLiteral("A7")).isText());
     QFile::remove(written);
+}
+
+void TestSlipListWindow::changingASlipWithoutWindowSaysWhy_data()
+{
+    QTest::addColumn<int>("kayno");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("write-off") << 7
+                               << QStringList{QStringLiteral("DİKKAT! Kayıttan düşüm fişleri bu sürümde açılamaz.")};
+    QTest::newRow("transfer") << 3
+                              << QStringList{
+                                     QStringLiteral("DİKKAT! Birimler arası devir fişleri bu sürümde açılamaz.")};
+    QTest::newRow("entry slip opens") << 1 << QStringList{};
+}
+
+void TestSlipListWindow::changingASlipWithoutWindowSaysWhy()
+{
+    QFETCH(int, kayno);
+    QFETCH(QStringList, shown);
+    QVERIFY(!Query::run(m_dm->mainConnection(),
+                        QStringLiteral("INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD, CESKOD, TUTAR) "
+                                       "VALUES (7, 1, 'K', '2026-05-21', 'B01', 5, 30)")));
+    ScriptedPrinterDialog printer;
+    SlipListWindow window(*m_session, printer);
+    int opened = 0;
+    window.setSlipOpener(QLatin1Char('G'), [&opened](QChar, int, int k) {
+        opened = k;
+        return 0;
+    });
+    window.prepare(SlipListLogic::Editing);
+    window.filter(2)->setCurrentIndex(0); // " İlgili Ay" "Tümü"
+    QVERIFY(window.logic().moveTo(kayno));
+    m_messages->clear();
+    window.change();
+    QCOMPARE(m_messages->shown, shown);
+    QCOMPARE(opened, shown.isEmpty() ? kayno : 0);
 }
 
 QTEST_MAIN(TestSlipListWindow)

@@ -1,5 +1,7 @@
 #include "platform/ui/widgetmessages.h"
 
+#include "platform/ui/busycursor.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -14,12 +16,14 @@ QWidget* parentOr(QWidget* parent)
 
 void WidgetMessages::show(const QString& text)
 {
+    NormalCursor normal; // a box shown in the middle of a long operation
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, parentOr(m_parent));
     box.exec();
 }
 
 Messages::Answer WidgetMessages::ask(const QString& text)
 {
+    NormalCursor normal;
     QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
                     parentOr(m_parent));
     box.setDefaultButton(QMessageBox::No);
@@ -30,10 +34,12 @@ Messages::Answer WidgetMessages::ask(const QString& text)
 
 QString WidgetMessages::saveFileName(const QString& caption, const QString& suggested, const QString& filter)
 {
+    NormalCursor normal;
     return QFileDialog::getSaveFileName(parentOr(m_parent), caption, suggested, filter);
 }
 
 QString WidgetMessages::openFileName(const QString& caption, const QString& folder, const QString& filter)
 {
+    NormalCursor normal;
     return QFileDialog::getOpenFileName(parentOr(m_parent), caption, folder, filter);
 }
