@@ -7,6 +7,7 @@
 #include "slips/itemcodemodel.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -127,7 +128,9 @@ bool ItemCodePickerBase::eventFilter(QObject* watched, QEvent* event)
         // The picker opening in the code box keeps its preset search.
         m_keepPreset = false;
         m_codeField->selectAll();
-    } else if (event->type() == QEvent::FocusIn && box) {
+    } else if (event->type() == QEvent::FocusIn && box &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+        // (The window coming back to the front is not the user entering the box.)
         // Entering a box clears it and makes its search the active one.
         auto* field = static_cast<QLineEdit*>(watched);
         m_filling = true;
