@@ -44,6 +44,13 @@ const char* const kAbandoned = R"(
     WHERE R.KAPSAM = ? AND R.YIL = ? AND R.FISNO > ? AND R.BAGLANTI IS NOT NULL
       AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = R.BAGLANTI))";
 
+// Whether any claim above the committed numbers belongs to another workstation: reading
+// MON$ATTACHMENTS takes a snapshot of the server's monitoring tables, which is costly, so it is read
+// only when there is something to check.
+const char* const kOthersAbove = R"(
+    SELECT COUNT(*) FROM FISNOREZ R
+    WHERE R.KAPSAM = ? AND R.YIL = ? AND R.FISNO > ? AND R.BAGLANTI IS NOT NULL AND R.BAGLANTI <> ?)";
+
 constexpr int kUniqueViolation = -803;
 constexpr int kUnknownTable = -204;
 
@@ -99,7 +106,10 @@ std::optional<int> SlipNumbering::highest(QSqlDatabase db, const Request& reques
 void SlipNumbering::releaseAbandoned(QSqlDatabase committed, const QStringList& claimScopes, int year, int above)
 {
     QList<int> abandoned;
+    const qint64 own = m_session.dm().attachmentId();
     for (const QString& scope : claimScopes) {
+        if (Query::scalar(committed, QString::fromUtf8(kOthersAbove), {scope, year, above, own}).toInt() == 0)
+            continue;
         Query q(committed);
         if (!q.exec(QString::fromUtf8(kAbandoned), {scope, year, above}))
             return;

@@ -31,10 +31,11 @@ struct Transactions {
     std::map<isc_db_handle, isc_tr_handle> refusedCommit;
 };
 
+// Never destroyed: the driver may still end transactions while the process exits.
 Transactions& transactions()
 {
-    static Transactions t;
-    return t;
+    static Transactions* t = new Transactions;
+    return *t;
 }
 
 } // namespace
