@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <memory>
 
@@ -29,6 +30,7 @@ private slots:
 
     void restrictedUserCannotChangeTheUnit();
     void commandsAndExportOfWhatIsShown();
+    void cursorStandsOnARowAfterEveryQuery();
     void changingASlipWithoutWindowSaysWhy_data();
     void changingASlipWithoutWindowSaysWhy();
 
@@ -47,6 +49,33 @@ void TestSlipListWindow::restrictedUserCannotChangeTheUnit()
     window.prepare(SlipListLogic::Editing);
     QVERIFY(!window.filter(3)->isEnabled());
     QCOMPARE(window.filter(3)->currentText(), QStringLiteral("KÜTÜPHANE"));
+}
+
+// A reset of the grid's model used to clear the view's cursor after a query, a filter change and a
+// deletion: F4, F10 and the buttons then did nothing.
+void TestSlipListWindow::cursorStandsOnARowAfterEveryQuery()
+{
+    ScriptedPrinterDialog printer;
+    SlipListWindow window(*m_session, printer);
+    QTableView* grid = window.findChild<QTableView*>();
+    QVERIFY(grid);
+    auto cursorRow = [&] { return grid->currentIndex().isValid() ? grid->currentIndex().row() : -1; };
+
+    window.prepare(SlipListLogic::Listing);
+    QCOMPARE(window.model()->rowCount(), 4);
+    QCOMPARE(cursorRow(), 3);
+    QCOMPARE(window.logic().current, 3);
+
+    window.filter(0)->setCurrentIndex(1); // "Giriş Fişi"
+    QCOMPARE(window.model()->rowCount(), 2);
+    QCOMPARE(cursorRow(), 1);
+    QCOMPARE(window.logic().current, 1);
+
+    m_messages->answers = {Messages::Answer::Yes};
+    window.remove();
+    QCOMPARE(window.model()->rowCount(), 1);
+    QCOMPARE(cursorRow(), 0);
+    QCOMPARE(window.logic().current, 0);
 }
 
 void TestSlipListWindow::commandsAndExportOfWhatIsShown()
