@@ -59,6 +59,8 @@ private slots:
     void parameterSets_data();
     void parameterSets();
     void failedConnectionOpensSettingsAndCancelEnds();
+    void connectionErrorTexts_data();
+    void connectionErrorTexts();
     void failedConnectionRepairedBySettingsWindow();
     void settingsWindowChecks();
 
@@ -282,6 +284,28 @@ void TestStartup::settingsWindowChecks()
     QVERIFY(window.save());
     QCOMPARE(window.result, 1);
     QVERIFY(messages.shown.isEmpty());
+}
+
+// The window's text first, then the engine's reason on a line of its own; a wrong password says so
+// in Turkish, so that the IT person knows to type it in "Veritabanı Şifresi".
+void TestStartup::connectionErrorTexts_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("server not reachable")
+        << "Unable to complete network request to host \"10.0.0.9\"."
+        << "Veritabanı Tanımlarında Hata Var\nUnable to complete network request to host \"10.0.0.9\".";
+    QTest::newRow("wrong password")
+        << "Your user name and password are not defined. Ask your database administrator to set up a Firebird login."
+        << "Veritabanı Tanımlarında Hata Var\nVeritabanı şifresi yanlış. Doğru şifreyi \"Veritabanı Şifresi\" alanına "
+           "girin.";
+}
+
+void TestStartup::connectionErrorTexts()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, shown);
+    QCOMPARE(SystemSettingsLogic::errorMessage(DbError{engine, {}, -902}), shown);
 }
 
 QTEST_MAIN(TestStartup)
