@@ -44,6 +44,21 @@ QString databasePassword()
     return env.isEmpty() ? QStringLiteral("masterkey") : env;
 }
 
+// The year's database named by --server and --folder (default ./DATA); false on a bad server.
+bool existingDatabase(const QHash<QString, QString>& options, const QString& year, DbLocation* location,
+                      QTextStream& err)
+{
+    location->password = databasePassword();
+    const QString server = options.value(QStringLiteral("server"));
+    if (options.contains(QStringLiteral("server")) && !location->setServer(server)) {
+        err << "bad server address: " << server << "\n";
+        return false;
+    }
+    const QString folder = options.value(QStringLiteral("folder"), QDir::current().filePath(QStringLiteral("DATA")));
+    location->path = QDir(folder).filePath(DatabaseCreator::fileName(year));
+    return true;
+}
+
 } // namespace
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream& in)
@@ -92,15 +107,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
             return 2;
         }
         DbLocation location;
-        location.password = databasePassword();
-        if (options.contains(QStringLiteral("server")) &&
-            !location.setServer(options.value(QStringLiteral("server")))) {
-            err << "bad server address: " << options.value(QStringLiteral("server")) << "\n";
+        if (!existingDatabase(options, year, &location, err))
             return 2;
-        }
-        const QString folder =
-            options.value(QStringLiteral("folder"), QDir::current().filePath(QStringLiteral("DATA")));
-        location.path = QDir(folder).filePath(DatabaseCreator::fileName(year));
         const QString user = options.value(QStringLiteral("user"), QStringLiteral("ZEMU"));
         const QString password = in.readLine();
         if (password.isEmpty()) {
@@ -153,15 +161,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         if (options.contains(QStringLiteral("seed")))
             o.seed = options.value(QStringLiteral("seed")).toUInt();
         DbLocation location;
-        location.password = databasePassword();
-        if (options.contains(QStringLiteral("server")) &&
-            !location.setServer(options.value(QStringLiteral("server")))) {
-            err << "bad server address: " << options.value(QStringLiteral("server")) << "\n";
+        if (!existingDatabase(options, year, &location, err))
             return 2;
-        }
-        const QString folder =
-            options.value(QStringLiteral("folder"), QDir::current().filePath(QStringLiteral("DATA")));
-        location.path = QDir(folder).filePath(DatabaseCreator::fileName(year));
         const QString connection = QStringLiteral("zentaro-demo-") + QUuid::createUuid().toString(QUuid::Id128);
         DbError error;
         DatasetGenerator::Summary summary;
