@@ -3,6 +3,7 @@
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
+#include "platform/report/turkishformat.h"
 #include "reference/referencelookup.h"
 
 namespace {
@@ -14,19 +15,7 @@ const char* const kUnitByName = R"(
 
 QStringList ReportSelectors::monthChoices()
 {
-    return {all(),
-            QStringLiteral("Ocak"),
-            QStringLiteral("Şubat"),
-            QStringLiteral("Mart"),
-            QStringLiteral("Nisan"),
-            QStringLiteral("Mayıs"),
-            QStringLiteral("Haziran"),
-            QStringLiteral("Temmuz"),
-            QStringLiteral("Ağustos"),
-            QStringLiteral("Eylül"),
-            QStringLiteral("Ekim"),
-            QStringLiteral("Kasım"),
-            QStringLiteral("Aralık")};
+    return QStringList{all()} + TurkishFormat::monthNames();
 }
 
 bool ReportSelectors::unitLocked() const

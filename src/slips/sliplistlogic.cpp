@@ -3,6 +3,7 @@
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
+#include "platform/report/turkishformat.h"
 #include "platform/ui/messages.h"
 #include "reference/referencelookup.h"
 #include "slips/sliplistprintout.h"
@@ -82,19 +83,7 @@ QStringList SlipListLogic::kindChoices()
 
 QStringList SlipListLogic::monthChoices()
 {
-    return {all(),
-            QStringLiteral("Ocak"),
-            QStringLiteral("Şubat"),
-            QStringLiteral("Mart"),
-            QStringLiteral("Nisan"),
-            QStringLiteral("Mayıs"),
-            QStringLiteral("Haziran"),
-            QStringLiteral("Temmuz"),
-            QStringLiteral("Ağustos"),
-            QStringLiteral("Eylül"),
-            QStringLiteral("Ekim"),
-            QStringLiteral("Kasım"),
-            QStringLiteral("Aralık")};
+    return QStringList{all()} + TurkishFormat::monthNames();
 }
 
 QStringList SlipListLogic::ceskodChoices() const

@@ -2,32 +2,10 @@
 
 #include "platform/report/reportfonts.h"
 
-#include <QFontMetricsF>
-#include <QImage>
-
 namespace {
 
-// A printer's resolution; fonts are unhinted, so widths scale linearly to any other device.
-constexpr double kDpi = 1200.0;
 // Rounding room when comparing millimetres.
 constexpr double kToleranceMm = 0.01;
-
-const QImage& device()
-{
-    static const QImage image = [] {
-        QImage i(1, 1, QImage::Format_ARGB32);
-        const int dotsPerMeter = qRound(kDpi / 0.0254);
-        i.setDotsPerMeterX(dotsPerMeter);
-        i.setDotsPerMeterY(dotsPerMeter);
-        return i;
-    }();
-    return image;
-}
-
-double mm(double px)
-{
-    return px * 25.4 / kDpi;
-}
 
 QString squeezed(QString text)
 {
@@ -68,7 +46,6 @@ QString PageFit::fault(const PageItem& item)
     if (item.kind != ReportElement::Kind::Text || item.fullText.isEmpty())
         return {};
     const QFont font = ReportFonts::font(item.fontFamily, item.fontSize, item.bold);
-    const QFontMetricsF metrics(font, &device());
     const double room = item.rectMm.width() - 2 * item.paddingMm;
     const QStringList lines = item.lines();
     QString where = QStringLiteral("\"%1\" (value \"%2\", %3 pt%4, box %5 x %6 mm)")
@@ -78,13 +55,13 @@ QString PageFit::fault(const PageItem& item)
                         .arg(item.rectMm.width(), 0, 'f', 1)
                         .arg(item.rectMm.height(), 0, 'f', 1);
     for (const QString& line : lines) {
-        const double width = mm(metrics.horizontalAdvance(line));
+        const double width = ReportFonts::widthMm(font, line);
         if (width > room + kToleranceMm)
             return where + QStringLiteral(": a line is %1 mm wide, the box holds %2 mm")
                                .arg(width, 0, 'f', 2)
                                .arg(room, 0, 'f', 2);
     }
-    const double height = lines.size() * mm(metrics.height());
+    const double height = lines.size() * ReportFonts::lineHeightMm(font);
     if (height > item.rectMm.height() + kToleranceMm)
         return where + QStringLiteral(": %1 lines are %2 mm high").arg(lines.size()).arg(height, 0, 'f', 2);
     // Explicit line breaks stay where they were; wrapping only turns spaces into breaks or breaks

@@ -269,3 +269,10 @@ bool TurkishFormat::dateTextValid(const QString& text, bool required)
         return !required;
     return QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy")).isValid();
 }
+
+QStringList TurkishFormat::monthNames()
+{
+    return {QStringLiteral("Ocak"),  QStringLiteral("Şubat"),   QStringLiteral("Mart"),   QStringLiteral("Nisan"),
+            QStringLiteral("Mayıs"), QStringLiteral("Haziran"), QStringLiteral("Temmuz"), QStringLiteral("Ağustos"),
+            QStringLiteral("Eylül"), QStringLiteral("Ekim"),    QStringLiteral("Kasım"),  QStringLiteral("Aralık")};
+}

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Numbers and dates the way Turkish forms print them: 1.234,56 and dd.MM.yyyy.
@@ -27,6 +28,8 @@ public:
     static QString general(double value);
     static QString general(Currency value);
     static QString date(const QDate& date);
+    // "Ocak" … "Aralık", as the month choosers list them.
+    static QStringList monthNames();
     // A typed date field (day.month.year; the blanks of an input mask allowed while empty): an
     // empty field is valid unless required, a filled one must be a real date (not 31.02.2026).
     static bool dateTextValid(const QString& text, bool required);
