@@ -93,17 +93,7 @@ AuditLogWindow::AuditLogWindow(Session& session, QWidget* parent)
     for (QComboBox* c : {m_user, m_kind, m_section, m_order})
         connect(c, &QComboBox::currentIndexChanged, this, requery);
     connect(m_text, &QLineEdit::textChanged, this, requery);
-    connect(m_date, &QLineEdit::returnPressed, this, [this] {
-        // An impossible date is refused, not taken as "no date".
-        if (!TurkishFormat::dateTextValid(m_date->text(), false)) {
-            m_session.messages().show(QStringLiteral("DİKKAT! Geçersiz tarih."));
-            m_date->setFocus();
-            m_date->selectAll();
-            return;
-        }
-        if (!m_filling)
-            refresh();
-    });
+    connect(m_date, &QLineEdit::returnPressed, this, requery);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 const auto& rows = m_logic.rows();
@@ -152,6 +142,13 @@ void AuditLogWindow::fromFields()
 
 void AuditLogWindow::refresh()
 {
+    // An impossible date is refused, whichever field asked for the query, never taken as "no date".
+    if (!TurkishFormat::dateTextValid(m_date->text(), false)) {
+        m_session.messages().show(QStringLiteral("DİKKAT! Geçersiz tarih."));
+        m_date->setFocus();
+        m_date->selectAll();
+        return;
+    }
     fromFields();
     if (DbError e = m_logic.refresh())
         m_session.messages().show(e.text());

@@ -25,6 +25,8 @@ public:
     void refresh();
     AuditViewerLogic& logic() { return m_logic; }
     QStandardItemModel* model() const { return m_model; }
+    QLineEdit* dateField() const { return m_date; }
+    QComboBox* kindFilter() const { return m_kind; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -47,6 +47,7 @@ public:
     QComboBox* filter(int i) const { return m_filters[i]; } // kind, ceskod, month, unit, firm
     QPushButton* commandButton(const QString& caption) const;
     QMenu* addMenu() const { return m_addMenu; }
+    QLineEdit* searchField() const { return m_search; }
 
 private:
     void fillFilters();

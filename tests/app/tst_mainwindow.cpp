@@ -24,6 +24,8 @@
 #include "support/testenvironment.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -379,6 +381,25 @@ void TestMainWindow::auditViewerWindowLists()
     rows.sort();
     QCOMPARE(rows, (QStringList{"Silme|T.İŞLEM", "Yeni Kayıt|USER"}));
     QCOMPARE(viewer.logic().sectionChoices(), (QStringList{"TÜMÜ", "T.İŞLEM", "USER"}));
+
+    // Enter in the date queries (it used to open the print dialog); an impossible date is refused
+    // there and at every other filter change, never read as "no date" (which lists the whole log).
+    viewer.show();
+    auto enterDate = [&](const QString& text) {
+        viewer.dateField()->setFocus();
+        viewer.dateField()->selectAll();
+        QTest::keyClicks(viewer.dateField(), text);
+        QTest::keyClick(viewer.dateField(), Qt::Key_Return);
+    };
+    enterDate(QStringLiteral("01012026"));
+    QCOMPARE(viewer.model()->rowCount(), 0);
+    messages.clear();
+    enterDate(QStringLiteral("31022026"));
+    viewer.kindFilter()->setCurrentIndex(1);
+    QCOMPARE(messages.shown, (QStringList{"DİKKAT! Geçersiz tarih.", "DİKKAT! Geçersiz tarih."}));
+    QCOMPARE(viewer.model()->rowCount(), 0);
+    QCOMPARE(viewer.focusWidget(), viewer.dateField());
+    viewer.hide();
 
     // Esc closes; the title-bar close does not.
     viewer.show();

@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -31,6 +33,7 @@ private slots:
     void restrictedUserCannotChangeTheUnit();
     void commandsAndExportOfWhatIsShown();
     void cursorStandsOnARowAfterEveryQuery();
+    void enterInTheSlipNumberFindsTheSlip();
     void changingASlipWithoutWindowSaysWhy_data();
     void changingASlipWithoutWindowSaysWhy();
 
@@ -76,6 +79,27 @@ void TestSlipListWindow::cursorStandsOnARowAfterEveryQuery()
     QCOMPARE(window.model()->rowCount(), 1);
     QCOMPARE(cursorRow(), 0);
     QCOMPARE(window.logic().current, 0);
+}
+
+// Enter in " Fiş No" used to press the default button and open the "F2-Fiş Ekle" pop-up.
+void TestSlipListWindow::enterInTheSlipNumberFindsTheSlip()
+{
+    ScriptedPrinterDialog printer;
+    SlipListWindow window(*m_session, printer);
+    window.prepare(SlipListLogic::Editing);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.filter(2)->setCurrentIndex(3); // " İlgili Ay" "Mart"
+    window.searchField()->setFocus();
+    QTest::keyClicks(window.searchField(), QStringLiteral("12"));
+    QTest::keyClick(window.searchField(), Qt::Key_Return);
+    QVERIFY(!window.addMenu()->isVisible());
+    QCOMPARE(window.filter(2)->currentText(), QStringLiteral("Mayıs"));
+    QVERIFY(window.logic().currentRow());
+    QCOMPARE(window.logic().currentRow()->fisno, 12);
+    QTableView* grid = window.findChild<QTableView*>();
+    QCOMPARE(window.model()->text(grid->currentIndex().row(), 0), QStringLiteral("12"));
+    QVERIFY(window.isVisible());
 }
 
 void TestSlipListWindow::commandsAndExportOfWhatIsShown()
