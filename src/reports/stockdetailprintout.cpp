@@ -17,10 +17,11 @@ ReportDefinition StockDetailPrintout::definition(const StockListLogic& logic)
     d.columnHeader.add(ReportElement::text({50, 0, 35, 6}, QStringLiteral("Taşınır Kodu")).bold().frame());
     d.columnHeader.add(ReportElement::text({85, 0, 80, 6}, QStringLiteral("Taşınır Adı")).bold().frame());
     d.columnHeader.add(ReportElement::text({165, 0, 25, 6}, QStringLiteral("Giren Miktar")).bold().right().frame());
-    d.detail = ReportBand(5);
-    d.detail.add(ReportElement::field({0, 0, 50, 5}, QStringLiteral("BRMADI")).bold());
+    // Long unit, item and person names wrap; their rows grow.
+    d.detail = ReportBand(5, true);
+    d.detail.add(ReportElement::field({0, 0, 50, 5}, QStringLiteral("BRMADI")).bold().wrap());
     d.detail.add(ReportElement::field({50, 0, 35, 5}, QStringLiteral("HKOD")).bold());
-    d.detail.add(ReportElement::field({85, 0, 80, 5}, QStringLiteral("ACIK")).bold());
+    d.detail.add(ReportElement::field({85, 0, 80, 5}, QStringLiteral("ACIK")).bold().wrap());
     d.detail.add(ReportElement::field({165, 0, 25, 5}, QStringLiteral("TOPMIK")).bold().right());
 
     const StockListLogic* source = &logic;
@@ -36,9 +37,9 @@ ReportDefinition StockDetailPrintout::definition(const StockListLogic& logic)
     exits.header.add(ReportElement::text({15, 0, 50, 5}, QStringLiteral("İşlem Çeşidi")).frame());
     exits.header.add(ReportElement::text({65, 0, 75, 5}, QStringLiteral("Verilen Birim")).frame());
     exits.header.add(ReportElement::text({140, 0, 25, 5}, QStringLiteral("Çıkan Miktar")).right().frame());
-    exits.detail = ReportBand(4.5);
-    exits.detail.add(ReportElement::field({15, 0, 50, 4.5}, QStringLiteral("CESIT")));
-    exits.detail.add(ReportElement::field({65, 0, 75, 4.5}, QStringLiteral("BIRDET")));
+    exits.detail = ReportBand(4.5, true);
+    exits.detail.add(ReportElement::field({15, 0, 50, 4.5}, QStringLiteral("CESIT")).wrap());
+    exits.detail.add(ReportElement::field({65, 0, 75, 4.5}, QStringLiteral("BIRDET")).wrap());
     exits.detail.add(ReportElement::field({140, 0, 25, 4.5}, QStringLiteral("CMIK"), QStringLiteral("#,#")).right());
     d.children << exits;
 
@@ -60,9 +61,12 @@ ReportDefinition StockDetailPrintout::definition(const StockListLogic& logic)
         ReportElement e = ReportElement::field({c.x, 0, c.w, 4.5}, QString::fromLatin1(c.field));
         if (QByteArray(c.field) == "MIKTAR")
             e.mask(QStringLiteral("#,#")).right();
+        else
+            e.wrap();
         custody.detail.add(e);
     }
     custody.detail.heightMm = 4.5;
+    custody.detail.stretch = true;
     d.children << custody;
     return d;
 }

@@ -29,7 +29,7 @@ ReportDefinition StockListPrintout::definition(const QString& unitText, const QS
                               {20, "GİREN MİKTAR", "TOPMIK", true},  {20, "ÇIKAN MİKTAR", "CIKMIK", true},
                               {20, "STOK MİKTARI", "KALMIK", true}};
     d.columnHeader = ReportBand(9);
-    d.detail = ReportBand(5);
+    d.detail = ReportBand(5, true); // long item names wrap and the row grows
     double x = 0;
     for (const Column& c : columns) {
         d.columnHeader.add(
@@ -39,7 +39,7 @@ ReportDefinition StockListPrintout::definition(const QString& unitText, const QS
         else if (c.number)
             d.detail.add(ReportElement::field({x, 0, c.width, 5}, QString::fromLatin1(c.field)).right().frame());
         else
-            d.detail.add(ReportElement::field({x, 0, c.width, 5}, QString::fromLatin1(c.field)).frame());
+            d.detail.add(ReportElement::field({x, 0, c.width, 5}, QString::fromLatin1(c.field)).wrap().frame());
         x += c.width;
     }
     d.summary = ReportBand(6);

@@ -26,7 +26,7 @@ ReportDefinition StockStatusPrintout::definition(const QDate& date)
                               {20, "ZİMMET EDİLEN", "ZMIK", true},     {20, "ÇIKAN MİKTAR", "CMIK", true},
                               {20, "STOK MİKTARI", "MEVMIK", true}};
     d.columnHeader = ReportBand(9);
-    d.detail = ReportBand(5);
+    d.detail = ReportBand(5, true); // long unit and item names wrap and the row grows
     d.summary = ReportBand(6);
     double x = 0;
     for (const Column& c : columns) {
@@ -44,7 +44,7 @@ ReportDefinition StockStatusPrintout::definition(const QDate& date)
                               .bold()
                               .frame());
         } else {
-            d.detail.add(ReportElement::field({x, 0, c.width, 5}, QString::fromLatin1(c.field)).frame());
+            d.detail.add(ReportElement::field({x, 0, c.width, 5}, QString::fromLatin1(c.field)).wrap().frame());
         }
         x += c.width;
     }

@@ -1,5 +1,6 @@
 // The stock picker and stock status list (modes, selection rules, return values, printout) and the
 // stock list (unit binding, opening and the report-shown flag, printouts, export).
+#include "platform/report/pagefit.h"
 #include "platform/report/printerdialog.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/reportrenderer.h"
@@ -53,6 +54,7 @@ private slots:
     void reportShownFlagStopsReloadAfterPreview();
     void stockListPrintoutsAndExport();
     void findThroughThePicker();
+    void everyPrintoutFitsItsBoxes();
     void doubleSumsOfQuantitiesPrintedAKurusShort_data();
     void doubleSumsOfQuantitiesPrintedAKurusShort();
 
@@ -352,6 +354,68 @@ void TestStockWindows::findThroughThePicker()
     const int row = list.grid()->currentIndex().row();
     QCOMPARE(list.model()->index(row, 1).data().toString(), kPen);
     QCOMPARE(list.model()->index(row, 0).data().toString(), QStringLiteral("B01"));
+}
+
+// The widest values a year can hold: the longest names of the code plan, a unit and a warehouse of
+// full length, quantities and amounts in the billions, a custodian of full length. Every text of
+// every stock printout fits its box (nothing clipped at the edge, no wrapped line lost).
+void TestStockWindows::everyPrintoutFitsItsBoxes()
+{
+    const auto longest = [this](const char* kind) {
+        return Query::scalar(
+                   m_ws->db(),
+                   QStringLiteral("SELECT FIRST 1 HKOD FROM HPLAN WHERE HKOD LIKE ? AND CHAR_LENGTH(HKOD) > 9 "
+                                  "ORDER BY CHAR_LENGTH(ACIK) DESC, HKOD"),
+                   {QString::fromUtf8(kind)})
+            .toString();
+    };
+    const QString consumable = longest("150.%");
+    const QString durable = longest("255.%");
+    QVERIFY(!consumable.isEmpty() && !durable.isEmpty());
+    const QString consumableName =
+        Query::scalar(m_ws->db(), QStringLiteral("SELECT ACIK FROM HPLAN WHERE HKOD = ?"), {consumable}).toString();
+    QVERIFY(m_fx->unit(QStringLiteral("B99"), QStringLiteral("İNSAN KAYNAKLARI VE EĞİTİM DAİRE BAŞKANLIĞI ŞUBESİ")));
+    QVERIFY(m_fx->warehouse(QStringLiteral("99"), QStringLiteral("MERKEZ YERLEŞKESİ KIRTASİYE VE BÜRO MALZEME AMBARI"),
+                            QStringLiteral("B99")));
+    Line in{consumable, 999999.99, 99999.99};
+    m_fx->move(QStringLiteral("G"), QStringLiteral("B99"), in, QDate(2026, 3, 10), QStringLiteral("99"));
+    Line out{consumable, 888888.88, 99999.99};
+    m_fx->move(QStringLiteral("Ç"), QStringLiteral("B99"), out, QDate(2026, 3, 11), QStringLiteral("99"));
+    Line fixture{durable, 99999, 99999.99};
+    fixture.registry = 999999;
+    m_fx->move(QStringLiteral("G"), QStringLiteral("B99"), fixture, QDate(2026, 3, 10), QStringLiteral("99"));
+    m_fx->custodyLine(m_fx->custody(QStringLiteral("B99")), durable, 999999, 99999, 0,
+                      QStringLiteral("KARAMUSTAFAOĞLU MAKİNA SANAYİ VE TİCARET"), QStringLiteral("ÇMK-2026/X"),
+                      QStringLiteral("46 ABC 999"));
+    QVERIFY(m_fx->exec(QStringLiteral("UPDATE ZIMMET SET VADSOY = ?, VGOR = ? WHERE BKOD = 'B99'"),
+                       {QStringLiteral("ABDURRAHMAN ŞÜKRÜ KARAMUS"), QStringLiteral("TAŞINIR KAYIT KONTROL YET")}));
+    QVERIFY2(m_fx->error.isEmpty(), qPrintable(m_fx->error));
+
+    StockListWindow list(m_ws->session, nullptr);
+    list.open();
+    QVERIFY(!list.logic().readSubLists());
+    const ReportSelectors& s = list.logic().selectors();
+    StockStatusLogic status(m_ws->session);
+    QVERIFY(!status.open(0));
+    QVERIFY(!status.refresh());
+    const QList<std::pair<const char*, PageModel>> printouts{
+        {"stock list", ReportRenderer(StockListPrintout::definition(s.unitText(), s.warehouseText(), QDate(2026, 5, 4)))
+                           .render(list.logic().printRows())},
+        {"stock detail",
+         ReportRenderer(StockDetailPrintout::definition(list.logic())).render(list.logic().printRows())},
+        {"stock status", ReportRenderer(StockStatusPrintout::definition(QDate(2026, 5, 4)))
+                             .render(StockStatusPrintout::rows(status.lots()))},
+    };
+    for (const auto& [name, model] : printouts) {
+        const QStringList faults = PageFit::faults(model);
+        QVERIFY2(faults.isEmpty(),
+                 qPrintable(QString::fromUtf8(name) + QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+        QStringList texts;
+        for (int p = 0; p < model.pageCount(); ++p)
+            texts << model.texts(p);
+        texts.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
+        QVERIFY2(texts.contains(consumableName), qPrintable(texts.join(QLatin1Char('|'))));
+    }
 }
 
 // Quantities added up as doubles printed a kuruş short: ten entries of 10,0255 summed to

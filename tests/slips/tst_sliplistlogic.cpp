@@ -1,9 +1,11 @@
 // The slip list's logic: what it lists and how its counterpart reads, the filters and their
 // starting states, the slip-number search, deletion and the printout of what is shown.
 #include "platform/db/query.h"
+#include "platform/report/pagefit.h"
 #include "platform/report/pagemodel.h"
 #include "sliplistfixture.h"
 #include "slips/sliplistlogic.h"
+#include "slips/sliplistprintout.h"
 #include "support/testenvironment.h"
 
 #include <QTest>
@@ -156,6 +158,20 @@ void TestSlipListLogic::printoutOfWhatIsShown()
     QVERIFY(texts.contains(QStringLiteral("TAŞINIR HAREKETLERİ LİSTESİ")));
     QVERIFY(texts.contains(QStringLiteral("Birime Devir")));
     QVERIFY(texts.contains(QStringLiteral("290,00"))); // the sum of what is shown
+
+    // The widest values the columns can hold fit their boxes.
+    SlipListLogic::Row wide;
+    wide.kayno = wide.fisno = 999999;
+    wide.tarih = wide.beltar = QDate(2026, 12, 30);
+    wide.tur = QStringLiteral("G");
+    wide.ceskod = 1;
+    wide.cesit = QStringLiteral("ÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇ");
+    wide.belsay = QStringLiteral("FTR-2026-0001234567");
+    wide.firma = QStringLiteral("ÖZGÜVEN BÜRO MAKİNELERİ KIRTASİYE İNŞAAT SAN. TİC.");
+    wide.tutar = Currency::fromDouble(9999999999.99);
+    const PageModel widePage = SlipListPrintout::render({wide, wide});
+    const QStringList faults = PageFit::faults(widePage);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestSlipListLogic)
