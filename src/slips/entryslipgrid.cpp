@@ -2,47 +2,19 @@
 
 #include "platform/report/turkishformat.h"
 #include "slips/entrysliplinemodel.h"
+#include "slips/slipgriddelegate.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
 
-namespace {
-
-// The columns Enter and Tab visit, in order; the name and the amount are only shown.
-const int kEditOrder[] = {EntrySlipLineModel::Code,     EntrySlipLineModel::Registry, EntrySlipLineModel::Measure,
-                          EntrySlipLineModel::Quantity, EntrySlipLineModel::Price,    EntrySlipLineModel::Discount,
-                          EntrySlipLineModel::Rate,     EntrySlipLineModel::Vat};
-
-bool isNavigationKey(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
-           key == Qt::Key_Down || key == Qt::Key_Up;
-}
-
-// Numbers are typed with a decimal comma, as they are shown; the "." of the keypad types one.
-// An empty field (or a sign alone) is 0.
-Currency parseNumber(const QString& text)
-{
-    return Currency::parse(text).value_or(Currency());
-}
-
-} // namespace
-
-// Editors of the grid: a measure list, a code field, number fields. Keys that leave a cell are
-// handed to the grid, which commits the cell and moves on.
-class LineDelegate : public QStyledItemDelegate {
+// Editors of the entry grid: a measure list, a code field, number fields.
+class EntryLineDelegate : public SlipGridDelegate {
 public:
-    explicit LineDelegate(EntrySlipGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit EntryLineDelegate(EntrySlipGrid* grid) : SlipGridDelegate(grid) {}
 
     QStringList measures;
-    QPointer<QWidget> editor;
-    QPersistentModelIndex editIndex;
-    bool committing = false;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -66,8 +38,7 @@ public:
             }
             w = line;
         }
-        const_cast<LineDelegate*>(this)->editor = w;
-        const_cast<LineDelegate*>(this)->editIndex = index;
+        track(w, index);
         return w;
     }
 
@@ -100,59 +71,16 @@ public:
         if (column == EntrySlipLineModel::Registry)
             model->setData(index, text.trimmed().toInt());
         else if (EntrySlipLineModel::isNumeric(column))
-            model->setData(index, QVariant::fromValue(parseNumber(text)));
+            // Typed with a decimal comma, as shown; an empty field (or a sign alone) is 0.
+            model->setData(index, QVariant::fromValue(Currency::parse(text).value_or(Currency())));
         else
             model->setData(index, text);
     }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        auto* w = qobject_cast<QWidget*>(object);
-        if (event->type() == QEvent::KeyPress && w) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const bool combo = qobject_cast<QComboBox*>(w) != nullptr;
-            if (isNavigationKey(key->key()) && !(combo && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up))) {
-                m_grid->editorKey(w, key->key());
-                return true;
-            }
-            auto* line = qobject_cast<QLineEdit*>(w);
-            if (line && key->text() == QLatin1String(".") && line->validator() &&
-                !qobject_cast<QIntValidator*>(const_cast<QValidator*>(line->validator()))) {
-                line->insert(QStringLiteral(","));
-                return true;
-            }
-            const QString text = key->text();
-            const bool numberCell = line && line->validator() && !text.isEmpty() && text.at(0).isPrint();
-            if (numberCell && !QStringLiteral("0123456789,-").contains(text.at(0))) {
-                committing = true;
-                emit m_grid->inputRefused();
-                committing = false;
-                line->setFocus();
-                return true;
-            }
-        }
-        // While a typed value is being handled (a message or the picker may be up), losing the
-        // focus must not hand the same value over a second time.
-        if (event->type() == QEvent::FocusOut && committing)
-            return false;
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-private:
-    EntrySlipGrid* m_grid;
 };
 
-EntrySlipGrid::EntrySlipGrid(QWidget* parent) : QTableView(parent), m_delegate(new LineDelegate(this))
+EntrySlipGrid::EntrySlipGrid(QWidget* parent) : SlipGrid(parent), m_delegate(new EntryLineDelegate(this))
 {
-    setItemDelegate(m_delegate);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                    QAbstractItemView::EditKeyPressed);
-    setTabKeyNavigation(true);
-    verticalHeader()->setDefaultSectionSize(22);
-    horizontalHeader()->setStretchLastSection(true);
+    setGridDelegate(m_delegate);
 }
 
 void EntrySlipGrid::setLineModel(EntrySlipLineModel* model)
@@ -169,24 +97,21 @@ void EntrySlipGrid::setMeasures(const QStringList& measures)
     m_delegate->measures = measures;
 }
 
-bool EntrySlipGrid::finishEditor(QWidget* editor)
+QList<int> EntrySlipGrid::editOrder() const
 {
-    const auto shown = [this, editor] {
-        return state() == EditingState && editor && indexWidget(m_delegate->editIndex) == editor;
-    };
-    if (!shown())
-        return true;
-    m_delegate->committing = true;
-    commitData(editor);
-    if (shown())
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    m_delegate->committing = false;
-    return !(m_model && m_model->refused());
+    return {EntrySlipLineModel::Code,     EntrySlipLineModel::Registry, EntrySlipLineModel::Measure,
+            EntrySlipLineModel::Quantity, EntrySlipLineModel::Price,    EntrySlipLineModel::Discount,
+            EntrySlipLineModel::Rate,     EntrySlipLineModel::Vat};
 }
 
-void EntrySlipGrid::commitEditing()
+bool EntrySlipGrid::mayLeaveForward(int row) const
 {
-    finishEditor(m_delegate->editor);
+    return !m_model->index(row, EntrySlipLineModel::Code).data(Qt::EditRole).toString().isEmpty();
+}
+
+bool EntrySlipGrid::lastValueRefused() const
+{
+    return m_model && m_model->refused();
 }
 
 QString EntrySlipGrid::abandonEditing()
@@ -201,96 +126,6 @@ QString EntrySlipGrid::abandonEditing()
     return text;
 }
 
-void EntrySlipGrid::goTo(int row, int column)
-{
-    if (!m_model || row < 0 || row >= m_model->rowCount())
-        return;
-    const QModelIndex i = m_model->index(row, column);
-    setCurrentIndex(i);
-    scrollTo(i);
-}
-
-void EntrySlipGrid::advance(bool forward)
-{
-    if (!m_model)
-        return;
-    const QModelIndex current = currentIndex();
-    if (!current.isValid()) {
-        if (m_model->rowCount() > 0)
-            goTo(0);
-        else
-            emit newLineWanted();
-        return;
-    }
-    const int row = current.row();
-    const bool hasCode = !m_model->index(row, EntrySlipLineModel::Code).data(Qt::EditRole).toString().isEmpty();
-    if (forward && !hasCode)
-        return;
-    const int count = int(std::size(kEditOrder));
-    int position = -1;
-    for (int i = 0; i < count; ++i)
-        if (kEditOrder[i] == current.column())
-            position = i;
-    if (position < 0) { // a shown-only column: continue from the next one to its right
-        position = forward ? -1 : count;
-        for (int i = 0; i < count; ++i)
-            if (kEditOrder[i] < current.column())
-                position = forward ? i : i + 1;
-    }
-    const int step = forward ? 1 : -1;
-    for (int i = position + step; i >= 0 && i < count; i += step) {
-        const QModelIndex next = m_model->index(row, kEditOrder[i]);
-        if (next.flags() & Qt::ItemIsEditable) {
-            goTo(row, kEditOrder[i]);
-            return;
-        }
-    }
-    if (forward) {
-        if (row + 1 < m_model->rowCount())
-            goTo(row + 1);
-        else
-            emit newLineWanted();
-    } else if (row > 0) {
-        goTo(row - 1, EntrySlipLineModel::Vat);
-    }
-}
-
-void EntrySlipGrid::moveRow(int delta)
-{
-    const QModelIndex current = currentIndex();
-    const int target = current.row() + delta;
-    if (m_model && target >= m_model->rowCount())
-        emit newLineWanted();
-    else if (target >= 0)
-        goTo(target, current.column());
-}
-
-void EntrySlipGrid::editorKey(QWidget* editor, int key)
-{
-    const QPersistentModelIndex cell = m_delegate->editIndex;
-    const bool taken = finishEditor(editor);
-    setFocus();
-    if (!taken && cell.isValid()) {
-        // After the refusal's message the cursor is back on the cell that caused it.
-        goTo(cell.row(), cell.column());
-        return;
-    }
-    switch (key) {
-    case Qt::Key_Backtab:
-        advance(false);
-        break;
-    case Qt::Key_Down:
-        moveRow(1);
-        break;
-    case Qt::Key_Up:
-        moveRow(-1);
-        break;
-    default:
-        advance(true);
-        break;
-    }
-}
-
 bool EntrySlipGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     const bool startsEditing = state() != EditingState && index.isValid() && (index.flags() & Qt::ItemIsEditable) &&
@@ -298,37 +133,4 @@ bool EntrySlipGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
     if (startsEditing && m_guard && !m_guard(index.row()))
         return false;
     return QTableView::edit(index, trigger, event);
-}
-
-void EntrySlipGrid::keyPressEvent(QKeyEvent* event)
-{
-    if (state() != EditingState && event->modifiers() == Qt::NoModifier) {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Tab:
-            advance(true);
-            return;
-        case Qt::Key_Down:
-            if (currentIndex().row() + 1 >= (m_model ? m_model->rowCount() : 0)) {
-                emit newLineWanted();
-                return;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (state() != EditingState && event->key() == Qt::Key_Backtab) {
-        advance(false);
-        return;
-    }
-    QTableView::keyPressEvent(event);
-}
-
-void EntrySlipGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
-    QTableView::currentChanged(current, previous);
-    if (previous.isValid() && current.row() != previous.row())
-        emit lineLeft(previous.row());
 }

@@ -353,7 +353,7 @@ void TestEntrySlipWindow::refusedCellValue()
     window.show();
     activate(&window);
     window.grid()->setFocus();
-    press(&window, Qt::Key_Down); // a new line
+    press(&window, Qt::Key_Insert); // a new line, as Down on the last line gives
     type(&window, kPen);
     press(&window, Qt::Key_Return); // → measure
     press(&window, Qt::Key_Return); // → quantity
