@@ -61,8 +61,8 @@ AuditLogWindow::AuditLogWindow(Session& session, QWidget* parent)
                                         QStringLiteral("Adı Soyadı"), QStringLiteral("Kayıt No")});
     m_grid = makeListGrid(m_model, this);
     setColumnWidths(m_grid, {ColumnWidth::fits("00.00.0000"), ColumnWidth::fits("00:00:00"),
-                             ColumnWidth::fits("Değişiklik"), ColumnWidth::fits("T.İŞLEM  "), ColumnWidth::chars(12),
-                             ColumnWidth::chars(30), ColumnWidth::fits("9999999")});
+                             ColumnWidth::fits("Değişiklik"), ColumnWidth::fits("T.İŞLEM  "), ColumnWidth::chars(16),
+                             ColumnWidth::chars(40), ColumnWidth::fits("9999999")});
     layout->addWidget(m_grid, 1);
     m_full = new QPlainTextEdit(this);
     m_full->setReadOnly(true);

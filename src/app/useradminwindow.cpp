@@ -49,7 +49,7 @@ UserAdminWindow::UserAdminWindow(Session& session, QWidget* parent)
     m_rights->setHorizontalHeaderLabels({QStringLiteral("Bölümler"), QStringLiteral("Giriş"), QStringLiteral("Kayıt"),
                                          QStringLiteral("Değiş"), QStringLiteral("Silme")});
     m_rightsGrid = makeGrid(this, m_rights,
-                            {ColumnWidth::chars(40), ColumnWidth::fits("Hayır"), ColumnWidth::fits("Hayır"),
+                            {ColumnWidth::chars(50), ColumnWidth::fits("Hayır"), ColumnWidth::fits("Hayır"),
                              ColumnWidth::fits("Hayır"), ColumnWidth::fits("Hayır")});
     layout->addWidget(m_rightsGrid, 1);
 

@@ -77,7 +77,7 @@ StockListWindow::StockListWindow(Session& session, StockPickerDialog* picker, QW
     m_grid->setToolTip(StockListLogic::gridHint);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     setColumnWidths(m_grid, {ColumnWidth::fits("Birim "), ColumnWidth::fits("255.01.01.01.01.01.01"),
-                             ColumnWidth::chars(45), ColumnWidth::fits("999.999,99"), ColumnWidth::fits("999.999,99"),
+                             ColumnWidth::chars(60), ColumnWidth::fits("999.999,99"), ColumnWidth::fits("999.999,99"),
                              ColumnWidth::fits("999.999,99"), ColumnWidth::fits("999.999,99")});
     layout->addWidget(m_grid, 1);
 

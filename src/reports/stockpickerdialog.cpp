@@ -72,7 +72,7 @@ StockPickerDialog::StockPickerDialog(Session& session, QWidget* parent)
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     // "Hesap Adı" gets the room; codes and figures keep the width of their texts.
     setColumnWidths(m_grid, {ColumnWidth::fits("Birim "), ColumnWidth::fits("255.01.01.01.01.01.01"),
-                             ColumnWidth::fits("Sicil No  "), ColumnWidth::chars(40), ColumnWidth::fits("ADET  "),
+                             ColumnWidth::fits("Sicil No  "), ColumnWidth::chars(48), ColumnWidth::fits("ADET  "),
                              ColumnWidth::fits("999.999,99"), ColumnWidth::fits("Kdv.Or."), ColumnWidth::fits("99.999"),
                              ColumnWidth::fits("Zimmet"), ColumnWidth::fits("99.999"), ColumnWidth::fits("Mev.Mik.")});
     layout->addWidget(m_grid, 1);

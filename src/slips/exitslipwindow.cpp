@@ -107,11 +107,10 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
          QStringLiteral("Kdv.Or."), QStringLiteral("İskonto"), QStringLiteral("Kdv.Tutarı")});
     m_grid = new ExitSlipGrid(this);
     m_grid->setModel(m_model);
-    setColumnWidths(m_grid,
-                    {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::fits("9999999"), ColumnWidth::chars(36),
-                     ColumnWidth::fits("ADET  "), ColumnWidth::fits("999.999,99"), ColumnWidth::fits("999.999.999,99"),
-                     ColumnWidth::fits("999.999.999,99"), ColumnWidth::fits("Kdv.Or."), ColumnWidth::fits("99,99"),
-                     ColumnWidth::fits("999.999,99")});
+    setColumnWidths(m_grid, {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::fits("999999"),
+                             ColumnWidth::chars(22), ColumnWidth::fits("ADET  "), ColumnWidth::fits("99.999,99"),
+                             ColumnWidth::fits("9.999.999,99"), ColumnWidth::fits("99.999.999,99"),
+                             ColumnWidth::fits("99"), ColumnWidth::fits("99,99"), ColumnWidth::fits("9.999.999,99")});
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->cellTyped = [this](int row, int column, const QString& text) { return editCell(row, column, text); };
     connect(m_grid, &ExitSlipGrid::newLineWanted, this, &ExitSlipWindow::newLine);

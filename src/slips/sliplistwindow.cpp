@@ -75,8 +75,8 @@ SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, Q
     m_model->setSource(&m_logic.rows());
     m_grid = makeListGrid(m_model, this);
     // Names get the room; numbers, dates and kinds take what their text needs.
-    setColumnWidths(m_grid, {ColumnWidth::fits("99999"), ColumnWidth::fits("00.00.0000"), ColumnWidth::chars(26),
-                             ColumnWidth::fits("Kayıttan Düşüm"), ColumnWidth::chars(18), ColumnWidth::chars(30),
+    setColumnWidths(m_grid, {ColumnWidth::fits("99999"), ColumnWidth::fits("00.00.0000"), ColumnWidth::chars(34),
+                             ColumnWidth::fits("Kayıttan Düşüm"), ColumnWidth::chars(22), ColumnWidth::chars(40),
                              ColumnWidth::fits("999.999.999,99"), ColumnWidth::fits("99999")});
     connect(m_grid, &QTableView::doubleClicked, this, [this] { change(); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {

@@ -533,6 +533,19 @@ void TestMainWindow::taskWindowsFitALaptopScreen()
              qPrintable(QStringLiteral("opens at %1×%2").arg(w.widget->width()).arg(w.widget->height())));
     QVERIFY(w.widget->maximumSize().width() > least.width() || w.widget->maximumSize().height() > least.height() ||
             window == QStringLiteral("login") || window == QStringLiteral("password change"));
+    // Every caption shows whole, no column takes most of its list, and a whole row is in view.
+    for (const QTableView* grid : std::as_const(w.grids)) {
+        const QHeaderView* header = grid->horizontalHeader();
+        QVERIFY2(header->length() <= grid->viewport()->width(), qPrintable(QString::number(header->length())));
+        for (int c = 0; c < header->count(); ++c) {
+            const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+            if (header->isSectionHidden(c))
+                continue;
+            QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c) &&
+                         header->sectionSize(c) <= grid->viewport()->width() / 2,
+                     qPrintable(QStringLiteral("%1: %2 px").arg(caption).arg(header->sectionSize(c))));
+        }
+    }
     // The list, or a slip's lines, gets the room: not three rows under a tall header.
     if (!w.grids.isEmpty()) {
         const QTableView* grid = w.grids.first();

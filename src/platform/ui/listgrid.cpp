@@ -5,7 +5,7 @@
 #include <QTableView>
 
 namespace {
-// Room for the cell's margins and the header's sort mark beside the text.
+// Room for the cell's margins beside the text.
 constexpr int kPadding = 16;
 } // namespace
 
@@ -42,14 +42,11 @@ void setColumnWidths(QTableView* grid, const QList<ColumnWidth>& widths)
 {
     QHeaderView* header = grid->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(true);
+    header->setStretchLastSection(!widths.isEmpty() && widths.last().holdsNames());
     const QFontMetrics cells = grid->fontMetrics();
-    const QFontMetrics captions = header->fontMetrics();
     const int count = qMin<int>(widths.size(), header->count());
-    for (int c = 0; c < count; ++c) {
-        const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
-        header->resizeSection(c, qMax(widths.at(c).pixels(cells), captions.horizontalAdvance(caption) + kPadding));
-    }
+    for (int c = 0; c < count; ++c)
+        header->resizeSection(c, qMax(widths.at(c).pixels(cells), header->sectionSizeHint(c)));
 }
 
 QList<int> visibleColumns(const QHeaderView& header)

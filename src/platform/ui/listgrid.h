@@ -22,6 +22,7 @@ public:
     static ColumnWidth chars(int count);
 
     int pixels(const QFontMetrics& metrics) const;
+    bool holdsNames() const { return m_sample.isEmpty(); }
 
 private:
     QString m_sample;
@@ -29,7 +30,8 @@ private:
 };
 
 // Opens the grid's columns at these widths, in model order (columns past the list keep Qt's
-// default). The user can resize every column; the last one takes the room the others leave.
+// default). The user can resize every column; a last column of names takes the room the others
+// leave, a last column of figures keeps its width.
 void setColumnWidths(QTableView* grid, const QList<ColumnWidth>& widths);
 
 // The model columns a grid shows, in display order: what a grid hands to the workbook export.
