@@ -2,6 +2,7 @@
 
 #include "data/session.h"
 #include "platform/report/turkishformat.h"
+#include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 
 #include <QCheckBox>
@@ -58,11 +59,10 @@ AuditLogWindow::AuditLogWindow(Session& session, QWidget* parent)
     m_model->setHorizontalHeaderLabels({QStringLiteral("Tarih"), QStringLiteral("Saat"), QStringLiteral("İşlem Türü"),
                                         QStringLiteral("Bölümü"), QStringLiteral("Kullanıcı"),
                                         QStringLiteral("Adı Soyadı"), QStringLiteral("Kayıt No")});
-    m_grid = new QTableView(this);
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid = makeListGrid(m_model, this);
+    setColumnWidths(m_grid, {ColumnWidth::fits("00.00.0000"), ColumnWidth::fits("00:00:00"),
+                             ColumnWidth::fits("Değişiklik"), ColumnWidth::fits("T.İŞLEM  "), ColumnWidth::chars(16),
+                             ColumnWidth::chars(40), ColumnWidth::fits("9999999")});
     layout->addWidget(m_grid, 1);
     m_full = new QPlainTextEdit(this);
     m_full->setReadOnly(true);

@@ -1,5 +1,6 @@
 #include "app/taskwindows.h"
 
+#include "app/appsettings.h"
 #include "app/auditlogwindow.h"
 #include "app/logindialog.h"
 #include "app/mainwindow.h"
@@ -7,6 +8,7 @@
 #include "app/systemsettingsdialog.h"
 #include "app/useradminwindow.h"
 #include "platform/report/printerdialog.h"
+#include "platform/ui/windowmemory.h"
 #include "reports/stocklistwindow.h"
 #include "reports/stockpickerdialog.h"
 #include "slips/entryslipfinderdialog.h"
@@ -14,7 +16,13 @@
 #include "slips/exitslipwindow.h"
 #include "slips/sliplistwindow.h"
 
-TaskWindows::TaskWindows(MainWindow& main) : m_main(main) {}
+TaskWindows::TaskWindows(MainWindow& main) : m_main(main)
+{
+    // Every window below the main one, and every dialog those open, keeps its size and column
+    // widths for the user signed in when it is shown and hidden.
+    new WindowMemory(
+        &AppSettings::openStore, [&main] { return main.session().user.label; }, &main);
+}
 
 TaskWindows::~TaskWindows() = default;
 

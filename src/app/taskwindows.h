@@ -20,7 +20,8 @@ class UserAdminWindow;
 
 // The task windows of the run. Each is created on first use and kept until the main window goes,
 // so what a window remembers between openings does not depend on which door opened it: the exit
-// slip, the stock list and the menu share one stock picker.
+// slip, the stock list and the menu share one stock picker. Each window, and each dialog it opens,
+// comes back at the size and column widths its user left it with.
 class TaskWindows {
 public:
     explicit TaskWindows(MainWindow& main);

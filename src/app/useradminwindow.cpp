@@ -23,10 +23,10 @@ QString flagText(const QString& flag)
                                         : flag;
 }
 
-QTableView* makeGrid(QWidget* parent, QStandardItemModel* model)
+QTableView* makeGrid(QWidget* parent, QStandardItemModel* model, const QList<ColumnWidth>& widths)
 {
     QTableView* grid = makeListGrid(model, parent);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    setColumnWidths(grid, widths);
     return grid;
 }
 } // namespace
@@ -42,13 +42,15 @@ UserAdminWindow::UserAdminWindow(Session& session, QWidget* parent)
     m_users = new QStandardItemModel(this);
     m_users->setHorizontalHeaderLabels(
         {QStringLiteral("Kullanıcı Adı"), QStringLiteral("Açıklama"), QStringLiteral("Birimi")});
-    m_userGrid = makeGrid(this, m_users);
+    m_userGrid = makeGrid(this, m_users, {ColumnWidth::chars(16), ColumnWidth::chars(40), ColumnWidth::chars(30)});
     layout->addWidget(m_userGrid, 1);
     layout->addWidget(new QLabel(QStringLiteral("YETKİLER"), this));
     m_rights = new QStandardItemModel(this);
     m_rights->setHorizontalHeaderLabels({QStringLiteral("Bölümler"), QStringLiteral("Giriş"), QStringLiteral("Kayıt"),
                                          QStringLiteral("Değiş"), QStringLiteral("Silme")});
-    m_rightsGrid = makeGrid(this, m_rights);
+    m_rightsGrid = makeGrid(this, m_rights,
+                            {ColumnWidth::chars(50), ColumnWidth::fits("Hayır"), ColumnWidth::fits("Hayır"),
+                             ColumnWidth::fits("Hayır"), ColumnWidth::fits("Hayır")});
     layout->addWidget(m_rightsGrid, 1);
 
     auto* buttons = new QHBoxLayout;

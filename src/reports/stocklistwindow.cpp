@@ -76,7 +76,9 @@ StockListWindow::StockListWindow(Session& session, StockPickerDialog* picker, QW
     m_grid = makeListGrid(m_model, this);
     m_grid->setToolTip(StockListLogic::gridHint);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    setColumnWidths(m_grid, {ColumnWidth::fits("Birim "), ColumnWidth::fits("255.01.01.01.01.01.01"),
+                             ColumnWidth::chars(60), ColumnWidth::fits("999.999,99"), ColumnWidth::fits("999.999,99"),
+                             ColumnWidth::fits("999.999,99"), ColumnWidth::fits("999.999,99")});
     layout->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;

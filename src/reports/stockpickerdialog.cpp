@@ -70,24 +70,11 @@ StockPickerDialog::StockPickerDialog(Session& session, QWidget* parent)
     m_grid = makeListGrid(m_model, this);
     m_grid->setToolTip(StockStatusLogic::gridHint);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    // "Hesap Adı" takes the room left; codes and figures keep the width of their texts.
-    QHeaderView* header = m_grid->horizontalHeader();
-    header->setStretchLastSection(false);
-    const QFontMetrics metrics = m_grid->fontMetrics();
-    const char* samples[] = {"Birim ",     "255.01.01.01.01.01.01",
-                             "Sicil No  ", nullptr,
-                             "ADET  ",     "999.999,99",
-                             "Kdv.Or.",    "99.999",
-                             "Zimmet",     "99.999",
-                             "Mev.Mik."};
-    for (int c = 0; c < 11; ++c) {
-        if (samples[c]) {
-            header->setSectionResizeMode(c, QHeaderView::Interactive);
-            header->resizeSection(c, metrics.horizontalAdvance(QString::fromUtf8(samples[c])) + 16);
-        } else {
-            header->setSectionResizeMode(c, QHeaderView::Stretch);
-        }
-    }
+    // "Hesap Adı" gets the room; codes and figures keep the width of their texts.
+    setColumnWidths(m_grid, {ColumnWidth::fits("Birim "), ColumnWidth::fits("255.01.01.01.01.01.01"),
+                             ColumnWidth::fits("Sicil No  "), ColumnWidth::chars(48), ColumnWidth::fits("ADET  "),
+                             ColumnWidth::fits("999.999,99"), ColumnWidth::fits("Kdv.Or."), ColumnWidth::fits("99.999"),
+                             ColumnWidth::fits("Zimmet"), ColumnWidth::fits("99.999"), ColumnWidth::fits("Mev.Mik.")});
     layout->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;

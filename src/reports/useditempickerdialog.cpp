@@ -34,7 +34,7 @@ UsedItemPickerDialog::UsedItemPickerDialog(Session& session, QWidget* parent)
     m_model = new QStandardItemModel(this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("H.Kodu"), QStringLiteral("Hesap Adı")});
     m_grid = makeListGrid(m_model, this);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    setColumnWidths(m_grid, {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::chars(50)});
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;

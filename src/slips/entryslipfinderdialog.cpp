@@ -35,7 +35,9 @@ EntrySlipFinderDialog::EntrySlipFinderDialog(Session& session, QWidget* parent)
     m_grid = makeListGrid(m_model, this);
     m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    setColumnWidths(m_grid, {ColumnWidth::fits("99999"), ColumnWidth::fits("00.00.0000"),
+                             ColumnWidth::fits("Kayıttan Düşüm"), ColumnWidth::chars(18), ColumnWidth::chars(30),
+                             ColumnWidth::fits("999.999.999,99"), ColumnWidth::chars(26)});
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
 

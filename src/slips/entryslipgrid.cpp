@@ -1,6 +1,7 @@
 #include "slips/entryslipgrid.h"
 
 #include "platform/report/turkishformat.h"
+#include "platform/ui/listgrid.h"
 #include "slips/entrysliplinemodel.h"
 #include "slips/slipgriddelegate.h"
 
@@ -87,9 +88,10 @@ void EntrySlipGrid::setLineModel(EntrySlipLineModel* model)
 {
     m_model = model;
     setModel(model);
-    const int widths[] = {150, 80, 260, 60, 80, 95, 100, 70, 55, 90};
-    for (int c = 0; c < EntrySlipLineModel::ColumnCount; ++c)
-        setColumnWidth(c, widths[c]);
+    setColumnWidths(this, {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::fits("999999"),
+                           ColumnWidth::chars(22), ColumnWidth::fits("ADET  "), ColumnWidth::fits("99.999,99"),
+                           ColumnWidth::fits("9.999.999,99"), ColumnWidth::fits("99.999.999,99"),
+                           ColumnWidth::fits("99,99"), ColumnWidth::fits("99"), ColumnWidth::fits("9.999.999,99")});
 }
 
 void EntrySlipGrid::setMeasures(const QStringList& measures)

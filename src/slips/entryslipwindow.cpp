@@ -196,7 +196,13 @@ void EntrySlipWindow::addField(QFormLayout* form, const QString& caption, QWidge
 
 void EntrySlipWindow::buildGeneralTab(QWidget* tab)
 {
-    auto* form = new QFormLayout(tab);
+    // The slip's own fields on the left, where it came from and whose it is on the right: two
+    // short columns leave the lines below the room.
+    auto* columns = new QHBoxLayout(tab);
+    auto* form = new QFormLayout;
+    auto* right = new QFormLayout;
+    columns->addLayout(form, 1);
+    columns->addLayout(right, 1);
     m_fisno = shownEdit(tab);
     m_fisno->setMaximumWidth(110);
     m_tarih = dateEdit(tab);
@@ -239,13 +245,13 @@ void EntrySlipWindow::buildGeneralTab(QWidget* tab)
     addField(form, QStringLiteral(" Dayandığı Belge Sayısı"), m_belsay);
     addField(form, QStringLiteral(" İşlem Türü"), m_tur);
     addField(form, QStringLiteral(" İşlem Çeşidi"), m_kind);
-    form->addRow(QStringLiteral(" Nereden Geldiği"), counterpartRow);
+    right->addRow(QStringLiteral(" Nereden Geldiği"), counterpartRow);
     m_fields.insert(QStringLiteral(" Nereden Geldiği"), m_counterpart);
-    addField(form, QStringLiteral(" Geldiği Yer Adresi"), m_address);
-    addField(form, QStringLiteral(" Şehir"), m_city);
-    addField(form, QStringLiteral(" Harcama Birimi"), m_unit);
-    addField(form, QStringLiteral(" Açıklama"), m_acik);
-    addField(form, QStringLiteral(" Kayıt No"), m_kayno);
+    addField(right, QStringLiteral(" Geldiği Yer Adresi"), m_address);
+    addField(right, QStringLiteral(" Şehir"), m_city);
+    addField(right, QStringLiteral(" Harcama Birimi"), m_unit);
+    addField(right, QStringLiteral(" Açıklama"), m_acik);
+    addField(right, QStringLiteral(" Kayıt No"), m_kayno);
 
     m_order = {m_tarih, m_mktar, m_mksay, m_beltar, m_belsay, m_kind, m_counterpart, m_unit, m_acik};
     for (QWidget* w : m_order)
@@ -280,7 +286,8 @@ void EntrySlipWindow::buildGeneralTab(QWidget* tab)
 
 void EntrySlipWindow::buildDetailTab(QWidget* tab)
 {
-    auto* layout = new QVBoxLayout(tab);
+    // Signatories and warehouse on the left, the inter-unit fields beside them.
+    auto* layout = new QHBoxLayout(tab);
     auto* form = new QFormLayout;
     m_mkod = textEdit(tab, 6);
     m_mkod->setMaximumWidth(90);
@@ -302,7 +309,7 @@ void EntrySlipWindow::buildDetailTab(QWidget* tab)
     addField(form, QStringLiteral(" Teslim Eden Adı Soyadı"), m_tesadsoy);
     addField(form, QStringLiteral(" Teslim Eden Görevi"), m_tesgor);
     addField(form, QStringLiteral(" Ambar"), m_warehouse);
-    layout->addLayout(form);
+    layout->addLayout(form, 1);
 
     auto* between = new QGroupBox(QStringLiteral("BİRİMLER ARASI İŞLEMLERDE"), tab);
     auto* betweenForm = new QFormLayout(between);
@@ -312,8 +319,7 @@ void EntrySlipWindow::buildDetailTab(QWidget* tab)
     addField(betweenForm, QStringLiteral(" Gönderen Harcama Birimi"), m_sendingUnit);
     addField(betweenForm, QStringLiteral(" Gönderen Taşınır Ambarı"), m_sendingWarehouse);
     addField(betweenForm, QStringLiteral(" Gönderen Muhasebe Birimi"), m_gmkod);
-    layout->addWidget(between);
-    layout->addStretch();
+    layout->addWidget(between, 1, Qt::AlignTop);
 
     for (QWidget* w : QList<QWidget*>{m_mkod, m_tkadsoy, m_tkgor, m_tesadsoy, m_tesgor, m_warehouse, m_sendingUnit,
                                       m_sendingWarehouse})

@@ -4,6 +4,7 @@
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
 #include "platform/ui/busycursor.h"
+#include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "slips/exitslipgrid.h"
 
@@ -61,8 +62,17 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
     resize(1000, 680);
     auto* layout = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
+    // Each tab lays its fields out in two columns, so the lines below keep the room.
+    const auto twoColumns = [](QWidget* tab) {
+        auto* columns = new QHBoxLayout(tab);
+        auto* left = new QFormLayout;
+        auto* right = new QFormLayout;
+        columns->addLayout(left, 1);
+        columns->addLayout(right, 1);
+        return std::pair{left, right};
+    };
     auto* general = new QWidget(tabs);
-    auto* generalForm = new QFormLayout(general);
+    const auto [generalForm, generalRight] = twoColumns(general);
     m_date = new QDateEdit(general);
     m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_date->setCalendarPopup(true);
@@ -77,14 +87,15 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
     m_warehouse = new QComboBox(general);
     addField(generalForm, QStringLiteral(" Ambar"), m_warehouse);
     m_subUnit = new QComboBox(general);
-    addField(generalForm, QStringLiteral(" Verildiği Birim"), m_subUnit);
+    addField(generalRight, QStringLiteral(" Verildiği Birim"), m_subUnit);
     for (const auto& [caption, column] : kGeneralTexts)
-        addField(generalForm, QString::fromUtf8(caption), new QLineEdit(general));
+        addField(generalRight, QString::fromUtf8(caption), new QLineEdit(general));
     tabs->addTab(general, QStringLiteral("Genel Bilgileri"));
     auto* detail = new QWidget(tabs);
-    auto* detailForm = new QFormLayout(detail);
-    for (const auto& [caption, column] : kDetailTexts)
-        addField(detailForm, QString::fromUtf8(caption), new QLineEdit(detail));
+    const auto [detailLeft, detailRight] = twoColumns(detail);
+    for (int i = 0; i < kDetailTexts.size(); ++i)
+        addField(i < (kDetailTexts.size() + 1) / 2 ? detailLeft : detailRight,
+                 QString::fromUtf8(kDetailTexts.at(i).first), new QLineEdit(detail));
     tabs->addTab(detail, QStringLiteral("Detay Bilgileri"));
     layout->addWidget(tabs);
 
@@ -96,6 +107,10 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
          QStringLiteral("Kdv.Or."), QStringLiteral("İskonto"), QStringLiteral("Kdv.Tutarı")});
     m_grid = new ExitSlipGrid(this);
     m_grid->setModel(m_model);
+    setColumnWidths(m_grid, {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::fits("999999"),
+                             ColumnWidth::chars(22), ColumnWidth::fits("ADET  "), ColumnWidth::fits("99.999,99"),
+                             ColumnWidth::fits("9.999.999,99"), ColumnWidth::fits("99.999.999,99"),
+                             ColumnWidth::fits("99"), ColumnWidth::fits("99,99"), ColumnWidth::fits("9.999.999,99")});
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->cellTyped = [this](int row, int column, const QString& text) { return editCell(row, column, text); };
     connect(m_grid, &ExitSlipGrid::newLineWanted, this, &ExitSlipWindow::newLine);

@@ -38,8 +38,7 @@ ItemCodePickerBase::ItemCodePickerBase(Session& session, ItemCodePickerLogic::Ki
     m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setColumnWidth(0, 170);
+    setColumnWidths(m_grid, {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::chars(50)});
     m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
 

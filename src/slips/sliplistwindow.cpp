@@ -74,20 +74,10 @@ SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, Q
         this);
     m_model->setSource(&m_logic.rows());
     m_grid = makeListGrid(m_model, this);
-    // Names share the room; numbers, dates and kinds take what their text needs.
-    QHeaderView* header = m_grid->horizontalHeader();
-    header->setStretchLastSection(false);
-    const QFontMetrics metrics = m_grid->fontMetrics();
-    const char* samples[] = {"Fiş No  ", "00.00.0000", nullptr,          "Kayıttan Düşüm",
-                             nullptr,    nullptr,      "999.999.999,99", "Kayıt No  "};
-    for (int c = 0; c < 8; ++c) {
-        if (samples[c]) {
-            header->setSectionResizeMode(c, QHeaderView::Interactive);
-            header->resizeSection(c, metrics.horizontalAdvance(QString::fromUtf8(samples[c])) + 16);
-        } else {
-            header->setSectionResizeMode(c, QHeaderView::Stretch);
-        }
-    }
+    // Names get the room; numbers, dates and kinds take what their text needs.
+    setColumnWidths(m_grid, {ColumnWidth::fits("99999"), ColumnWidth::fits("00.00.0000"), ColumnWidth::chars(34),
+                             ColumnWidth::fits("Kayıttan Düşüm"), ColumnWidth::chars(22), ColumnWidth::chars(40),
+                             ColumnWidth::fits("999.999.999,99"), ColumnWidth::fits("99999")});
     connect(m_grid, &QTableView::doubleClicked, this, [this] { change(); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
         // A reset of the model clears the view's cursor; the logic keeps its row.

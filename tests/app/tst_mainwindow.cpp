@@ -10,6 +10,7 @@
 #include "app/systemsettingsdialog.h"
 #include "app/taskwindows.h"
 #include "app/useradminwindow.h"
+#include "data/datasetgenerator.h"
 #include "data/passwordhash.h"
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
@@ -25,10 +26,15 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -55,9 +61,15 @@ private slots:
     void auditViewerWindowLists();
     void taskWindowsFitALaptopScreen_data();
     void taskWindowsFitALaptopScreen();
+    void windowSizesAndColumnsPerUser_data();
+    void windowSizesAndColumnsPerUser();
 
 private:
+    // Puts the demo data (built once per run) in this test's database.
+    void useDemoData();
+
     std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TestDatabase> m_demo;
 };
 
 void TestMainWindow::init()
@@ -411,44 +423,220 @@ void TestMainWindow::auditViewerWindowLists()
     window.close();
 }
 
+namespace {
+
+// A task window of the main window, filled as its menu entry fills it, and the grids it shows.
+struct TaskWindow {
+    QWidget* widget = nullptr;
+    QList<QTableView*> grids;
+};
+
+// The slip of this kind with the most lines.
+int slipWithMostLines(Session& s, const QString& kind)
+{
+    QSqlQuery q(s.dm().mainConnection());
+    q.prepare(QStringLiteral("SELECT FIRST 1 T.KAYNO FROM TISLEM T JOIN TASHAR H ON H.KAYNO = T.KAYNO "
+                             "WHERE T.TUR = ? GROUP BY T.KAYNO ORDER BY COUNT(*) DESC"));
+    q.addBindValue(kind);
+    return q.exec() && q.next() ? q.value(0).toInt() : 0;
+}
+
+TaskWindow openTaskWindow(MainWindow& main, const QString& name)
+{
+    TaskWindows& w = main.windows();
+    Session& s = main.session();
+    QWidget* widget = nullptr;
+    if (name == QLatin1String("slip list")) {
+        w.slipList().prepare(SlipListLogic::Editing);
+        widget = &w.slipList();
+    } else if (name == QLatin1String("entry slip")) {
+        w.entrySlip().prepare(1, slipWithMostLines(s, QStringLiteral("G")));
+        widget = &w.entrySlip();
+    } else if (name == QLatin1String("exit slip")) {
+        w.exitSlip().prepare(1, slipWithMostLines(s, QStringLiteral("Ç")));
+        widget = &w.exitSlip();
+    } else if (name == QLatin1String("entry slip finder")) {
+        w.entrySlipFinder().prepare(
+            scalar(s.dm().mainConnection(), QStringLiteral("SELECT FIRST 1 BKOD FROM TISLEM WHERE TUR = 'G'"))
+                .toString());
+        widget = &w.entrySlipFinder();
+    } else if (name == QLatin1String("stock picker")) {
+        w.stockPicker().prepare(0);
+        w.stockPicker().open();
+        widget = &w.stockPicker();
+    } else if (name == QLatin1String("stock list")) {
+        w.stockList().open();
+        widget = &w.stockList();
+    } else if (name == QLatin1String("audit viewer")) {
+        main.logic().writeAudit(QStringLiteral("No:7 Adı:AYŞE YILMAZ KARADENİZLİOĞLU"), QStringLiteral("USER"),
+                                AuditLog::Kind::New);
+        s.dm().commit();
+        w.auditViewer().prepare();
+        widget = &w.auditViewer();
+    } else if (name == QLatin1String("users")) {
+        w.users().activate();
+        widget = &w.users();
+    } else if (name == QLatin1String("system settings")) {
+        widget = &w.systemSettings();
+    } else if (name == QLatin1String("password change")) {
+        widget = &w.passwordChange();
+    } else if (name == QLatin1String("login")) {
+        widget = &w.login();
+    }
+    TaskWindow t{widget, {}};
+    if (widget)
+        for (QTableView* grid : widget->findChildren<QTableView*>())
+            if (grid->window() == widget)
+                t.grids << grid;
+    return t;
+}
+
+QList<int> firstColumnWidths(const TaskWindow& w)
+{
+    QList<int> widths;
+    for (const QTableView* grid : w.grids)
+        widths << grid->horizontalHeader()->sectionSize(0);
+    return widths;
+}
+
+} // namespace
+
+void TestMainWindow::useDemoData()
+{
+    if (!m_demo) {
+        m_demo = std::make_unique<TestDatabase>(QStringLiteral("2026"));
+        QVERIFY2(m_demo->isValid(), qPrintable(m_demo->error()));
+        DatasetGenerator::Options o;
+        o.year = 2026;
+        const DbError e = DatasetGenerator::generate(m_demo->db(), o);
+        QVERIFY2(!e, qPrintable(e.text()));
+        m_demo->close();
+    }
+    QVERIFY(QFile::remove(m_db->path()));
+    QVERIFY(QFile::copy(m_demo->path(), m_db->path()));
+    QFile::setPermissions(m_db->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 void TestMainWindow::taskWindowsFitALaptopScreen_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char* name : {"slip list", "entry slip", "exit slip", "entry slip finder", "stock picker", "stock list",
-                             "system settings", "audit viewer", "users", "password change", "login"})
-        QTest::newRow(name) << QString::fromUtf8(name);
+    QTest::addColumn<int>("rows"); // shown at least by its first grid when it opens
+    const QList<std::pair<const char*, int>> windows{
+        {"slip list", 10},      {"entry slip", 10},     {"exit slip", 10},   {"entry slip finder", 10},
+        {"stock picker", 10},   {"stock list", 10},     {"audit viewer", 6}, {"users", 5},
+        {"system settings", 0}, {"password change", 0}, {"login", 0}};
+    for (const auto& [name, rows] : windows)
+        QTest::newRow(name) << QString::fromUtf8(name) << rows;
 }
 
-// A 1366×768 office laptop less its task bar; each window opens there and can be resized.
+// A 1366×768 office laptop less its task bar; each window opens there with its lists filled from
+// the demo data (long unit, firm and item names among them) and can be resized.
 void TestMainWindow::taskWindowsFitALaptopScreen()
 {
     QFETCH(QString, window);
+    QFETCH(int, rows);
+    useDemoData();
     ScriptedMessages messages;
     MainWindow main(messages);
-    TaskWindows& w = main.windows();
-    const QHash<QString, std::function<QWidget*()>> build{
-        {QStringLiteral("slip list"), [&w] { return static_cast<QWidget*>(&w.slipList()); }},
-        {QStringLiteral("entry slip"), [&w] { return static_cast<QWidget*>(&w.entrySlip()); }},
-        {QStringLiteral("exit slip"), [&w] { return static_cast<QWidget*>(&w.exitSlip()); }},
-        {QStringLiteral("entry slip finder"), [&w] { return static_cast<QWidget*>(&w.entrySlipFinder()); }},
-        {QStringLiteral("stock picker"), [&w] { return static_cast<QWidget*>(&w.stockPicker()); }},
-        {QStringLiteral("stock list"), [&w] { return static_cast<QWidget*>(&w.stockList()); }},
-        {QStringLiteral("system settings"), [&w] { return static_cast<QWidget*>(&w.systemSettings()); }},
-        {QStringLiteral("audit viewer"), [&w] { return static_cast<QWidget*>(&w.auditViewer()); }},
-        {QStringLiteral("users"), [&w] { return static_cast<QWidget*>(&w.users()); }},
-        {QStringLiteral("password change"), [&w] { return static_cast<QWidget*>(&w.passwordChange()); }},
-        {QStringLiteral("login"), [&w] { return static_cast<QWidget*>(&w.login()); }},
-    };
-    QVERIFY(build.contains(window));
-    QWidget* widget = build.value(window)();
+    main.show();
+    QTRY_VERIFY(main.logic().activatedOnce);
+    const TaskWindow w = openTaskWindow(main, window);
+    QVERIFY(w.widget);
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join(QLatin1Char('\n'))));
+    for (const QTableView* grid : std::as_const(w.grids))
+        QVERIFY2(grid->model()->rowCount() > 0, qPrintable(grid->model()->headerData(0, Qt::Horizontal).toString()));
+    w.widget->show();
     const QSize screen(1366, 720);
-    const QSize least = widget->minimumSize().expandedTo(widget->minimumSizeHint());
+    const QSize least = w.widget->minimumSize().expandedTo(w.widget->minimumSizeHint());
     QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
              qPrintable(QStringLiteral("needs %1×%2").arg(least.width()).arg(least.height())));
-    QVERIFY2(widget->size().width() <= screen.width() && widget->size().height() <= screen.height(),
-             qPrintable(QStringLiteral("opens at %1×%2").arg(widget->width()).arg(widget->height())));
-    QVERIFY(widget->maximumSize().width() > least.width() || widget->maximumSize().height() > least.height() ||
+    QVERIFY2(w.widget->width() <= screen.width() && w.widget->height() <= screen.height(),
+             qPrintable(QStringLiteral("opens at %1×%2").arg(w.widget->width()).arg(w.widget->height())));
+    QVERIFY(w.widget->maximumSize().width() > least.width() || w.widget->maximumSize().height() > least.height() ||
             window == QStringLiteral("login") || window == QStringLiteral("password change"));
+    // Every caption shows whole, no column takes most of its list, and a whole row is in view.
+    for (const QTableView* grid : std::as_const(w.grids)) {
+        const QHeaderView* header = grid->horizontalHeader();
+        QVERIFY2(header->length() <= grid->viewport()->width(), qPrintable(QString::number(header->length())));
+        for (int c = 0; c < header->count(); ++c) {
+            const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+            if (header->isSectionHidden(c))
+                continue;
+            QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c) &&
+                         header->sectionSize(c) <= grid->viewport()->width() / 2,
+                     qPrintable(QStringLiteral("%1: %2 px").arg(caption).arg(header->sectionSize(c))));
+        }
+    }
+    // The list, or a slip's lines, gets the room: not three rows under a tall header.
+    if (!w.grids.isEmpty()) {
+        const QTableView* grid = w.grids.first();
+        QVERIFY2(grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize() >= rows,
+                 qPrintable(QStringLiteral("%1 rows").arg(grid->viewport()->height() /
+                                                          grid->verticalHeader()->defaultSectionSize())));
+    }
+    w.widget->hide();
+    main.logic().endProgram();
+    main.close();
+}
+
+void TestMainWindow::windowSizesAndColumnsPerUser_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* name : {"slip list", "entry slip", "exit slip", "stock picker", "audit viewer", "users"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+// One user leaves a window smaller, with wider first columns; the next run shows it so to that
+// user and as built to another.
+void TestMainWindow::windowSizesAndColumnsPerUser()
+{
+    QFETCH(QString, window);
+    useDemoData();
+    struct Seen {
+        QSize size;
+        QList<int> widths;
+    };
+    // One run of the program by this user: opens the window, lets `change` act on it, leaves it.
+    const auto run = [&](const QString& user, const std::function<void(const TaskWindow&)>& change) {
+        ScriptedMessages messages;
+        MainWindow main(messages);
+        main.show();
+        [&] { QTRY_VERIFY(main.logic().activatedOnce); }();
+        main.session().user.label = user;
+        const TaskWindow w = openTaskWindow(main, window);
+        w.widget->show();
+        const Seen seen{w.widget->size(), firstColumnWidths(w)};
+        if (change)
+            change(w);
+        w.widget->hide();
+        main.logic().endProgram();
+        main.close();
+        return seen;
+    };
+
+    QSize smaller;
+    const Seen built = run(QStringLiteral("AYŞE"), [&](const TaskWindow& w) {
+        // Within the test screen, so that the size comes back whole.
+        smaller = w.widget->minimumSizeHint().expandedTo(w.widget->minimumSize()) + QSize(20, 10);
+        QVERIFY2(w.widget->screen()->availableSize().expandedTo(smaller) == w.widget->screen()->availableSize(),
+                 qPrintable(QStringLiteral("needs %1×%2").arg(smaller.width()).arg(smaller.height())));
+        w.widget->resize(smaller);
+        for (QTableView* grid : w.grids)
+            grid->horizontalHeader()->resizeSection(0, grid->horizontalHeader()->sectionSize(0) + 37);
+    });
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(smaller != built.size);
+    QVERIFY(!built.widths.isEmpty());
+
+    QList<int> wider;
+    for (int width : built.widths)
+        wider << width + 37;
+    const Seen again = run(QStringLiteral("AYŞE"), {});
+    QCOMPARE(again.size, smaller);
+    QCOMPARE(again.widths, wider);
+    const Seen other = run(QStringLiteral("MEHMET"), {});
+    QCOMPARE(other.size, built.size);
+    QCOMPARE(other.widths, built.widths);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,4 +1,5 @@
 #include "platform/ui/buttonclosedialog.h"
+#include "platform/ui/windowmemory.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -39,6 +40,13 @@ void ButtonCloseDialog::setVisible(bool visible)
             b->setAutoDefault(false);
             b->setDefault(false);
         }
+    // The size and column widths the user left the window with come back on every showing.
+    if (const WindowMemory* memory = WindowMemory::of(this); memory && visible != isVisible()) {
+        if (visible)
+            memory->restore(this);
+        else
+            memory->save(this);
+    }
     QDialog::setVisible(visible);
 }
 

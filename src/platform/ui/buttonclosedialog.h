@@ -10,6 +10,9 @@ class QPushButton;
 // A modal task window that closes only through its own buttons: the title-bar close and Esc are
 // refused unless the window maps Esc to one of its commands. Function keys press buttons.
 //
+// Shown, it takes the size and column widths its user left it with (see WindowMemory); hidden,
+// it keeps them.
+//
 // Enter never presses a button: no push button of the window is a default or auto-default one.
 // Enter in an input field moves to the next field, as Tab does; a field with an Enter action of
 // its own (a search box) is marked with setOwnEnterAction() and keeps the focus.

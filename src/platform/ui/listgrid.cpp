@@ -1,7 +1,13 @@
 #include "platform/ui/listgrid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
+
+namespace {
+// Room for the cell's margins beside the text.
+constexpr int kPadding = 16;
+} // namespace
 
 QTableView* makeListGrid(QAbstractItemModel* model, QWidget* parent)
 {
@@ -11,6 +17,36 @@ QTableView* makeListGrid(QAbstractItemModel* model, QWidget* parent)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return grid;
+}
+
+ColumnWidth ColumnWidth::fits(const char* utf8Sample)
+{
+    ColumnWidth w;
+    w.m_sample = QString::fromUtf8(utf8Sample);
+    return w;
+}
+
+ColumnWidth ColumnWidth::chars(int count)
+{
+    ColumnWidth w;
+    w.m_chars = count;
+    return w;
+}
+
+int ColumnWidth::pixels(const QFontMetrics& metrics) const
+{
+    return (m_sample.isEmpty() ? metrics.averageCharWidth() * m_chars : metrics.horizontalAdvance(m_sample)) + kPadding;
+}
+
+void setColumnWidths(QTableView* grid, const QList<ColumnWidth>& widths)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(!widths.isEmpty() && widths.last().holdsNames());
+    const QFontMetrics cells = grid->fontMetrics();
+    const int count = qMin<int>(widths.size(), header->count());
+    for (int c = 0; c < count; ++c)
+        header->resizeSection(c, qMax(widths.at(c).pixels(cells), header->sectionSizeHint(c)));
 }
 
 QList<int> visibleColumns(const QHeaderView& header)

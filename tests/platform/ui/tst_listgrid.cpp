@@ -5,6 +5,7 @@
 #include "support/testenvironment.h"
 #include "support/xlsxreader.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -44,6 +45,31 @@ private slots:
         QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(grid->selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+
+    // Columns open wide enough for their sample and their caption, every one can be resized, and
+    // only a last column of names takes the room the others leave.
+    void columnWidthsFromSamples()
+    {
+        const auto model = stockRows();
+        for (const bool lastHoldsNames : {false, true}) {
+            QWidget parent;
+            QTableView* grid = makeListGrid(model.get(), &parent);
+            grid->resize(1200, 300);
+            setColumnWidths(grid, {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::chars(40),
+                                   ColumnWidth::fits("9"), ColumnWidth::fits("999.999.999,99"),
+                                   lastHoldsNames ? ColumnWidth::chars(20) : ColumnWidth::fits("99999")});
+            parent.show();
+            const QHeaderView* header = grid->horizontalHeader();
+            const QFontMetrics metrics = grid->fontMetrics();
+            QVERIFY(header->sectionSize(0) > metrics.horizontalAdvance(QStringLiteral("255.01.01.01.01.01.01")));
+            QVERIFY(header->sectionSize(1) >= 40 * metrics.averageCharWidth());
+            QVERIFY(header->sectionSize(2) >= header->sectionSizeHint(2)); // "Miktar" wider than "9"
+            for (int c = 0; c < header->count(); ++c)
+                QCOMPARE(header->sectionResizeMode(c), QHeaderView::Interactive);
+            QCOMPARE(header->stretchLastSection(), lastHoldsNames);
+            QCOMPARE(header->length() == grid->viewport()->width(), lastHoldsNames);
+        }
     }
 
     void visibleColumnsInDisplayOrder_data()
