@@ -75,6 +75,8 @@ void readAll(QSqlDatabase db, const QString& sql, const QVariantList& values)
     }
 }
 
+qsizetype g_lotsNarrowed = 0; // keeps the narrowing from being optimised away
+
 void lots(Bench::Context& c, StockKind kind, bool oneUnit, bool perRow = false)
 {
     LotQuery q;
@@ -117,6 +119,29 @@ int registerPicker()
                         [kind, oneUnit](Bench::Context& c) { lotReference(c, kind, oneUnit); }});
         }
     }
+    // Typing into the "TÜMÜ" picker's name box: the lots read once are narrowed in memory at each
+    // key; the reference is the lot statement the key used to run.
+    Bench::add({QStringLiteral("stock picker mode 1, TÜMÜ, one keystroke in Hesap Adı"),
+                [](Bench::Context& c) {
+                    static QList<StockLot> read;
+                    if (read.isEmpty()) {
+                        LotQuery q;
+                        q.kind = StockKind::Consumables;
+                        if (DbError e = StockFigures(c.db).lots(q, &read))
+                            throw std::runtime_error(e.text().toStdString());
+                    }
+                    LotQuery typed;
+                    typed.kind = StockKind::Consumables;
+                    for (const char* part : {"K", "KA", "KAL", "KALE", "KALEM"}) {
+                        typed.namePart = QString::fromUtf8(part);
+                        g_lotsNarrowed += StockFigures::narrowLots(read, typed).size();
+                    }
+                },
+                [](Bench::Context& c) {
+                    for (int key = 0; key < 5; ++key)
+                        lots(c, StockKind::Consumables, false);
+                },
+                3});
     // The plain definition, one statement per lot, for comparison.
     Bench::add({QStringLiteral("stock picker mode 1, TÜMÜ, one statement per lot"),
                 [](Bench::Context& c) { lots(c, StockKind::Consumables, false, true); },
