@@ -14,6 +14,8 @@
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
+#include "reports/consumablesledgerwindow.h"
+#include "reports/durablesledgerwindow.h"
 #include "reports/stocklistwindow.h"
 #include "reports/stockpickerdialog.h"
 #include "slips/entryslipfinderdialog.h"
@@ -394,7 +396,8 @@ void TestMainWindow::taskWindowsFitALaptopScreen_data()
 {
     QTest::addColumn<QString>("window");
     for (const char* name : {"slip list", "entry slip", "exit slip", "entry slip finder", "stock picker", "stock list",
-                             "system settings", "audit viewer", "users", "password change", "login"})
+                             "consumables ledger", "durables ledger", "system settings", "audit viewer", "users",
+                             "password change", "login"})
         QTest::newRow(name) << QString::fromUtf8(name);
 }
 
@@ -412,6 +415,8 @@ void TestMainWindow::taskWindowsFitALaptopScreen()
         {QStringLiteral("entry slip finder"), [&w] { return static_cast<QWidget*>(&w.entrySlipFinder()); }},
         {QStringLiteral("stock picker"), [&w] { return static_cast<QWidget*>(&w.stockPicker()); }},
         {QStringLiteral("stock list"), [&w] { return static_cast<QWidget*>(&w.stockList()); }},
+        {QStringLiteral("consumables ledger"), [&w] { return static_cast<QWidget*>(&w.consumablesLedger()); }},
+        {QStringLiteral("durables ledger"), [&w] { return static_cast<QWidget*>(&w.durablesLedger()); }},
         {QStringLiteral("system settings"), [&w] { return static_cast<QWidget*>(&w.systemSettings()); }},
         {QStringLiteral("audit viewer"), [&w] { return static_cast<QWidget*>(&w.auditViewer()); }},
         {QStringLiteral("users"), [&w] { return static_cast<QWidget*>(&w.users()); }},
