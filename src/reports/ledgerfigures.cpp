@@ -6,7 +6,15 @@
 
 namespace {
 
-// Codes first, named afterwards: the names take no part in the DISTINCT sort.
+// The codes of the plan that occur on a slip line, each found through the code index: far less
+// than reading every line of the year. Lines of a slip still being written count too.
+const char* const kUsedItems = R"(
+    SELECT H.HKOD, H.ACIK FROM HPLAN H
+    WHERE H.HKOD %1 STARTING WITH '150' AND EXISTS (SELECT 1 FROM TASHAR TH WHERE TH.HESKOD = H.HKOD)
+    ORDER BY H.ACIK, H.HKOD)";
+
+// Consumables of the chosen unit or warehouse: codes first, named afterwards, so that the names
+// take no part in the DISTINCT sort.
 const char* const kConsumableItems = R"(
     SELECT G.HESKOD, H.ACIK
     FROM (SELECT DISTINCT TH.HESKOD
@@ -16,13 +24,6 @@ const char* const kConsumableItems = R"(
     JOIN HPLAN H ON H.HKOD = G.HESKOD
     ORDER BY H.ACIK, G.HESKOD)";
 const char* const kConsumableCodes = "TH.HESKOD STARTING WITH '150'";
-
-// Durables: any slip line, even one whose slip is still being written.
-const char* const kDurableItems = R"(
-    SELECT G.HESKOD, H.ACIK
-    FROM (SELECT DISTINCT HESKOD FROM TASHAR WHERE HESKOD NOT STARTING WITH '150') G
-    JOIN HPLAN H ON H.HKOD = G.HESKOD
-    ORDER BY H.ACIK, G.HESKOD)";
 
 const char* const kCodeOfName = R"(
     SELECT FIRST 1 HKOD FROM HPLAN WHERE ACIK = ? ORDER BY HKOD)";
@@ -83,8 +84,9 @@ ReportFilter filterOf(const LedgerQuery& q, const QString& types)
 
 // One item's lines are a few hundred of the year's even for the busiest code: the optimiser
 // reaches them through the code index and each slip through its key, which beats starting from
-// one unit's slips (measured on the large dataset).
-QString withAccess(const QString& sql, const LedgerQuery&)
+// one unit's slips even for one unit (measured on the large dataset: 12 against 15 ms for the
+// busiest consumable, 3 against 10 ms for the busiest durable).
+QString withAccess(const QString& sql)
 {
     return withLineAccess(sql, LineAccess::Optimiser);
 }
@@ -109,14 +111,14 @@ DbError LedgerFigures::items(LedgerKind kind, const QString& unitCode, const QSt
     items->clear();
     Query q(m_db);
     bool ok = false;
-    if (kind == LedgerKind::Consumables) {
+    if (kind == LedgerKind::Consumables && (!unitCode.isEmpty() || !warehouseCode.isEmpty())) {
         ReportFilter f(QString::fromLatin1(kConsumableCodes));
         f.addSelections(unitCode, warehouseCode, 0, {QStringLiteral("T.BKOD"), QStringLiteral("T.AKOD"), {}});
-        // Every consumable line of the year, or one unit's slips and their lines.
+        // One unit's slips and their lines, or every consumable line of the year.
         const LineAccess access = unitCode.isEmpty() ? LineAccess::WholeTables : LineAccess::FromSlips;
         ok = q.exec(withLineAccess(text(kConsumableItems).arg(f.where()), access), f.values());
     } else {
-        ok = q.exec(text(kDurableItems));
+        ok = q.exec(text(kUsedItems).arg(kind == LedgerKind::Consumables ? QString() : QStringLiteral("NOT")));
     }
     if (!ok)
         return q.error();
@@ -137,7 +139,7 @@ DbError LedgerFigures::entries(const LedgerQuery& query, QList<LedgerEntry>* ent
     entries->clear();
     const ReportFilter f = filterOf(query, entryTypes(query.kind));
     Query q(m_db);
-    if (!q.exec(withAccess(text(kEntries) + f.where() + text(kLineOrder), query), f.values()))
+    if (!q.exec(withAccess(text(kEntries) + f.where() + text(kLineOrder)), f.values()))
         return q.error();
     while (q.next()) {
         LedgerEntry e;
@@ -165,7 +167,7 @@ DbError LedgerFigures::exits(const LedgerQuery& query, QList<LedgerExit>* exits)
     exits->clear();
     const ReportFilter f = filterOf(query, exitTypes(query.kind));
     Query q(m_db);
-    if (!q.exec(withAccess(text(kExits) + f.where() + text(kLineOrder), query), f.values()))
+    if (!q.exec(withAccess(text(kExits) + f.where() + text(kLineOrder)), f.values()))
         return q.error();
     while (q.next()) {
         LedgerExit x;
@@ -200,7 +202,7 @@ DbError LedgerFigures::totals(const LedgerQuery& query, LedgerTotals* totals) co
     const QString out = exitTypes(query.kind);
     const ReportFilter f = filterOf(query, in + QStringLiteral(" OR ") + out);
     Query q(m_db);
-    if (!q.exec(withAccess(text(kTotals).arg(in, out) + f.where(), query), f.values()))
+    if (!q.exec(withAccess(text(kTotals).arg(in, out) + f.where()), f.values()))
         return q.error();
     if (q.next()) {
         totals->enteredQuantity = Currency::fromVariant(q.value(0));

@@ -17,6 +17,10 @@ class UsedItemPickerDialog;
 // grid "MALZEME GİRİŞ LİSTESİ" with its totals, the exit grid "MALZEME ÇIKIŞ LİSTESİ" with its
 // totals and the remaining quantity, and the commands "F7- Yazdır", the export and "ESC-Çıkış".
 // Each ledger gives its logic, its grid columns, printing and export.
+//
+// Row order: the database is asked for no order of the slip lines, so the ledgers fix one. Both
+// grids and both halves of the printed ledger list their lines by slip date, then slip number,
+// then line number (LedgerFigures).
 class LedgerWindow : public ReportWindow {
     Q_OBJECT
 
