@@ -95,9 +95,9 @@ class LedgerFigures {
 public:
     explicit LedgerFigures(QSqlDatabase db) : m_db(db) {}
 
-    // Consumables: the "150" codes with a line on a slip of the unit and warehouse (empty: any).
-    // Durables: every other code on any slip line (unit and warehouse are not asked).
-    // By name, then code; codes outside the code plan are left out.
+    // Consumables: the "150" codes with a line on a slip of the unit and warehouse; with neither
+    // chosen, the "150" codes on any slip line. Durables: every other code on any slip line (unit
+    // and warehouse are not asked). By name, then code; codes outside the code plan are left out.
     DbError items(LedgerKind kind, const QString& unitCode, const QString& warehouseCode,
                   QList<LedgerItem>* items) const;
     // The first code of the plan with exactly this name; empty when there is none.
