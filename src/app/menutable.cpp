@@ -17,8 +17,8 @@ const QList<MenuRow>& rows()
         {QStringLiteral("Envanter/Devir Girişleri"), {}, KeepsReportShown, Task::None},
         // "Raporlar"
         {QStringLiteral("Tütetim Malzemeleri Çıkış Raporu"), {}, ClearsReportShown, Task::None},
-        {QStringLiteral("Tüketim Malzemeleri Defteri(Ö.1)"), {}, ClearsReportShown, Task::None},
-        {QStringLiteral("Dayanıklı Taşınırlar Defteri (Ö:2)"), {}, ClearsReportShown, Task::None},
+        {QStringLiteral("Tüketim Malzemeleri Defteri(Ö.1)"), {}, ClearsReportShown, Task::ConsumablesLedger},
+        {QStringLiteral("Dayanıklı Taşınırlar Defteri (Ö:2)"), {}, ClearsReportShown, Task::DurablesLedger},
         {QStringLiteral("Dayanıklı Taşınır Listesi (Ö.8)"), {}, ClearsReportShown, Task::None},
         {QStringLiteral("Ambar Devir Teslim Tutanağı (Ö.11)"), {}, ClearsReportShown, Task::None},
         {QStringLiteral("Sayım Tutanağı (Ö.12)"), {}, ClearsReportShown, Task::None},

@@ -10,6 +10,8 @@ enum class Task {
     SlipListing,
     StockList,
     StockStatusList,
+    ConsumablesLedger,
+    DurablesLedger,
     Users,
     PasswordChange,
     AuditViewer,

@@ -9,8 +9,11 @@
 #include "app/useradminwindow.h"
 #include "platform/report/printerdialog.h"
 #include "platform/ui/windowmemory.h"
+#include "reports/consumablesledgerwindow.h"
+#include "reports/durablesledgerwindow.h"
 #include "reports/stocklistwindow.h"
 #include "reports/stockpickerdialog.h"
+#include "reports/useditempickerdialog.h"
 #include "slips/entryslipfinderdialog.h"
 #include "slips/entryslipwindow.h"
 #include "slips/exitslipwindow.h"
@@ -39,6 +42,10 @@ void TaskWindows::open(Task task)
         return openStockList();
     case Task::StockStatusList:
         return openStockStatusList();
+    case Task::ConsumablesLedger:
+        return openConsumablesLedger();
+    case Task::DurablesLedger:
+        return openDurablesLedger();
     case Task::Users:
         return openUsers();
     case Task::PasswordChange:
@@ -68,6 +75,16 @@ void TaskWindows::openStockList()
 void TaskWindows::openStockStatusList()
 {
     stockPicker().showList();
+}
+
+void TaskWindows::openConsumablesLedger()
+{
+    consumablesLedger().run();
+}
+
+void TaskWindows::openDurablesLedger()
+{
+    durablesLedger().run();
 }
 
 void TaskWindows::openUsers()
@@ -151,6 +168,27 @@ StockListWindow& TaskWindows::stockList()
     if (!m_stockList)
         m_stockList = std::make_unique<StockListWindow>(m_main.session(), &stockPicker(), &m_main);
     return *m_stockList;
+}
+
+UsedItemPickerDialog& TaskWindows::usedItemPicker()
+{
+    if (!m_usedItemPicker)
+        m_usedItemPicker = std::make_unique<UsedItemPickerDialog>(m_main.session(), &m_main);
+    return *m_usedItemPicker;
+}
+
+ConsumablesLedgerWindow& TaskWindows::consumablesLedger()
+{
+    if (!m_consumablesLedger)
+        m_consumablesLedger = std::make_unique<ConsumablesLedgerWindow>(m_main.session(), &usedItemPicker(), &m_main);
+    return *m_consumablesLedger;
+}
+
+DurablesLedgerWindow& TaskWindows::durablesLedger()
+{
+    if (!m_durablesLedger)
+        m_durablesLedger = std::make_unique<DurablesLedgerWindow>(m_main.session(), &usedItemPicker(), &m_main);
+    return *m_durablesLedger;
 }
 
 SystemSettingsDialog& TaskWindows::systemSettings()

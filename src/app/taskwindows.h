@@ -5,6 +5,8 @@
 #include "app/menutable.h"
 
 class AuditLogWindow;
+class ConsumablesLedgerWindow;
+class DurablesLedgerWindow;
 class EntrySlipFinderDialog;
 class EntrySlipWindow;
 class ExitSlipWindow;
@@ -16,12 +18,13 @@ class SlipListWindow;
 class StockListWindow;
 class StockPickerDialog;
 class SystemSettingsDialog;
+class UsedItemPickerDialog;
 class UserAdminWindow;
 
 // The task windows of the run. Each is created on first use and kept until the main window goes,
 // so what a window remembers between openings does not depend on which door opened it: the exit
-// slip, the stock list and the menu share one stock picker. Each window, and each dialog it opens,
-// comes back at the size and column widths its user left it with.
+// slip, the stock list and the menu share one stock picker, the ledgers one used-item picker. Each
+// window, and each dialog it opens, comes back at the size and column widths its user left it with.
 class TaskWindows {
 public:
     explicit TaskWindows(MainWindow& main);
@@ -36,6 +39,8 @@ public:
     void openSlipListing();
     void openStockList();
     void openStockStatusList();
+    void openConsumablesLedger();
+    void openDurablesLedger();
     void openUsers();
     void openPasswordChange();
     void openAuditViewer();
@@ -47,6 +52,9 @@ public:
     EntrySlipFinderDialog& entrySlipFinder();
     StockPickerDialog& stockPicker();
     StockListWindow& stockList();
+    UsedItemPickerDialog& usedItemPicker();
+    ConsumablesLedgerWindow& consumablesLedger();
+    DurablesLedgerWindow& durablesLedger();
     SystemSettingsDialog& systemSettings();
     AuditLogWindow& auditViewer();
     UserAdminWindow& users();
@@ -63,6 +71,9 @@ private:
     std::unique_ptr<EntrySlipFinderDialog> m_entrySlipFinder;
     std::unique_ptr<StockPickerDialog> m_stockPicker;
     std::unique_ptr<StockListWindow> m_stockList;
+    std::unique_ptr<UsedItemPickerDialog> m_usedItemPicker;
+    std::unique_ptr<ConsumablesLedgerWindow> m_consumablesLedger;
+    std::unique_ptr<DurablesLedgerWindow> m_durablesLedger;
     std::unique_ptr<SystemSettingsDialog> m_systemSettings;
     std::unique_ptr<AuditLogWindow> m_auditViewer;
     std::unique_ptr<UserAdminWindow> m_users;

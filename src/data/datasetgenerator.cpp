@@ -321,6 +321,11 @@ DbError Builder::opening(int unit, int day)
         for (int n = vehicle ? 1 : m_rng.range(1, 5); n > 0 && int(lines.size()) < count; --n) {
             Line line;
             newItem(unit, code, price, m_ref.codes[code].rate, &line);
+            // A third of the stock carried over was revalued in earlier years: 1 to 9 per cent of
+            // its price per piece, in kuruş (drawn from the registry number, not from the
+            // random sequence, so that everything else stays as it was).
+            if (line.sicil % 3 == 0)
+                line.increase4 = price * (line.sicil % 9 + 1) / 100 / 100 * 100;
             lines.push_back(line);
         }
     }
@@ -721,10 +726,11 @@ DbError Builder::writeSlip(const Header& h, const std::vector<Line>& lines)
         return e;
     for (const Line& l : lines) {
         const Code& c = m_ref.codes[l.code];
-        if (DbError e = m_writer.insert(
-                DatasetWriter::Tashar, {h.kayno, l.harno, c.code, l.sicil, c.measure, double(l.qty), money(l.price4),
-                                        double(l.rate), double(vatCents(l.price4 * l.qty, l.rate)) / 100.0,
-                                        DatasetWriter::nullText(), l.esicil, 0.0, DatasetWriter::nullText(), l.gharno}))
+        if (DbError e = m_writer.insert(DatasetWriter::Tashar,
+                                        {h.kayno, l.harno, c.code, l.sicil, c.measure, double(l.qty), money(l.price4),
+                                         double(l.rate), double(vatCents(l.price4 * l.qty, l.rate)) / 100.0,
+                                         DatasetWriter::nullText(), l.esicil, 0.0, DatasetWriter::nullText(), l.gharno,
+                                         l.increase4 ? QVariant(money(l.increase4)) : DatasetWriter::nullDouble()}))
             return e;
     }
     ++m_slips;

@@ -42,6 +42,7 @@ public:
         int qty = 1;
         qint64 price4 = 0;
         int rate = 0;
+        qint64 increase4 = 0; // ARTIS: value increase per piece
     };
 
     struct Header {

@@ -3,6 +3,10 @@
 #include "data/session.h"
 #include "reports/reportselectors.h"
 
+namespace {
+const QString kPageCaption = QStringLiteral("SAYFA NO:");
+} // namespace
+
 ReportHeaderBlock::Values ReportHeaderBlock::values(const Session& session, const ReportSelectors& selectors)
 {
     Values v;
@@ -22,6 +26,17 @@ ReportHeaderBlock::Values ReportHeaderBlock::values(const Session& session, cons
 ReportBand ReportHeaderBlock::band(const Values& values, double widthMm)
 {
     return band(values, widthMm, {});
+}
+
+void ReportHeaderBlock::addTo(ReportBand& band, const Values& values, double widthMm, double topMm)
+{
+    for (ReportElement element : ReportHeaderBlock::band(values, widthMm).elements) {
+        const bool pageNumber = element.source == ReportElement::Source::PageNumber ||
+                                (element.source == ReportElement::Source::Static && element.staticText == kPageCaption);
+        if (!pageNumber)
+            element.rectMm.translate(0, topMm);
+        band.add(element);
+    }
 }
 
 ReportBand ReportHeaderBlock::band(const Values& v, double widthMm, const QStringList& itemFields)
@@ -77,7 +92,7 @@ ReportBand ReportHeaderBlock::band(const Values& v, double widthMm, const QStrin
     item(1, row, QStringLiteral("KODU (5)"), v.itemCode, itemFields.value(1), false);
     item(2, row, QStringLiteral("ÖLÇÜ BİRİMİ (6)"), v.measure, itemFields.value(2), false);
 
-    band.add(ReportElement::text({widthMm - 40, 0, 22, 4}, QStringLiteral("SAYFA NO:")).right());
+    band.add(ReportElement::text({widthMm - 40, 0, 22, 4}, kPageCaption).right());
     band.add(ReportElement::pageNumber({widthMm - 18, 0, 18, 4}).right());
     return band;
 }

@@ -39,6 +39,9 @@ public:
     // given as field names instead of fixed texts (itemFields: name, code, measure).
     static ReportBand band(const Values& values, double widthMm);
     static ReportBand band(const Values& values, double widthMm, const QStringList& itemFields);
+    // The block added to a form's own page header, topMm below the band's top (under the form's
+    // title); its page number stays at the top right of the band.
+    static void addTo(ReportBand& band, const Values& values, double widthMm, double topMm);
 
     static constexpr double heightMm = 38;
 };

@@ -52,6 +52,19 @@ void ReportWindow::showError(const DbError& error)
 
 ReportOutput::Result ReportWindow::printReport(const ReportDefinition& definition, const RowSource& rows)
 {
+    ReportOutput::Result result = ReportOutput::Result::Empty;
+    withReportOutput([&](ReportOutput& output) {
+        // Report windows ask no printer dialog: the preview switch alone decides.
+        const PageModel model = ReportRenderer(definition).render(rows);
+        m_session.reportShown = true;
+        result = output.show(model, m_session.tanim.previewReports());
+    });
+    reactivated();
+    return result;
+}
+
+void ReportWindow::withReportOutput(const std::function<void(ReportOutput&)>& use)
+{
     if (!m_printerDialog) {
         if (!m_ownPrinterDialog)
             m_ownPrinterDialog = std::make_unique<WidgetPrinterDialog>(this);
@@ -60,12 +73,7 @@ ReportOutput::Result ReportWindow::printReport(const ReportDefinition& definitio
     WidgetReportOutput output(m_session.messages(), *m_printerDialog, this);
     if (m_previewHandler)
         output.setPreviewHandler(m_previewHandler);
-    // Report windows ask no printer dialog: the preview switch alone decides.
-    const PageModel model = ReportRenderer(definition).render(rows);
-    m_session.reportShown = true;
-    const ReportOutput::Result result = output.show(model, m_session.tanim.previewReports());
-    reactivated();
-    return result;
+    use(output);
 }
 
 QPushButton* ReportWindow::addExitButton(QBoxLayout* layout)

@@ -55,6 +55,10 @@ protected:
     // Printer set-up first (cancel ends the command), then the report-shown flag, then the
     // preview ("E") or the printer.
     ReportOutput::Result printReport(const ReportDefinition& definition, const RowSource& rows);
+    // Hands the window's report output (its printer dialog and preview) to a logic half that
+    // prints by itself. Coming back from the printer dialog refills nothing: a cancelled dialog
+    // leaves the window as it was.
+    void withReportOutput(const std::function<void(ReportOutput&)>& use);
 
     // "ESC-Çıkış", bound to Esc, closing with result 0.
     QPushButton* addExitButton(QBoxLayout* layout);

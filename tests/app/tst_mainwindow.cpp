@@ -15,6 +15,8 @@
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
+#include "reports/consumablesledgerwindow.h"
+#include "reports/durablesledgerwindow.h"
 #include "reports/stocklistwindow.h"
 #include "reports/stockpickerdialog.h"
 #include "slips/entryslipfinderdialog.h"
@@ -467,6 +469,18 @@ TaskWindow openTaskWindow(MainWindow& main, const QString& name)
     } else if (name == QLatin1String("stock list")) {
         w.stockList().open();
         widget = &w.stockList();
+    } else if (name == QLatin1String("consumables ledger") || name == QLatin1String("durables ledger")) {
+        LedgerWindow& ledger = name == QLatin1String("consumables ledger")
+                                   ? static_cast<LedgerWindow&>(w.consumablesLedger())
+                                   : w.durablesLedger();
+        ledger.open();
+        // An item with lines in both halves.
+        for (int i = 0; i < ledger.itemSelector()->count(); ++i) {
+            ledger.itemSelector()->setCurrentIndex(i);
+            if (ledger.entryModel()->rowCount() > 0 && ledger.exitModel()->rowCount() > 0)
+                break;
+        }
+        widget = &ledger;
     } else if (name == QLatin1String("audit viewer")) {
         main.logic().writeAudit(QStringLiteral("No:7 Adı:AYŞE YILMAZ KARADENİZLİOĞLU"), QStringLiteral("USER"),
                                 AuditLog::Kind::New);
@@ -522,9 +536,10 @@ void TestMainWindow::taskWindowsFitALaptopScreen_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("rows"); // shown at least by its first grid when it opens
     const QList<std::pair<const char*, int>> windows{
-        {"slip list", 10},      {"entry slip", 10},     {"exit slip", 10},   {"entry slip finder", 10},
-        {"stock picker", 10},   {"stock list", 10},     {"audit viewer", 6}, {"users", 5},
-        {"system settings", 0}, {"password change", 0}, {"login", 0}};
+        {"slip list", 10},    {"entry slip", 10}, {"exit slip", 10},         {"entry slip finder", 10},
+        {"stock picker", 10}, {"stock list", 10}, {"consumables ledger", 5}, {"durables ledger", 5},
+        {"audit viewer", 6},  {"users", 5},       {"system settings", 0},    {"password change", 0},
+        {"login", 0}};
     for (const auto& [name, rows] : windows)
         QTest::newRow(name) << QString::fromUtf8(name) << rows;
 }

@@ -291,6 +291,10 @@ void TestDatasetGenerator::demoShowsEveryKindOfRecord()
     QVERIFY(scalar(db, "SELECT COUNT(*) FROM ZIMMET WHERE TUR = 'T'").toInt() > 0);
     QVERIFY(scalar(db, "SELECT COUNT(*) FROM ISTEK WHERE TKAYNO > 0").toInt() > 0);
     QVERIFY(scalar(db, "SELECT COUNT(*) FROM TISLEM WHERE TUR = 'Ç' AND ILGNO > 0").toInt() > 0);
+    // Durables carried over with a value increase from earlier years, for the durables ledger.
+    QVERIFY(scalar(db, "SELECT COUNT(*) FROM TASHAR H JOIN TISLEM T ON T.KAYNO = H.KAYNO "
+                       "WHERE T.TUR = 'D' AND H.ARTIS > 0")
+                .toInt() > 0);
 }
 
 void TestDatasetGenerator::sameSeedSameData()
