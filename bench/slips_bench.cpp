@@ -144,6 +144,7 @@ std::unique_ptr<SaveBench> g_save;
         picker.type(ItemCodePickerLogic::Key::Name, QStringLiteral("masa"));
         g_sink = g_sink + picker.rows().size();
     },
+    {}, // no reference: the search is one indexed statement
 });
 
 } // namespace

@@ -16,9 +16,14 @@
 template <typename Row> class RowTableModel : public QAbstractTableModel {
 public:
     struct Column {
+        Column(QString caption, std::function<QVariant(const Row&)> text,
+               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, std::function<QColor(const Row&)> colour = {})
+            : caption(std::move(caption)), text(std::move(text)), alignment(alignment), colour(std::move(colour))
+        {}
+
         QString caption;
         std::function<QVariant(const Row&)> text;
-        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        Qt::Alignment alignment;
         // The text colour of a cell; an invalid colour leaves the grid's own.
         std::function<QColor(const Row&)> colour;
     };
