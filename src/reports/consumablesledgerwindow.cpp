@@ -40,11 +40,19 @@ QList<LedgerWindow::ExitModel::Column> exitColumns()
     };
 }
 
+// Numbers, dates and figures take what their text needs; kinds and places share the rest.
+QList<ColumnWidth> widths()
+{
+    return {ColumnWidth::fits("999999"),      ColumnWidth::fits("00.00.0000"), ColumnWidth::chars(16),
+            ColumnWidth::chars(16),           ColumnWidth::fits("999.999,99"), ColumnWidth::fits("9.999.999,99"),
+            ColumnWidth::fits("9.999.999,99")};
+}
+
 } // namespace
 
 ConsumablesLedgerWindow::ConsumablesLedgerWindow(Session& session, UsedItemPickerDialog* picker, QWidget* parent)
-    : LedgerWindow(session, std::make_unique<ConsumablesLedgerLogic>(session), picker, entryColumns(), exitColumns(),
-                   parent),
+    : LedgerWindow(session, std::make_unique<ConsumablesLedgerLogic>(session), picker, entryColumns(), widths(),
+                   exitColumns(), widths(), parent),
       m_consumables(static_cast<ConsumablesLedgerLogic*>(&ledger()))
 {
     setObjectName(QStringLiteral("TFRMTMDEF"));

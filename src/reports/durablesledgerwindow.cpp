@@ -46,11 +46,34 @@ QList<LedgerWindow::ExitModel::Column> exitColumns()
     };
 }
 
+// Numbers, dates and figures take what their text needs; units, kinds and places share the rest.
+QList<ColumnWidth> entryWidths()
+{
+    return {ColumnWidth::fits("999999"),
+            ColumnWidth::fits("00.00.0000"),
+            ColumnWidth::chars(16),
+            ColumnWidth::fits("999999"),
+            ColumnWidth::chars(14),
+            ColumnWidth::chars(16),
+            ColumnWidth::fits("9.999,99"),
+            ColumnWidth::fits("9.999.999,99"),
+            ColumnWidth::fits("9.999.999,99"),
+            ColumnWidth::fits("9.999.999,99")};
+}
+
+QList<ColumnWidth> exitWidths()
+{
+    return {ColumnWidth::fits("00.00.0000"),  ColumnWidth::fits("999999"), ColumnWidth::fits("999999"),
+            ColumnWidth::chars(16),           ColumnWidth::chars(14),      ColumnWidth::chars(14),
+            ColumnWidth::chars(14),           ColumnWidth::fits("9.999"),  ColumnWidth::fits("9.999.999,99"),
+            ColumnWidth::fits("9.999.999,99")};
+}
+
 } // namespace
 
 DurablesLedgerWindow::DurablesLedgerWindow(Session& session, UsedItemPickerDialog* picker, QWidget* parent)
-    : LedgerWindow(session, std::make_unique<DurablesLedgerLogic>(session), picker, entryColumns(), exitColumns(),
-                   parent),
+    : LedgerWindow(session, std::make_unique<DurablesLedgerLogic>(session), picker, entryColumns(), entryWidths(),
+                   exitColumns(), exitWidths(), parent),
       m_durables(static_cast<DurablesLedgerLogic*>(&ledger()))
 {
     setObjectName(QStringLiteral("TFRMDMDEF"));

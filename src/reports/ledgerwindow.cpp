@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -33,25 +32,14 @@ QLabel* addTotal(QHBoxLayout* row, QWidget* parent, const QString& caption, QHas
     return value;
 }
 
-QTableView* addGrid(QVBoxLayout* layout, QWidget* parent, const QString& title, QAbstractItemModel* model)
+QTableView* addGrid(QVBoxLayout* layout, QWidget* parent, const QString& title, QAbstractItemModel* model,
+                    const QList<ColumnWidth>& widths)
 {
     auto* caption = new QLabel(title, parent);
     caption->setStyleSheet(QStringLiteral("font-weight: bold"));
     layout->addWidget(caption);
     QTableView* grid = makeListGrid(model, parent);
     grid->verticalHeader()->setDefaultSectionSize(20);
-    // Dates and figures take what their text needs; names and places share the rest.
-    QList<ColumnWidth> widths;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        const QString caption = model->headerData(c, Qt::Horizontal).toString();
-        static const QRegularExpression names(QStringLiteral("Çeşidi|Geldiği|Verildiği|Birimi"));
-        if (caption.contains(QStringLiteral("Tarih")))
-            widths << ColumnWidth::fits("00.00.0000");
-        else if (caption.contains(names))
-            widths << ColumnWidth::chars(16);
-        else
-            widths << ColumnWidth::fits("9.999.999,99");
-    }
     setColumnWidths(grid, widths);
     grid->setMinimumHeight(90);
     layout->addWidget(grid, 1);
@@ -61,8 +49,8 @@ QTableView* addGrid(QVBoxLayout* layout, QWidget* parent, const QString& title, 
 } // namespace
 
 LedgerWindow::LedgerWindow(Session& session, std::unique_ptr<LedgerLogic> logic, UsedItemPickerDialog* picker,
-                           QList<EntryModel::Column> entryColumns, QList<ExitModel::Column> exitColumns,
-                           QWidget* parent)
+                           QList<EntryModel::Column> entryColumns, QList<ColumnWidth> entryWidths,
+                           QList<ExitModel::Column> exitColumns, QList<ColumnWidth> exitWidths, QWidget* parent)
     : ReportWindow(session, Opening::CommitUnlessReportShown, parent), m_logic(std::move(logic)), m_picker(picker)
 {
     resize(1150, 680);
@@ -103,7 +91,7 @@ LedgerWindow::LedgerWindow(Session& session, std::unique_ptr<LedgerLogic> logic,
 
     m_entryModel = new EntryModel(std::move(entryColumns), this);
     m_entryModel->setSource(&m_logic->entries());
-    addGrid(layout, this, QStringLiteral("MALZEME GİRİŞ LİSTESİ"), m_entryModel);
+    addGrid(layout, this, QStringLiteral("MALZEME GİRİŞ LİSTESİ"), m_entryModel, entryWidths);
     auto* entryTotals = new QHBoxLayout;
     entryTotals->addStretch();
     addTotal(entryTotals, this, QStringLiteral("GİREN MİKTAR"), &m_totals);
@@ -112,7 +100,7 @@ LedgerWindow::LedgerWindow(Session& session, std::unique_ptr<LedgerLogic> logic,
 
     m_exitModel = new ExitModel(std::move(exitColumns), this);
     m_exitModel->setSource(&m_logic->exits());
-    addGrid(layout, this, QStringLiteral("MALZEME ÇIKIŞ LİSTESİ"), m_exitModel);
+    addGrid(layout, this, QStringLiteral("MALZEME ÇIKIŞ LİSTESİ"), m_exitModel, exitWidths);
     auto* exitTotals = new QHBoxLayout;
     exitTotals->addStretch();
     addTotal(exitTotals, this, QStringLiteral("KALAN MİKTAR"), &m_totals);

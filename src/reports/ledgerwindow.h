@@ -2,6 +2,7 @@
 
 #include "platform/db/rowtablemodel.h"
 #include "platform/export/gridexport.h"
+#include "platform/ui/listgrid.h"
 #include "reports/ledgerlogic.h"
 #include "reports/reportwindow.h"
 
@@ -52,7 +53,8 @@ public:
 
 protected:
     LedgerWindow(Session& session, std::unique_ptr<LedgerLogic> logic, UsedItemPickerDialog* picker,
-                 QList<EntryModel::Column> entryColumns, QList<ExitModel::Column> exitColumns, QWidget* parent);
+                 QList<EntryModel::Column> entryColumns, QList<ColumnWidth> entryWidths,
+                 QList<ExitModel::Column> exitColumns, QList<ColumnWidth> exitWidths, QWidget* parent);
 
     void fill() override;
     GridExport makeExporter() const;
