@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -35,7 +36,8 @@ SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, Q
     setWindowTitle(QStringLiteral("TAŞINIR MAL HAREKETLERİ"));
     resize(1100, 650);
     auto* layout = new QVBoxLayout(this);
-    auto* filters = new QHBoxLayout;
+    // The filters stand in two rows of three, so the list can shrink to a small laptop's width.
+    auto* filters = new QGridLayout;
     const char* captions[] = {" Fiş Türü", " İşlem Çeşidi", " İlgili Ay", " Harcama Birimi", " Geldiği Yer"};
     for (int i = 0; i < 5; ++i) {
         auto* form = new QFormLayout;
@@ -44,7 +46,7 @@ SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, Q
         m_filters[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_filters[i]->setMinimumContentsLength(i == 0 || i == 2 ? 8 : 14);
         form->addRow(QString::fromUtf8(captions[i]), m_filters[i]);
-        filters->addLayout(form);
+        filters->addLayout(form, i / 3, i % 3);
         connect(m_filters[i], &QComboBox::currentIndexChanged, this, [this] {
             if (!m_filling)
                 requery();
@@ -53,7 +55,7 @@ SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, Q
     m_search = new QLineEdit(this);
     auto* searchForm = new QFormLayout;
     searchForm->addRow(QStringLiteral(" Fiş No"), m_search);
-    filters->addLayout(searchForm);
+    filters->addLayout(searchForm, 1, 2);
     setOwnEnterAction(m_search);
     connect(m_search, &QLineEdit::returnPressed, this, [this] { findSlip(m_search->text()); });
     layout->addLayout(filters);
