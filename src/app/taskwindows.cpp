@@ -18,6 +18,8 @@
 #include "slips/entryslipwindow.h"
 #include "slips/exitslipwindow.h"
 #include "slips/sliplistwindow.h"
+#include "slips/transferslipwindow.h"
+#include "slips/writeoffslipwindow.h"
 
 TaskWindows::TaskWindows(MainWindow& main) : m_main(main)
 {
@@ -122,6 +124,10 @@ SlipListWindow& TaskWindows::slipList()
                                   [this](QChar, int mode, int kayno) { return entrySlip().run(mode, kayno); });
         m_slipList->setSlipOpener(QChar(0x00C7),
                                   [this](QChar, int mode, int kayno) { return exitSlip().run(mode, kayno); });
+        m_slipList->setSlipOpener(QLatin1Char('K'),
+                                  [this](QChar, int mode, int kayno) { return writeOffSlip().run(mode, kayno); });
+        m_slipList->setSlipOpener(QLatin1Char('B'),
+                                  [this](QChar, int mode, int kayno) { return transferSlip().run(mode, kayno); });
     }
     return *m_slipList;
 }
@@ -147,6 +153,31 @@ ExitSlipWindow& TaskWindows::exitSlip()
         };
     }
     return *m_exitSlip;
+}
+
+WriteOffSlipWindow& TaskWindows::writeOffSlip()
+{
+    if (!m_writeOffSlip) {
+        m_writeOffSlip = std::make_unique<WriteOffSlipWindow>(m_main.session(), printerDialog(), &m_main);
+        m_writeOffSlip->stockPicker = [this](const QString& bkod) { return durableLot(bkod); };
+    }
+    return *m_writeOffSlip;
+}
+
+TransferSlipWindow& TaskWindows::transferSlip()
+{
+    if (!m_transferSlip) {
+        m_transferSlip = std::make_unique<TransferSlipWindow>(m_main.session(), printerDialog(), &m_main);
+        m_transferSlip->stockPicker = [this](const QString& bkod) { return durableLot(bkod); };
+    }
+    return *m_transferSlip;
+}
+
+std::optional<StockPick> TaskWindows::durableLot(const QString& bkod)
+{
+    if (!stockPicker().pick(4, bkod))
+        return std::nullopt;
+    return stockPicker().result();
 }
 
 EntrySlipFinderDialog& TaskWindows::entrySlipFinder()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/menutable.h"
+#include "reports/stockpick.h"
 
 class AuditLogWindow;
 class ConsumablesLedgerWindow;
@@ -15,6 +17,8 @@ class MainWindow;
 class PasswordChangeDialog;
 class PrinterDialog;
 class SlipListWindow;
+class TransferSlipWindow;
+class WriteOffSlipWindow;
 class StockListWindow;
 class StockPickerDialog;
 class SystemSettingsDialog;
@@ -49,6 +53,8 @@ public:
     SlipListWindow& slipList();
     EntrySlipWindow& entrySlip();
     ExitSlipWindow& exitSlip();
+    WriteOffSlipWindow& writeOffSlip();
+    TransferSlipWindow& transferSlip();
     EntrySlipFinderDialog& entrySlipFinder();
     StockPickerDialog& stockPicker();
     StockListWindow& stockList();
@@ -63,11 +69,15 @@ public:
     PrinterDialog& printerDialog();
 
 private:
+    // The stock picker in mode 4 (durables) for the write-off and transfer windows.
+    std::optional<StockPick> durableLot(const QString& bkod);
     MainWindow& m_main;
     std::unique_ptr<PrinterDialog> m_printer;
     std::unique_ptr<SlipListWindow> m_slipList;
     std::unique_ptr<EntrySlipWindow> m_entrySlip;
     std::unique_ptr<ExitSlipWindow> m_exitSlip;
+    std::unique_ptr<WriteOffSlipWindow> m_writeOffSlip;
+    std::unique_ptr<TransferSlipWindow> m_transferSlip;
     std::unique_ptr<EntrySlipFinderDialog> m_entrySlipFinder;
     std::unique_ptr<StockPickerDialog> m_stockPicker;
     std::unique_ptr<StockListWindow> m_stockList;

@@ -7,6 +7,7 @@
 #include "platform/db/generators.h"
 #include "platform/db/query.h"
 #include "platform/db/saveunit.h"
+#include "slips/transfermirror.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -618,12 +619,31 @@ SlipStore::DeleteOutcome SlipStore::deleteSlip(Session& session, int kayno, cons
         }
     }
 
+    // A transfer goes with its mirror entry, unless the receiving unit has used what it brought.
+    int mirror = 0;
+    if (tur == QLatin1String("B")) {
+        mirror = TransferMirror::mirrorOf(db, kayno, &e);
+        const bool used = !e && mirror > 0 && TransferMirror::usedAtReceiver(db, mirror, &e);
+        if (e) {
+            o.error = e;
+            return o;
+        }
+        if (used) {
+            o.message = TransferMirror::usedMessage;
+            return o;
+        }
+    }
+
     SaveUnit unit(session.dm());
     if ((o.error = unit.error()))
         return o;
     SlipNumbering numbering(session);
     if ((o.error = numbering.dropWithSlip(kayno)))
         return o;
+    if (mirror > 0) {
+        if ((o.error = numbering.dropWithSlip(mirror)) || (o.error = TransferMirror::remove(db, mirror)))
+            return o;
+    }
     const int details = Query::scalar(db, QString::fromUtf8(kHasDetails), {kayno}, &e).toInt();
     if (e) {
         o.error = e;

@@ -136,7 +136,8 @@ public:
     };
     // After the user said Yes: the custody guard of entry slips; the slip number's claim; the
     // write-off details and the registry numbers given back to the entry lines they came from
-    // (every slip with details); lines, header, audit row, commit. counterpart ends the audit text.
+    // (every slip with details); a transfer's mirror entry, refused while the receiving unit has
+    // used what the mirror brought; lines, header, audit row, commit. counterpart ends the audit text.
     static DeleteOutcome deleteSlip(Session& session, int kayno, const QString& counterpart);
 
     // Another workstation holds a row of the slip (SQLCODE -913): "DİKKAT! Bu fiş başka bir

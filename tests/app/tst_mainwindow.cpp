@@ -23,6 +23,8 @@
 #include "slips/entryslipwindow.h"
 #include "slips/exitslipwindow.h"
 #include "slips/sliplistwindow.h"
+#include "slips/transferslipwindow.h"
+#include "slips/writeoffslipwindow.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
 
@@ -457,6 +459,12 @@ TaskWindow openTaskWindow(MainWindow& main, const QString& name)
     } else if (name == QLatin1String("exit slip")) {
         w.exitSlip().prepare(1, slipWithMostLines(s, QStringLiteral("Ç")));
         widget = &w.exitSlip();
+    } else if (name == QLatin1String("write-off slip")) {
+        w.writeOffSlip().prepare(1, slipWithMostLines(s, QStringLiteral("K")));
+        widget = &w.writeOffSlip();
+    } else if (name == QLatin1String("transfer slip")) {
+        w.transferSlip().prepare(1, slipWithMostLines(s, QStringLiteral("B")));
+        widget = &w.transferSlip();
     } else if (name == QLatin1String("entry slip finder")) {
         w.entrySlipFinder().prepare(
             scalar(s.dm().mainConnection(), QStringLiteral("SELECT FIRST 1 BKOD FROM TISLEM WHERE TUR = 'G'"))
@@ -536,10 +544,10 @@ void TestMainWindow::taskWindowsFitALaptopScreen_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("rows"); // shown at least by its first grid when it opens
     const QList<std::pair<const char*, int>> windows{
-        {"slip list", 10},    {"entry slip", 10}, {"exit slip", 10},         {"entry slip finder", 10},
-        {"stock picker", 10}, {"stock list", 10}, {"consumables ledger", 5}, {"durables ledger", 5},
-        {"audit viewer", 6},  {"users", 5},       {"system settings", 0},    {"password change", 0},
-        {"login", 0}};
+        {"slip list", 10},         {"entry slip", 10},        {"exit slip", 10},    {"write-off slip", 3},
+        {"transfer slip", 3},      {"entry slip finder", 10}, {"stock picker", 10}, {"stock list", 10},
+        {"consumables ledger", 5}, {"durables ledger", 5},    {"audit viewer", 6},  {"users", 5},
+        {"system settings", 0},    {"password change", 0},    {"login", 0}};
     for (const auto& [name, rows] : windows)
         QTest::newRow(name) << QString::fromUtf8(name) << rows;
 }

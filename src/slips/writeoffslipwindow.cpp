@@ -1,0 +1,548 @@
+#include "slips/writeoffslipwindow.h"
+
+#include "data/session.h"
+#include "platform/report/turkishformat.h"
+#include "platform/report/widgetreportoutput.h"
+#include "platform/ui/busycursor.h"
+#include "platform/ui/listgrid.h"
+#include "platform/ui/messages.h"
+#include "slips/exitslipgrid.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { Code, Registry, Name, Measure, Quantity, Price, Amount, ColumnCount };
+
+// Header text fields: caption → TISLEM column.
+const QList<std::pair<const char*, const char*>> kGeneralTexts = {{" Muayene K. Belge Say.", "MKSAY"},
+                                                                  {" Dayandığı Belge Sayısı", "BELSAY"},
+                                                                  {" İgili TCK Numarası", "VERTCKNO"},
+                                                                  {" Kişi Adı Soyadı", "VERADSOY"},
+                                                                  {" Açıklama", "ACIK"}};
+const QList<std::pair<const char*, const char*>> kDetailTexts = {{" Taşınır Kayıt Kont.Yet", "TKADSOY"},
+                                                                 {" Yetkili Görevi", "TKGOR"},
+                                                                 {" Teslim Alan Adı Soyadı", "TESADSOY"},
+                                                                 {" Teslim Alan Görevi", "TESGOR"}};
+// Details: caption → name and title (or free text) columns of DUSUM.
+const QList<std::tuple<const char*, const char*, const char*>> kSigners = {{" Komisyon Başkanı", "KBAS", "KGOR"},
+                                                                           {" Uzman Üye", "UYE", "UGOR"},
+                                                                           {" Harcama Yetkilisi", "HYET", "HGOR"},
+                                                                           {" Üst Yönetici", "UST", "USGOR"}};
+
+const QDate kNoDate(1900, 1, 1);
+
+void fillCombo(QComboBox* box, const QList<WriteOffSlipLogic::Choice>& choices)
+{
+    box->clear();
+    for (const WriteOffSlipLogic::Choice& c : choices)
+        box->addItem(c.name, c.key);
+}
+
+void selectKey(QComboBox* box, const QVariant& key)
+{
+    box->setCurrentIndex(-1);
+    if (key.isNull())
+        return;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemData(i).toString() == key.toString())
+            box->setCurrentIndex(i);
+}
+
+void showDate(QDateEdit* edit, const QVariant& value)
+{
+    const QDate d = value.toDate();
+    edit->setDate(d.isValid() ? d : kNoDate);
+}
+
+QVariant dateOf(QDateEdit* edit)
+{
+    return edit->date() == kNoDate ? QVariant(QMetaType::fromType<QDate>()) : QVariant(edit->date());
+}
+
+} // namespace
+
+WriteOffSlipWindow::WriteOffSlipWindow(Session& session, PrinterDialog& printerDialog, QWidget* parent)
+    : WriteOffSlipWindow(session, printerDialog, std::make_unique<WriteOffSlipLogic>(session), false, parent)
+{
+    setObjectName(QStringLiteral("TFRMTSNRDUS"));
+    setWindowTitle(QStringLiteral("TAŞINIR KAYITTAN DÜŞÜM BİLGİLERİ (ÇIKIŞ)"));
+}
+
+WriteOffSlipWindow::WriteOffSlipWindow(Session& session, PrinterDialog& printerDialog,
+                                       std::unique_ptr<WriteOffSlipLogic> logic, bool transfer, QWidget* parent)
+    : ButtonCloseDialog(parent), m_session(session), m_printerDialog(printerDialog), m_logic(std::move(logic)),
+      m_transfer(transfer)
+{
+    build();
+}
+
+QDateEdit* WriteOffSlipWindow::dateField(QWidget* parent)
+{
+    auto* edit = new QDateEdit(parent);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setCalendarPopup(true);
+    edit->setMinimumDate(kNoDate);
+    edit->setSpecialValueText(QStringLiteral(" ")); // an empty date
+    return edit;
+}
+
+void WriteOffSlipWindow::build()
+{
+    resize(1000, 680);
+    auto* layout = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    const auto twoColumns = [](QWidget* tab) {
+        auto* columns = new QHBoxLayout(tab);
+        auto* left = new QFormLayout;
+        auto* right = new QFormLayout;
+        columns->addLayout(left, 1);
+        columns->addLayout(right, 1);
+        return std::pair{left, right};
+    };
+
+    // "Genel Bilgileri"
+    auto* general = new QWidget(tabs);
+    const auto [left, right] = twoColumns(general);
+    m_fisno = new QLineEdit(general);
+    m_fisno->setReadOnly(true);
+    addField(left, QStringLiteral(" Fiş Numarası"), m_fisno);
+    m_date = dateField(general);
+    addField(left, QStringLiteral(" Fiş Tarihi"), m_date);
+    m_mktar = dateField(general);
+    addField(left, QStringLiteral(" Muayene K. Belge Tar."), m_mktar);
+    m_beltar = dateField(general);
+    addField(left, QStringLiteral(" Dayandığı Belge Tarihi"), m_beltar);
+    for (int i = 0; i < 2; ++i)
+        addField(left, QString::fromUtf8(kGeneralTexts.at(i).first), new QLineEdit(general));
+    m_kindText = new QLineEdit(general);
+    m_kindText->setReadOnly(true);
+    addField(left, QStringLiteral(" İşlem Türü"), m_kindText);
+    m_kind = new QComboBox(general);
+    addField(right, QStringLiteral(" İşlem Çeşidi"), m_kind);
+    m_unit = new QComboBox(general);
+    addField(right, QStringLiteral(" Harcama Birimi"), m_unit);
+    m_counterpart = new QComboBox(general);
+    if (m_transfer) {
+        addField(right, QStringLiteral(" Gönderilen Harcama Birimi"), m_counterpart);
+    } else {
+        addField(right, QStringLiteral(" Verildiği Birim"), m_counterpart);
+        m_counterpart->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* addFirm = new QAction(QStringLiteral("Kurum / Firma Ekle"), m_counterpart);
+        addFirm->setEnabled(false); // the institution and firm window comes later
+        m_counterpart->addAction(addFirm);
+    }
+    for (int i = 2; i < kGeneralTexts.size(); ++i)
+        addField(right, QString::fromUtf8(kGeneralTexts.at(i).first), new QLineEdit(general));
+    m_kayno = new QLineEdit(general);
+    m_kayno->setReadOnly(true);
+    addField(right, QStringLiteral(" Kayıt No"), m_kayno);
+    tabs->addTab(general, QStringLiteral("Genel Bilgileri"));
+
+    // "Detay Bilgileri"
+    auto* detail = new QWidget(tabs);
+    const auto [detailLeft, detailRight] = twoColumns(detail);
+    m_warehouse = new QComboBox(detail);
+    addField(detailLeft, QStringLiteral(" Ambar"), m_warehouse);
+    for (const auto& [caption, column] : kDetailTexts)
+        addField(detailLeft, QString::fromUtf8(caption), new QLineEdit(detail));
+    if (m_transfer) {
+        auto* between = new QGroupBox(QStringLiteral("BİRİMLER ARASI İŞLEMLERDE"), detail);
+        auto* form = new QFormLayout(between);
+        m_receivingWarehouse = new QComboBox(between);
+        addField(form, QStringLiteral(" Gönderilen Taşınır Ambarı"), m_receivingWarehouse);
+        addField(form, QStringLiteral(" Gönderilen Muhasebe Birimi"), new QLineEdit(between));
+        detailRight->addRow(between);
+    } else {
+        addField(detailRight, QStringLiteral(" Muhasebe Kodu / Adı"), new QLineEdit(detail));
+    }
+    tabs->addTab(detail, QStringLiteral("Detay Bilgileri"));
+
+    // "Düşüm Bilgileri"
+    auto* reasons = new QWidget(tabs);
+    auto* reasonForm = new QFormLayout(reasons);
+    const auto reasonRow = [&](const QString& caption, QComboBox* box, const QStringList& texts, const char* free) {
+        box->addItems(texts);
+        auto* row = new QHBoxLayout;
+        row->addWidget(box);
+        auto* text = new QLineEdit(reasons);
+        row->addWidget(text, 1);
+        m_fields.insert(QString::fromLatin1(free), text);
+        m_fields.insert(caption, box);
+        reasonForm->addRow(caption, row);
+    };
+    m_reason1 = new QComboBox(reasons);
+    reasonRow(QStringLiteral(" Düşüm Nedeni 1"), m_reason1, WriteOffSlipLogic::firstReasons(), "DUSACK1");
+    m_reason2 = new QComboBox(reasons);
+    reasonRow(QStringLiteral(" Düşüm Nedeni 2"), m_reason2, WriteOffSlipLogic::secondReasons(), "DUSACK2");
+    for (const auto& [caption, name, title] : kSigners) {
+        auto* row = new QHBoxLayout;
+        auto* n = new QLineEdit(reasons);
+        auto* t = new QLineEdit(reasons);
+        row->addWidget(n, 1);
+        row->addWidget(t, 1);
+        m_fields.insert(QString::fromLatin1(name), n);
+        m_fields.insert(QString::fromLatin1(title), t);
+        m_fields.insert(QString::fromUtf8(caption), n);
+        reasonForm->addRow(QString::fromUtf8(caption), row);
+    }
+    tabs->addTab(reasons, QStringLiteral("Düşüm Bilgileri"));
+    layout->addWidget(tabs);
+
+    // The lines.
+    layout->addWidget(new QLabel(QStringLiteral("ÇIKIŞI YAPILAN TAŞINIR LİSTESİ"), this));
+    m_model = new QStandardItemModel(0, ColumnCount, this);
+    m_model->setHorizontalHeaderLabels(
+        {QStringLiteral("Taşınır Kodu"), QStringLiteral("Sicil Numarası"), QStringLiteral("Taşınır Adı"),
+         QStringLiteral("Ölçü"), QStringLiteral("Miktarı"), QStringLiteral("Birim Fiyatı"), QStringLiteral("Tutarı")});
+    m_grid = new ExitSlipGrid(this);
+    m_grid->setModel(m_model);
+    setColumnWidths(m_grid, {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::fits("9999999"),
+                             ColumnWidth::chars(30), ColumnWidth::fits("ADET  "), ColumnWidth::fits("99.999,99"),
+                             ColumnWidth::fits("9.999.999,99"), ColumnWidth::fits("99.999.999,99")});
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->cellTyped = [this](int row, int column, const QString& text) { return editCell(row, column, text); };
+    connect(m_grid, &ExitSlipGrid::inputRefused, this,
+            [this] { m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir.")); });
+    layout->addWidget(m_grid, 1);
+
+    auto* below = new QHBoxLayout;
+    below->addWidget(new QLabel(QStringLiteral("Kdv Oranı"), this));
+    m_rate = new QLabel(this);
+    below->addWidget(m_rate);
+    below->addWidget(new QLabel(QStringLiteral("Kdv Tutarı"), this));
+    m_vat = new QLineEdit(this);
+    m_vat->setAlignment(Qt::AlignRight);
+    m_vat->setMaximumWidth(120);
+    below->addWidget(m_vat);
+    m_fields.insert(QStringLiteral("Kdv Tutarı"), m_vat);
+    below->addStretch();
+    m_totals = new QLabel(this);
+    below->addWidget(m_totals);
+    layout->addLayout(below);
+    connect(m_vat, &QLineEdit::editingFinished, this, [this] {
+        const int row = m_grid->currentIndex().row();
+        if (m_filling || row < 0 || row >= m_logic->lines().size())
+            return;
+        const std::optional<Currency> typed = Currency::parse(m_vat->text());
+        if (!typed)
+            m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
+        else if (*typed != m_logic->lines().at(row).kdv && m_logic->typeVat(row, *typed))
+            m_logic->leaveLine(row);
+        showLines();
+    });
+
+    m_lineMenu = new QMenu(this);
+    auto* stock = m_lineMenu->addAction(QStringLiteral("Stok Listesi"));
+    stock->setShortcut(QKeySequence(Qt::Key_F3));
+    stock->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(stock);
+    connect(stock, &QAction::triggered, this, &WriteOffSlipWindow::stockList);
+    connect(m_grid, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_lineMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto button = [&](const QString& caption, void (WriteOffSlipWindow::*run)(), int key) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(caption);
+        buttons->addWidget(b);
+        m_buttons << b;
+        connect(b, &QPushButton::clicked, this, run);
+        if (key)
+            bindKey(b, QKeySequence(key));
+    };
+    button(QStringLiteral("F5-Kayıt"), &WriteOffSlipWindow::save, Qt::Key_F5);
+    button(QStringLiteral("F6-Vazgeç"), &WriteOffSlipWindow::cancel, Qt::Key_F6);
+    button(QStringLiteral("F7-İşlem Fişi Yazdır"), &WriteOffSlipWindow::print, Qt::Key_F7);
+    if (!m_transfer)
+        button(QStringLiteral("Teklif Tutanağı Yazdır"), &WriteOffSlipWindow::printProposal, 0);
+    layout->addLayout(buttons);
+
+    connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
+        if (!m_filling && !editCell(item->row(), item->column(), item->text()))
+            showLines();
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showCurrentVat(); });
+    connect(m_unit, &QComboBox::activated, this, [this] {
+        fromHeader();
+        m_logic->setUnit(m_unit->currentData().toString());
+        showHeader();
+    });
+}
+
+void WriteOffSlipWindow::addField(QFormLayout* form, const QString& caption, QWidget* widget)
+{
+    form->addRow(caption, widget);
+    m_fields.insert(caption, widget);
+}
+
+QPushButton* WriteOffSlipWindow::commandButton(const QString& caption) const
+{
+    for (QPushButton* b : m_buttons)
+        if (b->objectName() == caption)
+            return b;
+    return nullptr;
+}
+
+int WriteOffSlipWindow::run(int mode, int kayno)
+{
+    prepare(mode, kayno);
+    exec();
+    return m_result;
+}
+
+void WriteOffSlipWindow::prepare(int mode, int kayno)
+{
+    m_result = 0;
+    m_printed = false;
+    if (DbError e = m_logic->prepare(mode, kayno))
+        m_session.messages().show(e.text());
+    fillChoices();
+    showHeader();
+    showLines();
+    m_date->setFocus();
+}
+
+void WriteOffSlipWindow::fillChoices()
+{
+    m_filling = true;
+    fillCombo(m_kind, m_logic->kinds);
+    fillCombo(m_unit, m_logic->units);
+    fillCombo(m_warehouse, m_logic->warehouses);
+    fillCombo(m_counterpart, m_transfer ? m_logic->units : m_logic->firms);
+    if (m_receivingWarehouse)
+        fillCombo(m_receivingWarehouse, m_logic->warehouses);
+    m_unit->setEnabled(!m_session.user.restricted());
+    m_filling = false;
+}
+
+void WriteOffSlipWindow::showHeader()
+{
+    m_filling = true;
+    const SlipHeader& h = m_logic->header();
+    m_date->setDate(h.tarih().isValid() ? h.tarih() : m_session.clock().today());
+    showDate(m_mktar, h.value(QStringLiteral("MKTAR")));
+    showDate(m_beltar, h.value(QStringLiteral("BELTAR")));
+    m_fisno->setText(h.fisno() > 0 ? QString::number(h.fisno()) : QString());
+    m_kayno->setText(QString::number(h.kayno()));
+    m_kindText->setText(m_logic->kindText());
+    selectKey(m_kind, h.value(QStringLiteral("CESKOD")));
+    selectKey(m_unit, h.value(QStringLiteral("BKOD")));
+    selectKey(m_warehouse, h.value(QStringLiteral("AKOD")));
+    selectKey(m_counterpart, h.value(m_transfer ? QStringLiteral("GBKOD") : QStringLiteral("KURKOD")));
+    if (m_receivingWarehouse)
+        selectKey(m_receivingWarehouse, h.value(QStringLiteral("GAKOD")));
+    for (const auto& list : {kGeneralTexts, kDetailTexts})
+        for (const auto& [caption, column] : list)
+            static_cast<QLineEdit*>(m_fields.value(QString::fromUtf8(caption)))
+                ->setText(h.text(QString::fromLatin1(column)));
+    const QVariantMap& d = m_logic->details;
+    m_reason1->setCurrentText(
+        WriteOffSlipLogic::reasonText(WriteOffSlipLogic::firstReasons(), d.value(QStringLiteral("DUSNED")).toString()));
+    m_reason2->setCurrentText(WriteOffSlipLogic::reasonText(WriteOffSlipLogic::secondReasons(),
+                                                            d.value(QStringLiteral("DUSDUR")).toString()));
+    for (const char* column : {"DUSACK1", "DUSACK2", "KBAS", "KGOR", "UYE", "UGOR", "HYET", "HGOR", "UST", "USGOR"})
+        static_cast<QLineEdit*>(m_fields.value(QString::fromLatin1(column)))
+            ->setText(d.value(QString::fromLatin1(column)).toString());
+    m_filling = false;
+}
+
+void WriteOffSlipWindow::fromHeader()
+{
+    SlipHeader& h = m_logic->header();
+    h.set(QStringLiteral("TARIH"), m_date->date());
+    h.set(QStringLiteral("MKTAR"), dateOf(m_mktar));
+    h.set(QStringLiteral("BELTAR"), dateOf(m_beltar));
+    h.set(QStringLiteral("CESKOD"), m_kind->currentData());
+    h.set(QStringLiteral("AKOD"), m_warehouse->currentData());
+    h.set(m_transfer ? QStringLiteral("GBKOD") : QStringLiteral("KURKOD"), m_counterpart->currentData());
+    if (m_receivingWarehouse)
+        h.set(QStringLiteral("GAKOD"), m_receivingWarehouse->currentData());
+    for (const auto& list : {kGeneralTexts, kDetailTexts})
+        for (const auto& [caption, column] : list)
+            h.set(QString::fromLatin1(column),
+                  static_cast<QLineEdit*>(m_fields.value(QString::fromUtf8(caption)))->text());
+    QVariantMap& d = m_logic->details;
+    d.insert(QStringLiteral("DUSNED"), WriteOffSlipLogic::reasonCode(m_reason1->currentText()));
+    d.insert(QStringLiteral("DUSDUR"), WriteOffSlipLogic::reasonCode(m_reason2->currentText()));
+    for (const char* column : {"DUSACK1", "DUSACK2", "KBAS", "KGOR", "UYE", "UGOR", "HYET", "HGOR", "UST", "USGOR"})
+        d.insert(QString::fromLatin1(column),
+                 static_cast<QLineEdit*>(m_fields.value(QString::fromLatin1(column)))->text());
+}
+
+void WriteOffSlipWindow::showLines()
+{
+    // The rows are updated in place: removing them would close an editor the grid still holds.
+    m_filling = true;
+    const QList<SlipLine>& lines = m_logic->lines();
+    if (m_model->rowCount() > lines.size())
+        m_model->removeRows(int(lines.size()), m_model->rowCount() - int(lines.size()));
+    const bool registryEditable = m_logic->registryEditable();
+    for (int row = 0; row < lines.size(); ++row) {
+        const SlipLine& l = lines.at(row);
+        const bool hasCode = !l.heskod.isEmpty();
+        const QString texts[ColumnCount] = {l.heskod,
+                                            l.sicil > 0 ? QString::number(l.sicil) : QString(),
+                                            m_logic->itemName(l.heskod),
+                                            l.olcu,
+                                            TurkishFormat::number(l.miktar, QStringLiteral("#,0.####")),
+                                            TurkishFormat::money(l.bfiyat),
+                                            TurkishFormat::money(l.amount())};
+        if (row >= m_model->rowCount()) {
+            QList<QStandardItem*> items;
+            for (int c = 0; c < ColumnCount; ++c) {
+                auto* item = new QStandardItem;
+                if (c >= Quantity)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                items << item;
+            }
+            m_model->appendRow(items);
+        }
+        for (int c = 0; c < ColumnCount; ++c) {
+            QStandardItem* item = m_model->item(row, c);
+            item->setEditable(hasCode && (c == Quantity || (c == Registry && registryEditable)));
+            item->setText(hasCode ? texts[c] : QString());
+        }
+    }
+    const SlipTotals& t = m_logic->store().totals;
+    m_totals->setText(
+        QStringLiteral("Toplam Tutar: %1   Toplam KDV: %2   Genel Toplam: %3")
+            .arg(TurkishFormat::money(t.goods), TurkishFormat::money(t.vat), TurkishFormat::money(t.general)));
+    m_filling = false;
+    showCurrentVat();
+}
+
+void WriteOffSlipWindow::showCurrentVat()
+{
+    const int row = m_grid->currentIndex().row();
+    const bool line = row >= 0 && row < m_logic->lines().size() && !m_logic->lines().at(row).heskod.isEmpty();
+    const bool filling = m_filling;
+    m_filling = true;
+    m_rate->setText(line ? TurkishFormat::general(m_logic->lines().at(row).kdvor) : QString());
+    m_vat->setText(line ? TurkishFormat::money(m_logic->lines().at(row).kdv) : QString());
+    m_vat->setEnabled(line);
+    m_filling = filling;
+}
+
+QString WriteOffSlipWindow::totalText() const
+{
+    return m_totals->text();
+}
+
+int WriteOffSlipWindow::stockRow()
+{
+    const int last = int(m_logic->lines().size()) - 1;
+    if (last >= 0 && m_logic->lines().at(last).heskod.isEmpty())
+        return last;
+    return m_logic->store().appendLine();
+}
+
+bool WriteOffSlipWindow::editCell(int row, int column, const QString& text)
+{
+    bool taken = false;
+    if (column == Quantity) {
+        const std::optional<Currency> typed = Currency::parse(text);
+        if (!typed) {
+            m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
+            return false;
+        }
+        taken = m_logic->typeQuantity(row, *typed);
+    } else if (column == Registry) {
+        bool ok = false;
+        const int sicil = text.trimmed().isEmpty() ? 0 : text.trimmed().toInt(&ok);
+        if (!ok && !text.trimmed().isEmpty()) {
+            m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
+            return false;
+        }
+        taken = m_logic->typeRegistry(row, sicil);
+    }
+    if (taken)
+        m_logic->leaveLine(row);
+    showLines();
+    return taken;
+}
+
+void WriteOffSlipWindow::stockList()
+{
+    if (!stockPicker)
+        return;
+    m_grid->commitEditing();
+    fromHeader();
+    const std::optional<StockPick> pick = stockPicker(m_logic->header().bkod());
+    if (!pick) {
+        m_grid->setFocus();
+        return;
+    }
+    const int row = stockRow();
+    m_logic->takeStock(row,
+                       {pick->code, pick->measure, int(pick->registry), pick->quantity, pick->price, pick->vatRate});
+    m_logic->leaveLine(row);
+    showLines();
+    m_grid->goTo(row, Quantity);
+    m_grid->setFocus();
+}
+
+void WriteOffSlipWindow::save()
+{
+    m_grid->commitEditing();
+    fromHeader();
+    BusyCursor busy;
+    if (!m_logic->save()) {
+        showHeader();
+        return;
+    }
+    m_result = m_logic->header().kayno();
+    closeWith(1);
+}
+
+void WriteOffSlipWindow::cancel()
+{
+    m_logic->cancel();
+    m_result = 0;
+    closeWith(0);
+}
+
+void WriteOffSlipWindow::print()
+{
+    m_grid->commitEditing();
+    fromHeader();
+    WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
+    if (m_logic->print(output)) {
+        m_printed = true;
+        m_result = m_logic->header().kayno();
+    }
+    showHeader();
+}
+
+void WriteOffSlipWindow::printProposal()
+{
+    m_grid->commitEditing();
+    fromHeader();
+    WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
+    m_logic->printProposal(output);
+}
+
+void WriteOffSlipWindow::closeEvent(QCloseEvent* event)
+{
+    // After a slip print the window may be closed; the printed slip stays in the open transaction.
+    if (m_printed) {
+        closeWith(1);
+        event->accept();
+        return;
+    }
+    ButtonCloseDialog::closeEvent(event);
+}

@@ -1,0 +1,244 @@
+// The inter-unit transfer: the mirror entry at the receiving unit, written on every store and
+// rolled back with the transfer, its total kept equal to its lines, the registry column of the
+// service user, and deletion with the mirror, refused once the receiving unit used the goods.
+#include "durablesfixture.h"
+#include "platform/report/pagefit.h"
+#include "platform/report/reportoutput.h"
+#include "slipfixture.h"
+#include "slips/slipstore.h"
+#include "slips/transfersliplogic.h"
+#include "slips/writeoffsliplogic.h"
+#include "support/testenvironment.h"
+
+#include <QTest>
+
+namespace {
+
+// The lines of a slip as "code/registry/quantity", in line order.
+QStringList linesOf(QSqlDatabase db, int kayno)
+{
+    QStringList out;
+    Query q(db);
+    if (!q.exec("SELECT HESKOD, SICIL, MIKTAR FROM TASHAR WHERE KAYNO = ? ORDER BY HARNO", {kayno}))
+        return {q.error().text()};
+    while (q.next())
+        out << q.text(0) + '/' + q.text(1) + '/' + Currency::fromVariant(q.value(2)).toString();
+    return out;
+}
+
+} // namespace
+
+class TestTransferSlipLogic : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TestEnvironment::init(); }
+    void init();
+    void cleanup();
+
+    void savingMakesTheMirrorEntry();
+    void printThenSaveLeavesOneMirror();
+    void cancelAfterPrintRemovesBoth();
+    void mirrorTotalFollowsItsLines();
+    void registryTypedByServiceUserOnly_data();
+    void registryTypedByServiceUserOnly();
+    void deletingRemovesTheMirror_data();
+    void deletingRemovesTheMirror();
+
+private:
+    // A new transfer of the computers 5 and 6 from unit 01 to unit 02, warehouse 02.
+    void prepareTransfer(TransferSlipLogic& t);
+    QSqlDatabase db() { return m_ws->dm.mainConnection(); }
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Workstation> m_ws;
+};
+
+void TestTransferSlipLogic::init()
+{
+    openSlipWorkstation(m_db, m_ws);
+    if (QTest::currentTestFailed())
+        return;
+    Durables::seed(db());
+    QVERIFY(!Query::run(db(), "UPDATE BIRIM SET MKOD = '02' WHERE BKOD = '02'"));
+    QVERIFY(!m_ws->dm.commit());
+}
+
+void TestTransferSlipLogic::cleanup()
+{
+    m_ws.reset();
+    m_db.reset();
+}
+
+void TestTransferSlipLogic::prepareTransfer(TransferSlipLogic& t)
+{
+    QVERIFY(!t.prepare(0));
+    t.header().set("GBKOD", "02");
+    t.header().set("GAKOD", "02");
+    for (int registry : {5, 6}) {
+        const int row = t.store().appendLine();
+        t.takeStock(row, {Durables::computer, QStringLiteral("ADET"), registry, Currency::fromInt(1),
+                          Currency::fromInt(1000), Currency::fromInt(20)});
+    }
+}
+
+void TestTransferSlipLogic::savingMakesTheMirrorEntry()
+{
+    TransferSlipLogic t(m_ws->session);
+    prepareTransfer(t);
+    QCOMPARE(t.header().tur(), QStringLiteral("B"));
+    QCOMPARE(t.header().ceskod(), 12);
+    QVERIFY(t.save());
+    QCOMPARE(m_ws->messages.shown, QStringList());
+    const int transfer = t.header().kayno();
+    const int mirror = scalar(db(), "SELECT ILGNO FROM TISLEM WHERE KAYNO = ?", {transfer}).toInt();
+    QVERIFY(mirror > 0 && mirror != transfer);
+    Query q(db());
+    QVERIFY(q.exec("SELECT TUR, FISNO, CESKOD, BKOD, AKOD, MKOD, GBKOD, GAKOD, GMKOD, ILGNO, TUTAR, KDV "
+                   "FROM TISLEM WHERE KAYNO = ?",
+                   {mirror}));
+    QVERIFY(q.next());
+    QCOMPARE(q.text(0), QStringLiteral("G"));
+    QCOMPARE(q.value(1).toInt(), 1); // the transfer's number, from the generator
+    QCOMPARE(scalar(db(), "SELECT FISNO FROM TISLEM WHERE KAYNO = ?", {transfer}).toInt(), 1);
+    QCOMPARE(q.value(2).toInt(), 8);
+    QCOMPARE(QStringList({q.text(3), q.text(4), q.text(5), q.text(6), q.text(7), q.text(8)}),
+             QStringList({"02", "02", "02", "01", "01", "01"}));
+    QCOMPARE(q.value(9).toInt(), transfer);
+    QCOMPARE(q.value(10).toDouble(), 2400.0);
+    QCOMPARE(q.value(11).toDouble(), 400.0);
+    const QStringList lines{"255.02.01.01/5/1.0000", "255.02.01.01/6/1.0000"};
+    QCOMPARE(linesOf(db(), transfer), lines);
+    QCOMPARE(linesOf(db(), mirror), lines);
+    QCOMPARE(scalar(db(), "SELECT DUSNED || DUSDUR FROM DUSUM WHERE KAYNO = ?", {transfer}).toString(),
+             QStringLiteral("DD"));
+}
+
+void TestTransferSlipLogic::printThenSaveLeavesOneMirror()
+{
+    TransferSlipLogic t(m_ws->session);
+    prepareTransfer(t);
+    ScriptedReportOutput output;
+    m_ws->session.tanim.oniz = QStringLiteral("H");
+    QVERIFY(t.print(output));
+    QCOMPARE(output.printed.size(), 1);
+    const PageModel& model = output.printed.first();
+    const QStringList texts = model.texts(0);
+    for (const QString& s : {"DESTEK HİZMETLERİ", "02", "DESTEK AMBARI"})
+        QVERIFY2(texts.contains(s), qPrintable(s));
+    const QStringList faults = PageFit::faults(model);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+
+    // A third lot after the print, then the save: the mirror has the three lines of the save.
+    const int row = t.store().appendLine();
+    t.takeStock(row, {Durables::flag, QStringLiteral("ADET"), 7, Currency::fromInt(1), Currency::fromInt(250), {}});
+    QVERIFY(t.save());
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM TISLEM WHERE TUR = 'G' AND ILGNO = ?", {t.header().kayno()}).toInt(),
+             1);
+    QCOMPARE(linesOf(db(), t.header().value("ILGNO").toInt()),
+             QStringList({"255.02.01.01/5/1.0000", "255.02.01.01/6/1.0000", "255.01.02.01/7/1.0000"}));
+}
+
+void TestTransferSlipLogic::cancelAfterPrintRemovesBoth()
+{
+    TransferSlipLogic t(m_ws->session);
+    prepareTransfer(t);
+    ScriptedReportOutput output;
+    QVERIFY(t.print(output));
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM TISLEM").toInt(), 3);
+    t.cancel();
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM TISLEM").toInt(), 1);
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM TASHAR").toInt(), 3);
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM DUSUM").toInt(), 0);
+}
+
+void TestTransferSlipLogic::mirrorTotalFollowsItsLines()
+{
+    TransferSlipLogic t(m_ws->session);
+    prepareTransfer(t);
+    QVERIFY(t.save());
+    const int transfer = t.header().kayno();
+    TransferSlipLogic opened(m_ws->session);
+    QVERIFY(!opened.prepare(1, transfer));
+    QVERIFY(opened.typeVat(1, Currency::fromInt(150)));
+    QVERIFY(opened.save());
+    const int mirror = opened.header().value("ILGNO").toInt();
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM TISLEM WHERE TUR = 'G' AND ILGNO = ?", {transfer}).toInt(), 1);
+    QCOMPARE(scalar(db(), "SELECT SUM(KDV) FROM TASHAR WHERE KAYNO = ?", {mirror}).toDouble(), 350.0);
+    QCOMPARE(scalar(db(), "SELECT TUTAR FROM TISLEM WHERE KAYNO = ?", {mirror}).toDouble(), 2350.0);
+    QCOMPARE(scalar(db(), "SELECT KDV FROM TISLEM WHERE KAYNO = ?", {mirror}).toDouble(), 350.0);
+}
+
+void TestTransferSlipLogic::registryTypedByServiceUserOnly_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("service user") << "ZEMU" << true;
+    QTest::newRow("other user") << "AHMET" << false;
+}
+
+void TestTransferSlipLogic::registryTypedByServiceUserOnly()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, typed);
+    m_ws->session.user.label = user;
+    TransferSlipLogic t(m_ws->session);
+    prepareTransfer(t);
+    QCOMPARE(t.registryEditable(), typed);
+    QCOMPARE(t.typeRegistry(0, 55), typed);
+    QCOMPARE(t.lines().at(0).sicil, typed ? 55 : 5);
+    QVERIFY(t.save());
+    // The mirror takes the number as it came from the stock list.
+    QCOMPARE(linesOf(db(), t.header().value("ILGNO").toInt()).first(), QStringLiteral("255.02.01.01/5/1.0000"));
+}
+
+void TestTransferSlipLogic::deletingRemovesTheMirror_data()
+{
+    QTest::addColumn<QString>("use"); // what the receiving unit did with computer 5
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("wrote it off") << "K" << false;
+    QTest::newRow("put it in custody") << "Z" << false;
+    QTest::newRow("custody since released") << "R" << true;
+}
+
+void TestTransferSlipLogic::deletingRemovesTheMirror()
+{
+    QFETCH(QString, use);
+    QFETCH(bool, deleted);
+    TransferSlipLogic t(m_ws->session);
+    prepareTransfer(t);
+    QVERIFY(t.save());
+    const int transfer = t.header().kayno();
+    const int mirror = t.header().value("ILGNO").toInt();
+    if (use == "K") {
+        WriteOffSlipLogic w(m_ws->session);
+        QVERIFY(!w.prepare(0));
+        w.setUnit("02");
+        w.takeStock(w.store().appendLine(), {Durables::computer, QStringLiteral("ADET"), 5, Currency::fromInt(1),
+                                             Currency::fromInt(1000), Currency::fromInt(20)});
+        QVERIFY(w.save());
+        QCOMPARE(m_ws->messages.shown, QStringList());
+    } else if (!use.isEmpty()) {
+        QVERIFY(!Query::run(db(), "INSERT INTO ZIMMET (KAYNO, FISNO, BKOD) VALUES (1, 1, '02')"));
+        QVERIFY(!Query::run(db(),
+                            "INSERT INTO ZIMHAR (KAYNO, HARNO, HESKOD, SICIL, ESICIL, MIKTAR) "
+                            "VALUES (1, 1, ?, ?, ?, 1)",
+                            {Durables::computer, use == "Z" ? 5 : 0, use == "Z" ? 0 : 5}));
+        QVERIFY(!m_ws->dm.commit());
+    }
+    const SlipStore::DeleteOutcome o = SlipStore::deleteSlip(m_ws->session, transfer, QString());
+    QVERIFY2(!o.error, qPrintable(o.error.text()));
+    QCOMPARE(o.deleted, deleted);
+    QCOMPARE(o.message,
+             deleted ? QString()
+                     : QStringLiteral("DİKKAT! Devredilen taşınırlar alan birimde çıkış, düşüm, devir ya da zimmet "
+                                      "işlemi gördüğünden bu devir fişi silinemez."));
+    const int left = deleted ? 0 : 1;
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM TISLEM WHERE KAYNO IN (?, ?)", {transfer, mirror}).toInt(), 2 * left);
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM TASHAR WHERE KAYNO = ?", {mirror}).toInt(), 2 * left);
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM DUSUM WHERE KAYNO = ?", {transfer}).toInt(), left);
+}
+
+QTEST_MAIN(TestTransferSlipLogic)
+#include "tst_transfersliplogic.moc"
