@@ -608,6 +608,17 @@ SlipStore::DeleteOutcome SlipStore::deleteSlip(Session& session, int kayno, cons
 
     DbError e;
     if (tur == QLatin1String("G")) {
+        // Alone, a transfer's mirror would leave the transfer pointing at nothing and the goods
+        // off both units' books.
+        const int transfer = TransferMirror::transferOf(db, kayno, &e);
+        if (e) {
+            o.error = e;
+            return o;
+        }
+        if (transfer > 0) {
+            o.message = TransferMirror::mirrorDeletionMessage;
+            return o;
+        }
         const int inCustody = Query::scalar(db, QString::fromUtf8(kCustodyOfEntry), {kayno}, &e).toInt();
         if (e) {
             o.error = e;

@@ -8,6 +8,9 @@ namespace {
 const char* const kMirrorExists = R"(
     SELECT COUNT(*) FROM TISLEM WHERE KAYNO = ? AND TUR = 'G' AND ILGNO = ?)";
 
+const char* const kTransferExists = R"(
+    SELECT COUNT(*) FROM TISLEM WHERE KAYNO = ? AND TUR = 'B' AND ILGNO = ?)";
+
 const char* const kReceivingAccountingUnit = R"(
     SELECT MKOD FROM BIRIM WHERE BKOD = ?)";
 
@@ -64,6 +67,8 @@ QVariant column(const SlipHeader& h, const char* name)
 const QString TransferMirror::usedMessage = QStringLiteral(
     "DİKKAT! Devredilen taşınırlar alan birimde çıkış, düşüm, devir ya da zimmet işlemi gördüğünden bu devir fişi "
     "silinemez.");
+const QString TransferMirror::mirrorDeletionMessage = QStringLiteral(
+    "DİKKAT! Bu giriş fişi birimler arası devrin karşılığıdır; devir fişi silindiğinde onunla birlikte silinir.");
 
 int TransferMirror::mirrorOf(QSqlDatabase db, int transferKayno, DbError* error)
 {
@@ -72,6 +77,19 @@ int TransferMirror::mirrorOf(QSqlDatabase db, int transferKayno, DbError* error)
     if (!e && mirror > 0 &&
         Query::scalar(db, QString::fromUtf8(kMirrorExists), {mirror, transferKayno}, &e).toInt() > 0) {
         return mirror;
+    }
+    if (error)
+        *error = e;
+    return 0;
+}
+
+int TransferMirror::transferOf(QSqlDatabase db, int mirrorKayno, DbError* error)
+{
+    DbError e;
+    const int transfer = Query::scalar(db, QString::fromUtf8(kTransferOfMirror), {mirrorKayno}, &e).toInt();
+    if (!e && transfer > 0 &&
+        Query::scalar(db, QString::fromUtf8(kTransferExists), {transfer, mirrorKayno}, &e).toInt() > 0) {
+        return transfer;
     }
     if (error)
         *error = e;

@@ -23,6 +23,12 @@ public:
     // back; 0 when there is none.
     static int mirrorOf(QSqlDatabase db, int transferKayno, DbError* error);
 
+    // The transfer a mirror entry belongs to: the "B" slip its ILGNO names, pointing back; 0 when
+    // the entry is no mirror.
+    static int transferOf(QSqlDatabase db, int mirrorKayno, DbError* error);
+    // A mirror goes only with its transfer.
+    static const QString mirrorDeletionMessage;
+
     // Whether the receiving unit already used what the mirror brought: issued, written off or
     // transferred on by another slip, or put in custody.
     static bool usedAtReceiver(QSqlDatabase db, int mirrorKayno, DbError* error);

@@ -1,6 +1,7 @@
 // The inter-unit transfer: the mirror entry at the receiving unit, written on every store and
 // rolled back with the transfer, its total kept equal to its lines, the registry column of the
-// service user, and deletion with the mirror, refused once the receiving unit used the goods.
+// service user, and deletion with the mirror (never the mirror alone), refused once the receiving
+// unit used the goods.
 #include "durablesfixture.h"
 #include "platform/report/pagefit.h"
 #include "platform/report/reportoutput.h"
@@ -227,6 +228,13 @@ void TestTransferSlipLogic::deletingRemovesTheMirror()
                             {Durables::computer, use == "Z" ? 5 : 0, use == "Z" ? 0 : 5}));
         QVERIFY(!m_ws->dm.commit());
     }
+    // The mirror alone is never deleted: the transfer would point at nothing.
+    const SlipStore::DeleteOutcome alone = SlipStore::deleteSlip(m_ws->session, mirror, QString());
+    QVERIFY2(!alone.error, qPrintable(alone.error.text()));
+    QVERIFY(!alone.deleted);
+    QCOMPARE(alone.message, QStringLiteral("DİKKAT! Bu giriş fişi birimler arası devrin karşılığıdır; devir fişi "
+                                           "silindiğinde onunla birlikte silinir."));
+
     const SlipStore::DeleteOutcome o = SlipStore::deleteSlip(m_ws->session, transfer, QString());
     QVERIFY2(!o.error, qPrintable(o.error.text()));
     QCOMPARE(o.deleted, deleted);
