@@ -28,7 +28,7 @@ const char* const kInsertLine = R"(
     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0))";
 
 const char* const kSetTotals = R"(
-    UPDATE TISLEM SET TUTAR = ?, KDV = ? WHERE KAYNO = ?)";
+    UPDATE TISLEM SET TUTAR = ?, KDV = ?, TARIH = ?, BKOD = ?, AKOD = ?, MKOD = ? WHERE KAYNO = ?)";
 
 const char* const kLink = R"(
     UPDATE TISLEM SET ILGNO = ? WHERE KAYNO = ?)";
@@ -110,17 +110,17 @@ DbError TransferMirror::write(QSqlDatabase db, SlipHeader& transfer, const QList
     int mirror = mirrorOf(db, kayno, &e);
     if (e)
         return e;
+    QVariant mkod = column(transfer, "GMKOD");
+    if (mkod.toString().isEmpty()) {
+        mkod = Query::scalar(db, QString::fromUtf8(kReceivingAccountingUnit), {column(transfer, "GBKOD")}, &e);
+        if (e)
+            return e;
+    }
     if (mirror == 0) {
         const auto number = Generators::next(db, QStringLiteral("GEN_TKAYNO"), &e);
         if (!number)
             return e;
         mirror = int(*number);
-        QVariant mkod = column(transfer, "GMKOD");
-        if (mkod.toString().isEmpty()) {
-            mkod = Query::scalar(db, QString::fromUtf8(kReceivingAccountingUnit), {column(transfer, "GBKOD")}, &e);
-            if (e)
-                return e;
-        }
         const QVariantList values{mirror,
                                   transfer.fisno(),
                                   column(transfer, "TARIH"),
@@ -155,8 +155,11 @@ DbError TransferMirror::write(QSqlDatabase db, SlipHeader& transfer, const QList
     } else {
         if ((e = Query::run(db, QString::fromUtf8(kDeleteLines), {mirror})))
             return e;
-        // The header keeps what it had at the first store, but its total follows its lines.
-        if ((e = Query::run(db, QString::fromUtf8(kSetTotals), {(goods + vat).toVariant(), vat.toVariant(), mirror})))
+        // The header keeps what it had at the first store, but its total follows its lines, and its
+        // date and receiving unit follow the transfer's.
+        if ((e = Query::run(db, QString::fromUtf8(kSetTotals),
+                            {(goods + vat).toVariant(), vat.toVariant(), column(transfer, "TARIH"),
+                             column(transfer, "GBKOD"), column(transfer, "GAKOD"), mkod, mirror})))
             return e;
     }
     for (const SlipLine& l : lines) {

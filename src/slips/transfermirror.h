@@ -10,8 +10,9 @@
 // and warehouse with the transfer's lines, so that the goods and their registry numbers move from
 // one unit to the other in one save. The two headers point at each other through ILGNO.
 //
-// Its header is written once, at the transfer's first store; every later store writes its lines
-// again from the transfer's and keeps its TUTAR and KDV equal to them. Each mirror line carries
+// Its header is written at the transfer's first store; every later store writes its lines again
+// from the transfer's, keeps its TUTAR and KDV equal to them, and moves its date, receiving unit,
+// warehouse and accounting unit with the transfer's. Each mirror line carries
 // the registry number the transfer line took from the stock list (ESICIL) as its SICIL.
 class TransferMirror {
 public:

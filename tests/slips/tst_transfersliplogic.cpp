@@ -162,12 +162,14 @@ void TestTransferSlipLogic::mirrorTotalFollowsItsLines()
     TransferSlipLogic opened(m_ws->session);
     QVERIFY(!opened.prepare(1, transfer));
     QVERIFY(opened.typeVat(1, Currency::fromInt(150)));
+    opened.header().set("GAKOD", "01"); // received into another warehouse after all
     QVERIFY(opened.save());
     const int mirror = opened.header().value("ILGNO").toInt();
     QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM TISLEM WHERE TUR = 'G' AND ILGNO = ?", {transfer}).toInt(), 1);
     QCOMPARE(scalar(db(), "SELECT SUM(KDV) FROM TASHAR WHERE KAYNO = ?", {mirror}).toDouble(), 350.0);
     QCOMPARE(scalar(db(), "SELECT TUTAR FROM TISLEM WHERE KAYNO = ?", {mirror}).toDouble(), 2350.0);
     QCOMPARE(scalar(db(), "SELECT KDV FROM TISLEM WHERE KAYNO = ?", {mirror}).toDouble(), 350.0);
+    QCOMPARE(scalar(db(), "SELECT AKOD FROM TISLEM WHERE KAYNO = ?", {mirror}).toString(), QStringLiteral("01"));
 }
 
 void TestTransferSlipLogic::registryTypedByServiceUserOnly_data()
