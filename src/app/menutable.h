@@ -10,6 +10,8 @@ enum class Task {
     SlipListing,
     StockList,
     StockStatusList,
+    RegistryList,
+    RegistryControl,
     Users,
     PasswordChange,
     AuditViewer,

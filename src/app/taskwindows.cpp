@@ -7,6 +7,10 @@
 #include "app/passwordchangedialog.h"
 #include "app/systemsettingsdialog.h"
 #include "app/useradminwindow.h"
+#include "custody/registrycontrolwindow.h"
+#include "custody/registrylistwindow.h"
+#include "custody/unusedregistrynumbersdialog.h"
+#include "data/session.h"
 #include "platform/report/printerdialog.h"
 #include "platform/ui/windowmemory.h"
 #include "reports/stocklistwindow.h"
@@ -39,6 +43,10 @@ void TaskWindows::open(Task task)
         return openStockList();
     case Task::StockStatusList:
         return openStockStatusList();
+    case Task::RegistryList:
+        return openRegistryList();
+    case Task::RegistryControl:
+        return openRegistryControl();
     case Task::Users:
         return openUsers();
     case Task::PasswordChange:
@@ -68,6 +76,18 @@ void TaskWindows::openStockList()
 void TaskWindows::openStockStatusList()
 {
     stockPicker().showList();
+}
+
+void TaskWindows::openRegistryList()
+{
+    registryList().run();
+}
+
+void TaskWindows::openRegistryControl()
+{
+    if (!m_main.session().user.isServiceUser())
+        return;
+    registryControl().run();
 }
 
 void TaskWindows::openUsers()
@@ -111,8 +131,10 @@ SlipListWindow& TaskWindows::slipList()
 
 EntrySlipWindow& TaskWindows::entrySlip()
 {
-    if (!m_entrySlip)
+    if (!m_entrySlip) {
         m_entrySlip = std::make_unique<EntrySlipWindow>(m_main.session(), printerDialog(), &m_main);
+        m_entrySlip->setUnusedNumberPicker([this] { return unusedRegistryNumbers().pick(); });
+    }
     return *m_entrySlip;
 }
 
@@ -151,6 +173,27 @@ StockListWindow& TaskWindows::stockList()
     if (!m_stockList)
         m_stockList = std::make_unique<StockListWindow>(m_main.session(), &stockPicker(), &m_main);
     return *m_stockList;
+}
+
+RegistryListWindow& TaskWindows::registryList()
+{
+    if (!m_registryList)
+        m_registryList = std::make_unique<RegistryListWindow>(m_main.session(), &m_main);
+    return *m_registryList;
+}
+
+RegistryControlWindow& TaskWindows::registryControl()
+{
+    if (!m_registryControl)
+        m_registryControl = std::make_unique<RegistryControlWindow>(m_main.session(), &m_main);
+    return *m_registryControl;
+}
+
+UnusedRegistryNumbersDialog& TaskWindows::unusedRegistryNumbers()
+{
+    if (!m_unusedRegistryNumbers)
+        m_unusedRegistryNumbers = std::make_unique<UnusedRegistryNumbersDialog>(m_main.session(), &m_main);
+    return *m_unusedRegistryNumbers;
 }
 
 SystemSettingsDialog& TaskWindows::systemSettings()

@@ -12,10 +12,13 @@ class LoginDialog;
 class MainWindow;
 class PasswordChangeDialog;
 class PrinterDialog;
+class RegistryControlWindow;
+class RegistryListWindow;
 class SlipListWindow;
 class StockListWindow;
 class StockPickerDialog;
 class SystemSettingsDialog;
+class UnusedRegistryNumbersDialog;
 class UserAdminWindow;
 
 // The task windows of the run. Each is created on first use and kept until the main window goes,
@@ -36,6 +39,9 @@ public:
     void openSlipListing();
     void openStockList();
     void openStockStatusList();
+    void openRegistryList();
+    // For the service user only.
+    void openRegistryControl();
     void openUsers();
     void openPasswordChange();
     void openAuditViewer();
@@ -47,6 +53,9 @@ public:
     EntrySlipFinderDialog& entrySlipFinder();
     StockPickerDialog& stockPicker();
     StockListWindow& stockList();
+    RegistryListWindow& registryList();
+    RegistryControlWindow& registryControl();
+    UnusedRegistryNumbersDialog& unusedRegistryNumbers();
     SystemSettingsDialog& systemSettings();
     AuditLogWindow& auditViewer();
     UserAdminWindow& users();
@@ -63,6 +72,9 @@ private:
     std::unique_ptr<EntrySlipFinderDialog> m_entrySlipFinder;
     std::unique_ptr<StockPickerDialog> m_stockPicker;
     std::unique_ptr<StockListWindow> m_stockList;
+    std::unique_ptr<RegistryListWindow> m_registryList;
+    std::unique_ptr<RegistryControlWindow> m_registryControl;
+    std::unique_ptr<UnusedRegistryNumbersDialog> m_unusedRegistryNumbers;
     std::unique_ptr<SystemSettingsDialog> m_systemSettings;
     std::unique_ptr<AuditLogWindow> m_auditViewer;
     std::unique_ptr<UserAdminWindow> m_users;
