@@ -11,19 +11,18 @@
 
 namespace {
 
-// Every numbered durable line with its quantity less what was written off under code and number.
+// Every numbered durable line with its quantity less what was written off under code and number,
+// the written-off sum looked up per line through the registry index, in the same statement.
 const char* const kListReference = R"(
     SELECT TH.KAYNO, TH.HARNO, TH.HESKOD, H.ACIK, TH.SICIL, TH.OLCU, TH.BFIYAT, B.BIRIM, A.AMBAR, T.FISNO,
-           CAST(TH.MIKTAR AS NUMERIC(18,4)) - COALESCE(K.CMIK, 0) MEVMIK
+           CAST(TH.MIKTAR AS NUMERIC(18,4)) - COALESCE((
+               SELECT SUM(CAST(X.MIKTAR AS NUMERIC(18,4))) FROM TASHAR X JOIN TISLEM XT ON XT.KAYNO = X.KAYNO
+               WHERE XT.TUR = 'K' AND X.HESKOD = TH.HESKOD AND X.SICIL = TH.SICIL), 0) MEVMIK
     FROM TASHAR TH
     LEFT JOIN TISLEM T ON T.KAYNO = TH.KAYNO
     LEFT JOIN HPLAN H ON H.HKOD = TH.HESKOD
     LEFT JOIN BIRIM B ON B.BKOD = T.BKOD
     LEFT JOIN AMBAR A ON A.AKOD = T.AKOD
-    LEFT JOIN (SELECT X.HESKOD, X.SICIL, SUM(CAST(X.MIKTAR AS NUMERIC(18,4))) CMIK
-               FROM TISLEM XT JOIN TASHAR X ON X.KAYNO = XT.KAYNO + 0
-               WHERE XT.TUR = 'K' AND X.SICIL + 0 > 0 GROUP BY 1, 2) K
-           ON K.HESKOD = TH.HESKOD AND K.SICIL = TH.SICIL
     WHERE TH.SICIL > 0 AND TH.HESKOD NOT STARTING WITH '150'
     ORDER BY TH.HESKOD, TH.KAYNO, TH.HARNO)";
 

@@ -1,5 +1,6 @@
 // The registry windows as the user meets them: the list's grid, custody panel, double-click and
 // Esc; the unused-number window's count and double-click; the entry slip taking a number from it.
+#include "custody/itemcodechangedialog.h"
 #include "custody/registrylistwindow.h"
 #include "custody/unusedregistrynumbersdialog.h"
 #include "platform/report/printerdialog.h"
@@ -37,6 +38,7 @@ private slots:
     void doubleClickShowsTheEntrySlipAndEscCommits();
     void unusedNumbersCountAndDoubleClick();
     void entrySlipTakesAnUnusedNumberUnderTheGuards();
+    void codeChangeDialogHandsBackThePickedCode();
 
 private:
     RegistryFixture m_f;
@@ -175,6 +177,35 @@ void TestRegistryWindows::entrySlipTakesAnUnusedNumberUnderTheGuards()
         QCOMPARE(m_f.ws->messages.last(), c.message);
     }
     QCOMPARE(window.lineModel()->index(durable, EntrySlipLineModel::Registry).data().toString(), QStringLiteral("3"));
+}
+
+void TestRegistryWindows::codeChangeDialogHandsBackThePickedCode()
+{
+    ItemCodeChangeDialog dialog(m_f.ws->session);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("TAŞINIR KOD DEĞŞİKLİĞİ"));
+    QString picked;
+    dialog.setCodePicker([&](QString* code, QString* name) {
+        *code = picked;
+        *name = QStringLiteral("Makam Araçları");
+        return !picked.isEmpty();
+    });
+    // F5 without a new code refuses; the picked code comes back; F6 hands back nothing.
+    QTimer::singleShot(0, &dialog, [&] {
+        QApplication::setActiveWindow(&dialog); // function keys are shortcuts of the active window
+        QTest::keyClick(&dialog, Qt::Key_F5);
+        picked = kCar;
+        dialog.pickCode();
+        QTest::keyClick(&dialog, Qt::Key_F5);
+    });
+    QTimer::singleShot(2000, &dialog, [&] { dialog.closeWith(0); }); // a key that went nowhere fails, not hangs
+    QCOMPARE(dialog.ask(kCarpet, QStringLiteral("İpek Halılar")), kCar);
+    QCOMPARE(m_f.ws->messages.shown, QStringList{"DİKKAT! Yeni Taşınır kodu girmelisiniz.."});
+    QTimer::singleShot(0, &dialog, [&] {
+        QApplication::setActiveWindow(&dialog);
+        dialog.pickCode();
+        QTest::keyClick(&dialog, Qt::Key_F6);
+    });
+    QCOMPARE(dialog.ask(kCarpet, QStringLiteral("İpek Halılar")), QString());
 }
 
 QTEST_MAIN(TestRegistryWindows)
