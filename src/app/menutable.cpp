@@ -25,7 +25,7 @@ const QList<MenuRow>& rows()
         {QStringLiteral("Taşınır Hesap Cetvelleri  (Ö.13,14,15,16)"), {}, ClearsReportShown, Task::None},
         {QStringLiteral("Taşınır Kesin Hesap İcmal Cetveli (Ö.17)"), {}, ClearsReportShown, Task::None},
         // "Raporlar" › "Ek Raporlar"
-        {QStringLiteral("Taşınır Sicil Listesi"), {}, ClearsReportShown, Task::None},
+        {QStringLiteral("Taşınır Sicil Listesi"), {}, ClearsReportShown, Task::RegistryList},
         {QStringLiteral("Taşınır Hareketleri Listesi"), {}, KeepsReportShown, Task::SlipListing},
         {QStringLiteral("Taşınır Stok Listesi"), {}, ClearsReportShown, Task::StockList},
         {QStringLiteral("Kayıttan Düşüm Listesi"), {}, KeepsReportShown, Task::None},
@@ -49,7 +49,7 @@ const QList<MenuRow>& rows()
         // Reached by key only.
         {QStringLiteral("SYSTEM"), {}, KeepsReportShown, Task::SystemSettings},
         {QStringLiteral("Veritabanı"), {}, KeepsReportShown, Task::SystemSettings},
-        {QStringLiteral("Sicil Kontrol"), {}, KeepsReportShown, Task::None},
+        {QStringLiteral("Sicil Kontrol"), {}, KeepsReportShown, Task::RegistryControl},
         {QStringLiteral("Güncelleme"), {}, KeepsReportShown, Task::None},
     };
     return table;

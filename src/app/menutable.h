@@ -12,6 +12,8 @@ enum class Task {
     StockStatusList,
     ConsumablesLedger,
     DurablesLedger,
+    RegistryList,
+    RegistryControl,
     Users,
     PasswordChange,
     AuditViewer,

@@ -7,6 +7,10 @@
 #include "app/passwordchangedialog.h"
 #include "app/systemsettingsdialog.h"
 #include "app/useradminwindow.h"
+#include "custody/registrycontrolwindow.h"
+#include "custody/registrylistwindow.h"
+#include "custody/unusedregistrynumbersdialog.h"
+#include "data/session.h"
 #include "platform/report/printerdialog.h"
 #include "platform/ui/windowmemory.h"
 #include "reports/consumablesledgerwindow.h"
@@ -48,6 +52,10 @@ void TaskWindows::open(Task task)
         return openConsumablesLedger();
     case Task::DurablesLedger:
         return openDurablesLedger();
+    case Task::RegistryList:
+        return openRegistryList();
+    case Task::RegistryControl:
+        return openRegistryControl();
     case Task::Users:
         return openUsers();
     case Task::PasswordChange:
@@ -87,6 +95,18 @@ void TaskWindows::openConsumablesLedger()
 void TaskWindows::openDurablesLedger()
 {
     durablesLedger().run();
+}
+
+void TaskWindows::openRegistryList()
+{
+    registryList().run();
+}
+
+void TaskWindows::openRegistryControl()
+{
+    if (!m_main.session().user.isServiceUser())
+        return;
+    registryControl().run();
 }
 
 void TaskWindows::openUsers()
@@ -134,8 +154,10 @@ SlipListWindow& TaskWindows::slipList()
 
 EntrySlipWindow& TaskWindows::entrySlip()
 {
-    if (!m_entrySlip)
+    if (!m_entrySlip) {
         m_entrySlip = std::make_unique<EntrySlipWindow>(m_main.session(), printerDialog(), &m_main);
+        m_entrySlip->setUnusedNumberPicker([this] { return unusedRegistryNumbers().pick(); });
+    }
     return *m_entrySlip;
 }
 
@@ -220,6 +242,27 @@ DurablesLedgerWindow& TaskWindows::durablesLedger()
     if (!m_durablesLedger)
         m_durablesLedger = std::make_unique<DurablesLedgerWindow>(m_main.session(), &usedItemPicker(), &m_main);
     return *m_durablesLedger;
+}
+
+RegistryListWindow& TaskWindows::registryList()
+{
+    if (!m_registryList)
+        m_registryList = std::make_unique<RegistryListWindow>(m_main.session(), &m_main);
+    return *m_registryList;
+}
+
+RegistryControlWindow& TaskWindows::registryControl()
+{
+    if (!m_registryControl)
+        m_registryControl = std::make_unique<RegistryControlWindow>(m_main.session(), &m_main);
+    return *m_registryControl;
+}
+
+UnusedRegistryNumbersDialog& TaskWindows::unusedRegistryNumbers()
+{
+    if (!m_unusedRegistryNumbers)
+        m_unusedRegistryNumbers = std::make_unique<UnusedRegistryNumbersDialog>(m_main.session(), &m_main);
+    return *m_unusedRegistryNumbers;
 }
 
 SystemSettingsDialog& TaskWindows::systemSettings()

@@ -16,6 +16,8 @@ class LoginDialog;
 class MainWindow;
 class PasswordChangeDialog;
 class PrinterDialog;
+class RegistryControlWindow;
+class RegistryListWindow;
 class SlipListWindow;
 class TransferSlipWindow;
 class WriteOffSlipWindow;
@@ -23,6 +25,7 @@ class StockListWindow;
 class StockPickerDialog;
 class SystemSettingsDialog;
 class UsedItemPickerDialog;
+class UnusedRegistryNumbersDialog;
 class UserAdminWindow;
 
 // The task windows of the run. Each is created on first use and kept until the main window goes,
@@ -45,6 +48,9 @@ public:
     void openStockStatusList();
     void openConsumablesLedger();
     void openDurablesLedger();
+    void openRegistryList();
+    // For the service user only.
+    void openRegistryControl();
     void openUsers();
     void openPasswordChange();
     void openAuditViewer();
@@ -61,6 +67,9 @@ public:
     UsedItemPickerDialog& usedItemPicker();
     ConsumablesLedgerWindow& consumablesLedger();
     DurablesLedgerWindow& durablesLedger();
+    RegistryListWindow& registryList();
+    RegistryControlWindow& registryControl();
+    UnusedRegistryNumbersDialog& unusedRegistryNumbers();
     SystemSettingsDialog& systemSettings();
     AuditLogWindow& auditViewer();
     UserAdminWindow& users();
@@ -84,6 +93,9 @@ private:
     std::unique_ptr<UsedItemPickerDialog> m_usedItemPicker;
     std::unique_ptr<ConsumablesLedgerWindow> m_consumablesLedger;
     std::unique_ptr<DurablesLedgerWindow> m_durablesLedger;
+    std::unique_ptr<RegistryListWindow> m_registryList;
+    std::unique_ptr<RegistryControlWindow> m_registryControl;
+    std::unique_ptr<UnusedRegistryNumbersDialog> m_unusedRegistryNumbers;
     std::unique_ptr<SystemSettingsDialog> m_systemSettings;
     std::unique_ptr<AuditLogWindow> m_auditViewer;
     std::unique_ptr<UserAdminWindow> m_users;

@@ -112,6 +112,7 @@ private:
 
     // Last numbers taken, as the generators would have handed them out.
     int m_tkayno = 0, m_tharno = 0, m_sicil = 0, m_tfisno = 0, m_dfisno = 0;
+    int m_issued = 0; // registry numbers given to lines (m_sicil also counts the ones left unused)
     int m_zkayno = 0, m_zfisno = 0, m_zharno = 0, m_iskayno = 0, m_isharno = 0;
     int m_slips = 0, m_lines = 0, m_custodyLines = 0;
 };
@@ -143,7 +144,7 @@ DbError Builder::run(DatasetGenerator::Summary* summary)
         summary->itemCodes = int(m_usedCodes.size());
         summary->slips = m_slips;
         summary->lines = m_lines;
-        summary->registryNumbers = m_sicil;
+        summary->registryNumbers = m_issued;
         summary->custodyLines = m_custodyLines;
         summary->requests = int(m_state.requests.size());
     }
@@ -288,7 +289,10 @@ int Builder::newItem(int unit, int code, qint64 price4, int rate, Line* line)
 {
     line->harno = ++m_tharno;
     line->code = code;
+    if (m_plan.registryGapEvery > 0 && (m_sicil + 1) % m_plan.registryGapEvery == 0)
+        ++m_sicil; // a number freed before the generator's last value: the unused-number list shows it
     line->sicil = ++m_sicil;
+    ++m_issued;
     line->price4 = price4;
     line->rate = rate;
     const bool vehicle = m_ref.codes[code].vehicle;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -117,11 +118,20 @@ EntrySlipWindow::EntrySlipWindow(Session& session, PrinterDialog& printerDialog,
     m_delete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_import = new QAction(QStringLiteral("Taşınır İsteklerinden Aktar"), m_grid);
     m_import->setEnabled(false);
+    m_unused = new QAction(QStringLiteral("Kullanılmayan Sicil No'lar"), m_grid);
+    m_unused->setEnabled(false);
+    // Beside the line grid, for the registry number cell.
+    auto* unusedButton = new QToolButton(this);
+    unusedButton->setDefaultAction(m_unused);
+    unusedButton->setFocusPolicy(Qt::NoFocus);
+    gridTitle->insertWidget(gridTitle->count() - 1, unusedButton);
     m_grid->addAction(m_delete);
     m_grid->addAction(m_import);
+    m_grid->addAction(m_unused);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_delete, &QAction::triggered, this, &EntrySlipWindow::deleteLine);
     connect(m_import, &QAction::triggered, this, &EntrySlipWindow::importRequest);
+    connect(m_unused, &QAction::triggered, this, &EntrySlipWindow::takeUnusedNumber);
 
     auto* below = new QGridLayout;
     m_lineNote = textEdit(this, 100);
@@ -364,6 +374,12 @@ void EntrySlipWindow::setRequestFinder(std::function<int()> finder)
 {
     m_requestFinder = std::move(finder);
     m_import->setEnabled(bool(m_requestFinder));
+}
+
+void EntrySlipWindow::setUnusedNumberPicker(std::function<int()> picker)
+{
+    m_unusedPicker = std::move(picker);
+    m_unused->setEnabled(bool(m_unusedPicker));
 }
 
 int EntrySlipWindow::run(int mode, int kayno)
@@ -659,6 +675,21 @@ void EntrySlipWindow::importRequest()
     m_model->refresh();
     showTotals();
     m_grid->goTo(m_model->rowCount() - 1);
+}
+
+void EntrySlipWindow::takeUnusedNumber()
+{
+    if (!m_unusedPicker)
+        return;
+    m_grid->abandonEditing();
+    const int row = m_grid->currentIndex().row();
+    const int sicil = m_unusedPicker();
+    if (sicil <= 0 || row < 0 || row >= m_logic.lines().size() || !m_logic.registryEditable(row) || !mayEdit(row))
+        return;
+    if (m_logic.typeRegistryNumber(row, sicil))
+        m_model->lineChanged(row);
+    m_grid->goTo(row, EntrySlipLineModel::Registry);
+    m_grid->setFocus();
 }
 
 void EntrySlipWindow::save()

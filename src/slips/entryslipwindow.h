@@ -47,6 +47,9 @@ public:
     // The request finder of "Taşınır İsteklerinden Aktar" (the chosen request's record number, 0
     // for none); the command stays disabled until one is set.
     void setRequestFinder(std::function<int()> finder);
+    // The unused registry numbers window: the number double-clicked there, 0 for none. The
+    // "Kullanılmayan Sicil No'lar" command stays disabled until one is set.
+    void setUnusedNumberPicker(std::function<int()> picker);
     // How F7 shows its preview; by default a modal preview window (tests look at it instead).
     void setPreviewHandler(std::function<void(ReportPreview&)> handler) { m_previewHandler = std::move(handler); }
 
@@ -57,6 +60,9 @@ public:
     void pickCode();
     void deleteLine();
     void importRequest();
+    // The number picked in the unused registry numbers window goes into the current line, under
+    // the guards of a typed number.
+    void takeUnusedNumber();
 
     EntrySlipLogic& logic() { return m_logic; }
     EntrySlipGrid* grid() const { return m_grid; }
@@ -66,6 +72,7 @@ public:
     QWidget* field(const QString& caption) const;
     QString totalText(const QString& caption) const;
     QAction* importAction() const { return m_import; }
+    QAction* unusedNumbersAction() const { return m_unused; }
     int result() const { return m_result; }
 
 protected:
@@ -98,6 +105,7 @@ private:
     EntrySlipLogic m_logic;
     std::unique_ptr<ItemCodePickerDialog> m_picker;
     std::function<int()> m_requestFinder;
+    std::function<int()> m_unusedPicker;
     std::function<void(ReportPreview&)> m_previewHandler;
 
     QTabWidget* m_tabs;
@@ -116,6 +124,7 @@ private:
     QHash<QString, QLabel*> m_totals;
     QAction* m_delete;
     QAction* m_import;
+    QAction* m_unused;
     QPushButton *m_save, *m_cancel, *m_print, *m_picks;
 
     int m_result = 0;

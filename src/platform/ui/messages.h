@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Every message box, Yes/No question and file prompt goes through this service, so that the
 // desktop shows real boxes (WidgetMessages, platform/ui/widgetmessages.h) and tests script the
@@ -20,10 +21,13 @@ public:
     virtual QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) = 0;
     // A file name to open; empty when the user cancels.
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    // An input box with its caption, prompt and preset text; nothing when the user cancels.
+    virtual std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) = 0;
 };
 
 // Scripted answers for tests: records every text shown or asked; questions take answers from the
-// queue (No when it is empty); file prompts return the queued names (empty when none).
+// queue (No when it is empty); file prompts return the queued names (empty when none); input boxes
+// return the queued texts (cancelled when none).
 class ScriptedMessages : public Messages {
 public:
     void show(const QString& text) override { shown << text; }
@@ -42,6 +46,13 @@ public:
         prompts << caption;
         return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
     }
+    std::optional<QString> input(const QString& caption, const QString& prompt, const QString&) override
+    {
+        prompts << caption + QLatin1Char('/') + prompt;
+        if (inputs.isEmpty())
+            return std::nullopt;
+        return inputs.takeFirst();
+    }
     QString last() const { return shown.isEmpty() ? QString() : shown.last(); }
     void clear()
     {
@@ -55,4 +66,5 @@ public:
     QStringList prompts;
     QList<Answer> answers;
     QStringList fileNames;
+    QStringList inputs;
 };

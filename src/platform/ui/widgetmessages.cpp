@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -42,4 +44,14 @@ QString WidgetMessages::openFileName(const QString& caption, const QString& fold
 {
     NormalCursor normal;
     return QFileDialog::getOpenFileName(parentOr(m_parent), caption, folder, filter);
+}
+
+std::optional<QString> WidgetMessages::input(const QString& caption, const QString& prompt, const QString& value)
+{
+    NormalCursor normal;
+    bool ok = false;
+    const QString text = QInputDialog::getText(parentOr(m_parent), caption, prompt, QLineEdit::Normal, value, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }

@@ -12,6 +12,7 @@ public:
     Answer ask(const QString& text) override;
     QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) override;
 
 private:
     QWidget* m_parent;
