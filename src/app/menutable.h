@@ -12,6 +12,8 @@ enum class Task {
     StockStatusList,
     ConsumablesLedger,
     DurablesLedger,
+    AccountStatements,
+    FinalAccountSummary,
     Users,
     PasswordChange,
     AuditViewer,

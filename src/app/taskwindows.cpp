@@ -9,8 +9,11 @@
 #include "app/useradminwindow.h"
 #include "platform/report/printerdialog.h"
 #include "platform/ui/windowmemory.h"
+#include "reports/accountstatementwindow.h"
 #include "reports/consumablesledgerwindow.h"
 #include "reports/durablesledgerwindow.h"
+#include "reports/finalaccountsummarywindow.h"
+#include "reports/itemmovementswindow.h"
 #include "reports/stocklistwindow.h"
 #include "reports/stockpickerdialog.h"
 #include "reports/useditempickerdialog.h"
@@ -46,6 +49,10 @@ void TaskWindows::open(Task task)
         return openConsumablesLedger();
     case Task::DurablesLedger:
         return openDurablesLedger();
+    case Task::AccountStatements:
+        return openAccountStatements();
+    case Task::FinalAccountSummary:
+        return openFinalAccountSummary();
     case Task::Users:
         return openUsers();
     case Task::PasswordChange:
@@ -85,6 +92,16 @@ void TaskWindows::openConsumablesLedger()
 void TaskWindows::openDurablesLedger()
 {
     durablesLedger().run();
+}
+
+void TaskWindows::openAccountStatements()
+{
+    accountStatements().run();
+}
+
+void TaskWindows::openFinalAccountSummary()
+{
+    finalAccountSummary().run();
 }
 
 void TaskWindows::openUsers()
@@ -189,6 +206,53 @@ DurablesLedgerWindow& TaskWindows::durablesLedger()
     if (!m_durablesLedger)
         m_durablesLedger = std::make_unique<DurablesLedgerWindow>(m_main.session(), &usedItemPicker(), &m_main);
     return *m_durablesLedger;
+}
+
+AccountStatementWindow& TaskWindows::accountStatements()
+{
+    if (!m_accountStatements) {
+        m_accountStatements = std::make_unique<AccountStatementWindow>(m_main.session(), &usedItemPicker(), &m_main);
+        m_accountStatements->setMovementOpener(
+            [this](const QString& code, const QString& name, const QString& measure) {
+                itemMovements().show(code, name, measure);
+            });
+    }
+    return *m_accountStatements;
+}
+
+namespace {
+
+std::unique_ptr<FinalAccountSummaryWindow> makeSummary(TaskWindows& windows, MainWindow& main,
+                                                       FinalAccountSummaryLogic::Variant variant)
+{
+    auto w = std::make_unique<FinalAccountSummaryWindow>(main.session(), variant, &main);
+    w->setMovementOpener([&windows](const QString& code, const QString& name, const QString& measure) {
+        windows.itemMovements().show(code, name, measure);
+    });
+    return w;
+}
+
+} // namespace
+
+FinalAccountSummaryWindow& TaskWindows::finalAccountSummary()
+{
+    if (!m_finalAccountSummary)
+        m_finalAccountSummary = makeSummary(*this, m_main, FinalAccountSummaryLogic::Variant::WorkingYear);
+    return *m_finalAccountSummary;
+}
+
+FinalAccountSummaryWindow& TaskWindows::previousYearSummary()
+{
+    if (!m_previousYearSummary)
+        m_previousYearSummary = makeSummary(*this, m_main, FinalAccountSummaryLogic::Variant::PreviousYear);
+    return *m_previousYearSummary;
+}
+
+ItemMovementsWindow& TaskWindows::itemMovements()
+{
+    if (!m_itemMovements)
+        m_itemMovements = std::make_unique<ItemMovementsWindow>(m_main.session(), &m_main);
+    return *m_itemMovements;
 }
 
 SystemSettingsDialog& TaskWindows::systemSettings()
