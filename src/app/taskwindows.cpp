@@ -214,7 +214,7 @@ AccountStatementWindow& TaskWindows::accountStatements()
         m_accountStatements = std::make_unique<AccountStatementWindow>(m_main.session(), &usedItemPicker(), &m_main);
         m_accountStatements->setMovementOpener(
             [this](const QString& code, const QString& name, const QString& measure) {
-                itemMovements().show(code, name, measure);
+                itemMovements().showItem(code, name, measure);
             });
     }
     return *m_accountStatements;
@@ -227,7 +227,7 @@ std::unique_ptr<FinalAccountSummaryWindow> makeSummary(TaskWindows& windows, Mai
 {
     auto w = std::make_unique<FinalAccountSummaryWindow>(main.session(), variant, &main);
     w->setMovementOpener([&windows](const QString& code, const QString& name, const QString& measure) {
-        windows.itemMovements().show(code, name, measure);
+        windows.itemMovements().showItem(code, name, measure);
     });
     return w;
 }

@@ -139,7 +139,7 @@ ItemMovementsWindow::ItemMovementsWindow(Session& session, QWidget* parent)
 
 ItemMovementsWindow::~ItemMovementsWindow() = default;
 
-int ItemMovementsWindow::show(const QString& code, const QString& name, const QString& measure)
+int ItemMovementsWindow::showItem(const QString& code, const QString& name, const QString& measure)
 {
     m_logic.setItem(code, name, measure);
     return run();

@@ -24,7 +24,7 @@ public:
     ~ItemMovementsWindow() override;
 
     // The item of the caller's row, then modal.
-    int show(const QString& code, const QString& name, const QString& measure);
+    int showItem(const QString& code, const QString& name, const QString& measure);
     // The item without showing (tests): the lists read as on opening.
     void prepare(const QString& code, const QString& name, const QString& measure);
 
