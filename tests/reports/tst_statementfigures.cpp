@@ -267,7 +267,14 @@ void TestStatementFigures::groupedFiguresEqualPerRowDefinition()
                             {QString::fromUtf8(type)})
                              .toInt() > 0,
                      type);
-        QVERIFY(scalar(m_db->db(), QStringLiteral("SELECT COUNT(*) FROM TASHAR WHERE ARTIS > 0")).toInt() > 0);
+        // Value increases on carried-over, entered and exited lines alike.
+        for (const char* type : {"D", "G", "K"})
+            QVERIFY2(scalar(m_db->db(),
+                            QStringLiteral("SELECT COUNT(*) FROM TASHAR TH JOIN TISLEM T ON T.KAYNO = TH.KAYNO "
+                                           "WHERE TH.ARTIS > 0 AND T.TUR = ?"),
+                            {QString::fromUtf8(type)})
+                             .toInt() > 0,
+                     type);
     }
     const StatementFigures figures(m_db->db());
     int compared = 0;
