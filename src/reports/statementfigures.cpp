@@ -19,25 +19,29 @@ const char* const kVat = "CAST(TH.KDV AS NUMERIC(18,4))";
 const char* const kMovedLines = "(T.TUR = 'G' OR T.TUR = 'D' OR T.TUR = 'Ç' OR T.TUR = 'B' OR T.TUR = 'K')";
 const char* const kCarriedLines = "(T.TUR = 'D' OR (T.TUR = 'G' AND T.FISNO = 1))";
 
-// Every figure of a row in one statement: the lines summed per line code and measure, then each
-// group added to the plan codes of the level it begins with, found through the plan's key (one
-// lookup per possible code length, of which the level has one and "Tümü" every one).
+// Every figure of a row in one statement. The lines are read once and summed per line code,
+// measure, slip type and the classes of slip number (1, above 1, other) and kind of transaction
+// (8, 12, other, none) the figures tell apart: four sums over every line, not one per figure.
+// The few groups are then added to the plan codes of the level they begin with, found through
+// the plan's key (one lookup per possible code length: the level's one, or every one for
+// "Tümü"), each into the figures its class belongs to. The outer joins keep that order: left
+// to itself, the optimiser would start from the plan's codes of the level and read the groups
+// for each of them.
 const char* const kRows = R"(
-    SELECT P.HKOD, P.ACIK, G.OLCU,
-           SUM(G.TOPMIK), SUM(G.TOPTUT), SUM(G.ARTIS),
-           SUM(G.DEVMIK), SUM(G.DEVTUT), SUM(G.DEVART), SUM(G.DEVKDV),
-           SUM(G.GIRMIK), SUM(G.GIRTUT), SUM(G.GIRART), SUM(G.GIRKDV),
-           SUM(G.CIKMIK), SUM(G.CIKTUT), SUM(G.CIKART), SUM(G.CIKKDV)
-    FROM (SELECT TH.HESKOD, TH.OLCU, %1
+    SELECT P.HKOD, P.ACIK, G.OLCU, %1
+    FROM (SELECT TH.HESKOD, TH.OLCU, T.TUR,
+                 IIF(T.FISNO = 1, 1, IIF(T.FISNO > 1, 2, 0)) FC,
+                 IIF(T.CESKOD IS NULL, -1, IIF(T.CESKOD = 8 OR T.CESKOD = 12, T.CESKOD, 0)) KC,
+                 SUM(%5) MIK, SUM(%6) TUT, SUM(%7) ART, SUM(%8) KDV, COUNT(*) SAY
           FROM TISLEM T
           JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
           %2
-          GROUP BY TH.HESKOD, TH.OLCU) G
-    JOIN (%3) L ON L.N <= CHAR_LENGTH(G.HESKOD)
-    JOIN HPLAN P ON P.HKOD = SUBSTRING(G.HESKOD FROM 1 FOR L.N)
-    %4
+          GROUP BY 1, 2, 3, 4, 5) G
+    LEFT JOIN (%3) L ON L.N <= CHAR_LENGTH(G.HESKOD)
+    LEFT JOIN HPLAN P ON P.HKOD = SUBSTRING(G.HESKOD FROM 1 FOR L.N)
+    WHERE P.HKOD IS NOT NULL %4
     GROUP BY P.HKOD, P.ACIK, G.OLCU
-    HAVING SUM(G.GSAY) > 0
+    HAVING SUM(IIF(%9, G.SAY, 0)) > 0
     ORDER BY P.HKOD, G.OLCU)";
 
 // The plain definition: the rows with their totals, the plan joined to the lines by the code's
@@ -118,25 +122,34 @@ LineAccess accessOf(const StatementQuery& q)
     return LineAccess::WholeTables;
 }
 
-QString conditionalSums(const StatementQuery& q)
+// The line conditions above on the groups of the grouped statement: a kind of transaction that
+// is null passes no "<>" test, as on the line itself.
+QString entryGroups(const StatementQuery& q)
 {
-    const QList<std::pair<QString, QString>> groups{
-        {entryLines(q), QStringLiteral("TOP")},
-        {text(kCarriedLines), QStringLiteral("DEV")},
-        {enteredLines(q), QStringLiteral("GIR")},
-        {exitedLines(q), QStringLiteral("CIK")},
+    return q.withoutTransfers ? QStringLiteral("((G.TUR = 'G' OR G.TUR = 'D') AND G.KC = 0)")
+                              : QStringLiteral("(G.TUR = 'G' OR G.TUR = 'D')");
+}
+
+QString groupSums(const StatementQuery& q)
+{
+    const QList<std::pair<QString, bool>> groups{
+        {entryGroups(q), false},
+        {QStringLiteral("(G.TUR = 'D' OR (G.TUR = 'G' AND G.FC = 1))"), true},
+        {q.withoutTransfers ? QStringLiteral("(G.TUR = 'G' AND G.FC = 2 AND (G.KC = 0 OR G.KC = 12))")
+                            : QStringLiteral("(G.TUR = 'G' AND G.FC = 2)"),
+         true},
+        {q.withoutTransfers ? QStringLiteral("(G.TUR = 'Ç' OR G.TUR = 'K')")
+                            : QStringLiteral("(G.TUR = 'Ç' OR G.TUR = 'B' OR G.TUR = 'K')"),
+         true},
     };
     QStringList sums;
-    for (const auto& [condition, prefix] : groups) {
-        const QString sum = QStringLiteral("SUM(IIF(") + condition + QStringLiteral(", %1, 0)) ");
-        sums << sum.arg(text(kQuantity)) + prefix + QStringLiteral("MIK");
-        sums << sum.arg(text(kAmount)) + prefix + QStringLiteral("TUT");
-        sums << sum.arg(text(kIncrease)) +
-                    (prefix == QLatin1String("TOP") ? QStringLiteral("ARTIS") : prefix + QStringLiteral("ART"));
-        if (prefix != QLatin1String("TOP"))
-            sums << sum.arg(text(kVat)) + prefix + QStringLiteral("KDV");
+    for (const auto& [condition, withVat] : groups) {
+        QStringList columns{QStringLiteral("G.MIK"), QStringLiteral("G.TUT"), QStringLiteral("G.ART")};
+        if (withVat)
+            columns << QStringLiteral("G.KDV");
+        for (const QString& c : columns)
+            sums << QStringLiteral("SUM(IIF(%1, %2, 0))").arg(condition, c);
     }
-    sums << QStringLiteral("SUM(IIF(") + entryLines(q) + QStringLiteral(", 1, 0)) GSAY");
     return sums.join(QStringLiteral(", "));
 }
 
@@ -226,8 +239,11 @@ DbError StatementFigures::rows(const StatementQuery& query, QList<StatementRow>*
     ReportFilter plan;
     if (const int n = StatementQuery::levelLength(query.level); n > 0)
         plan.add(QStringLiteral("P.HKOD LIKE '%1'").arg(levelPattern(n)));
-    const QString sql = withLineAccess(
-        text(kRows).arg(conditionalSums(query), lines.where(), codeLengths(query), plan.where()), accessOf(query));
+    const QString planConditions = plan.conditions().isEmpty() ? QString() : QStringLiteral("AND ") + plan.conditions();
+    const QString sql =
+        withLineAccess(text(kRows).arg(groupSums(query), lines.where(), codeLengths(query), planConditions,
+                                       text(kQuantity), text(kAmount), text(kIncrease), text(kVat), entryGroups(query)),
+                       accessOf(query));
     Query q(m_db);
     if (!q.exec(sql, lines.values() + plan.values()))
         return q.error();
