@@ -22,8 +22,8 @@ const QList<MenuRow>& rows()
         {QStringLiteral("Dayanıklı Taşınır Listesi (Ö.8)"), {}, ClearsReportShown, Task::None},
         {QStringLiteral("Ambar Devir Teslim Tutanağı (Ö.11)"), {}, ClearsReportShown, Task::None},
         {QStringLiteral("Sayım Tutanağı (Ö.12)"), {}, ClearsReportShown, Task::None},
-        {QStringLiteral("Taşınır Hesap Cetvelleri  (Ö.13,14,15,16)"), {}, ClearsReportShown, Task::None},
-        {QStringLiteral("Taşınır Kesin Hesap İcmal Cetveli (Ö.17)"), {}, ClearsReportShown, Task::None},
+        {QStringLiteral("Taşınır Hesap Cetvelleri  (Ö.13,14,15,16)"), {}, ClearsReportShown, Task::AccountStatements},
+        {QStringLiteral("Taşınır Kesin Hesap İcmal Cetveli (Ö.17)"), {}, ClearsReportShown, Task::FinalAccountSummary},
         // "Raporlar" › "Ek Raporlar"
         {QStringLiteral("Taşınır Sicil Listesi"), {}, ClearsReportShown, Task::RegistryList},
         {QStringLiteral("Taşınır Hareketleri Listesi"), {}, KeepsReportShown, Task::SlipListing},

@@ -14,6 +14,8 @@ enum class Task {
     DurablesLedger,
     RegistryList,
     RegistryControl,
+    AccountStatements,
+    FinalAccountSummary,
     Users,
     PasswordChange,
     AuditViewer,

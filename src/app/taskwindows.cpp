@@ -13,8 +13,11 @@
 #include "data/session.h"
 #include "platform/report/printerdialog.h"
 #include "platform/ui/windowmemory.h"
+#include "reports/accountstatementwindow.h"
 #include "reports/consumablesledgerwindow.h"
 #include "reports/durablesledgerwindow.h"
+#include "reports/finalaccountsummarywindow.h"
+#include "reports/itemmovementswindow.h"
 #include "reports/stocklistwindow.h"
 #include "reports/stockpickerdialog.h"
 #include "reports/useditempickerdialog.h"
@@ -56,6 +59,10 @@ void TaskWindows::open(Task task)
         return openRegistryList();
     case Task::RegistryControl:
         return openRegistryControl();
+    case Task::AccountStatements:
+        return openAccountStatements();
+    case Task::FinalAccountSummary:
+        return openFinalAccountSummary();
     case Task::Users:
         return openUsers();
     case Task::PasswordChange:
@@ -107,6 +114,16 @@ void TaskWindows::openRegistryControl()
     if (!m_main.session().user.isServiceUser())
         return;
     registryControl().run();
+}
+
+void TaskWindows::openAccountStatements()
+{
+    accountStatements().run();
+}
+
+void TaskWindows::openFinalAccountSummary()
+{
+    finalAccountSummary().run();
 }
 
 void TaskWindows::openUsers()
@@ -263,6 +280,53 @@ UnusedRegistryNumbersDialog& TaskWindows::unusedRegistryNumbers()
     if (!m_unusedRegistryNumbers)
         m_unusedRegistryNumbers = std::make_unique<UnusedRegistryNumbersDialog>(m_main.session(), &m_main);
     return *m_unusedRegistryNumbers;
+}
+
+AccountStatementWindow& TaskWindows::accountStatements()
+{
+    if (!m_accountStatements) {
+        m_accountStatements = std::make_unique<AccountStatementWindow>(m_main.session(), &usedItemPicker(), &m_main);
+        m_accountStatements->setMovementOpener(
+            [this](const QString& code, const QString& name, const QString& measure) {
+                itemMovements().showItem(code, name, measure);
+            });
+    }
+    return *m_accountStatements;
+}
+
+namespace {
+
+std::unique_ptr<FinalAccountSummaryWindow> makeSummary(TaskWindows& windows, MainWindow& main,
+                                                       FinalAccountSummaryLogic::Variant variant)
+{
+    auto w = std::make_unique<FinalAccountSummaryWindow>(main.session(), variant, &main);
+    w->setMovementOpener([&windows](const QString& code, const QString& name, const QString& measure) {
+        windows.itemMovements().showItem(code, name, measure);
+    });
+    return w;
+}
+
+} // namespace
+
+FinalAccountSummaryWindow& TaskWindows::finalAccountSummary()
+{
+    if (!m_finalAccountSummary)
+        m_finalAccountSummary = makeSummary(*this, m_main, FinalAccountSummaryLogic::Variant::WorkingYear);
+    return *m_finalAccountSummary;
+}
+
+FinalAccountSummaryWindow& TaskWindows::previousYearSummary()
+{
+    if (!m_previousYearSummary)
+        m_previousYearSummary = makeSummary(*this, m_main, FinalAccountSummaryLogic::Variant::PreviousYear);
+    return *m_previousYearSummary;
+}
+
+ItemMovementsWindow& TaskWindows::itemMovements()
+{
+    if (!m_itemMovements)
+        m_itemMovements = std::make_unique<ItemMovementsWindow>(m_main.session(), &m_main);
+    return *m_itemMovements;
 }
 
 SystemSettingsDialog& TaskWindows::systemSettings()

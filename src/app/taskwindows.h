@@ -6,11 +6,14 @@
 #include "app/menutable.h"
 #include "reports/stockpick.h"
 
+class AccountStatementWindow;
 class AuditLogWindow;
 class ConsumablesLedgerWindow;
 class DurablesLedgerWindow;
 class EntrySlipFinderDialog;
 class EntrySlipWindow;
+class FinalAccountSummaryWindow;
+class ItemMovementsWindow;
 class ExitSlipWindow;
 class LoginDialog;
 class MainWindow;
@@ -30,8 +33,9 @@ class UserAdminWindow;
 
 // The task windows of the run. Each is created on first use and kept until the main window goes,
 // so what a window remembers between openings does not depend on which door opened it: the exit
-// slip, the stock list and the menu share one stock picker, the ledgers one used-item picker. Each
-// window, and each dialog it opens, comes back at the size and column widths its user left it with.
+// slip, the stock list and the menu share one stock picker, the ledgers and the statements one used-item picker, the
+// statements and the summary one movements window. Each window, and each dialog it opens, comes back at the size and
+// column widths its user left it with.
 class TaskWindows {
 public:
     explicit TaskWindows(MainWindow& main);
@@ -51,6 +55,9 @@ public:
     void openRegistryList();
     // For the service user only.
     void openRegistryControl();
+    void openAccountStatements();
+    // The standard window; the previous-year variant is there for a deployment that wants it.
+    void openFinalAccountSummary();
     void openUsers();
     void openPasswordChange();
     void openAuditViewer();
@@ -70,6 +77,10 @@ public:
     RegistryListWindow& registryList();
     RegistryControlWindow& registryControl();
     UnusedRegistryNumbersDialog& unusedRegistryNumbers();
+    AccountStatementWindow& accountStatements();
+    FinalAccountSummaryWindow& finalAccountSummary();
+    FinalAccountSummaryWindow& previousYearSummary();
+    ItemMovementsWindow& itemMovements();
     SystemSettingsDialog& systemSettings();
     AuditLogWindow& auditViewer();
     UserAdminWindow& users();
@@ -96,6 +107,10 @@ private:
     std::unique_ptr<RegistryListWindow> m_registryList;
     std::unique_ptr<RegistryControlWindow> m_registryControl;
     std::unique_ptr<UnusedRegistryNumbersDialog> m_unusedRegistryNumbers;
+    std::unique_ptr<AccountStatementWindow> m_accountStatements;
+    std::unique_ptr<FinalAccountSummaryWindow> m_finalAccountSummary;
+    std::unique_ptr<FinalAccountSummaryWindow> m_previousYearSummary;
+    std::unique_ptr<ItemMovementsWindow> m_itemMovements;
     std::unique_ptr<SystemSettingsDialog> m_systemSettings;
     std::unique_ptr<AuditLogWindow> m_auditViewer;
     std::unique_ptr<UserAdminWindow> m_users;

@@ -324,12 +324,13 @@ DbError Builder::opening(int unit, int day)
         const qint64 price = priceOf(code, 55, 100);
         for (int n = vehicle ? 1 : m_rng.range(1, 5); n > 0 && int(lines.size()) < count; --n) {
             Line line;
-            newItem(unit, code, price, m_ref.codes[code].rate, &line);
+            const int id = newItem(unit, code, price, m_ref.codes[code].rate, &line);
             // A third of the stock carried over was revalued in earlier years: 1 to 9 per cent of
             // its price per piece, in kuruş (drawn from the registry number, not from the
             // random sequence, so that everything else stays as it was).
             if (line.sicil % 3 == 0)
                 line.increase4 = price * (line.sicil % 9 + 1) / 100 / 100 * 100;
+            m_state.items[id].increase4 = line.increase4;
             lines.push_back(line);
         }
     }
@@ -573,6 +574,7 @@ DbError Builder::removal(int unit, int day, bool transfer)
         line.gharno = item.harno;
         line.price4 = item.price4;
         line.rate = item.rate;
+        line.increase4 = item.increase4; // a revalued item leaves with its increase
         lines.push_back(line);
     }
     if (DbError e = writeSlip(h, lines))
@@ -621,6 +623,7 @@ DbError Builder::removal(int unit, int day, bool transfer)
         line.sicil = item.sicil;
         line.price4 = item.price4;
         line.rate = item.rate;
+        line.increase4 = item.increase4;
         mirror.push_back(line);
         item.unit = target;
         item.harno = line.harno;

@@ -26,6 +26,7 @@ public:
         qint64 price4;
         int rate, vehicle; // vehicle: index of its vehicle data, -1 for fixtures
         bool received = false;
+        qint64 increase4 = 0; // value increase per piece (ARTIS) it carries when it leaves
     };
 
     struct EntrySlip {

@@ -15,8 +15,11 @@
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
+#include "reports/accountstatementwindow.h"
 #include "reports/consumablesledgerwindow.h"
 #include "reports/durablesledgerwindow.h"
+#include "reports/finalaccountsummarywindow.h"
+#include "reports/itemmovementswindow.h"
 #include "reports/stocklistwindow.h"
 #include "reports/stockpickerdialog.h"
 #include "slips/entryslipfinderdialog.h"
@@ -29,6 +32,7 @@
 #include "support/testenvironment.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -489,6 +493,21 @@ TaskWindow openTaskWindow(MainWindow& main, const QString& name)
                 break;
         }
         widget = &ledger;
+    } else if (name == QLatin1String("account statements")) {
+        w.accountStatements().open();
+        widget = &w.accountStatements();
+    } else if (name == QLatin1String("final account summary")) {
+        w.finalAccountSummary().open();
+        widget = &w.finalAccountSummary();
+    } else if (name == QLatin1String("item movements")) {
+        w.itemMovements().prepare(
+            QStringLiteral("150"), QStringLiteral("İlk Madde ve Malzemeler"),
+            scalar(s.dm().mainConnection(), QStringLiteral("SELECT FIRST 1 TH.OLCU FROM TASHAR TH JOIN TISLEM T ON "
+                                                           "T.KAYNO = TH.KAYNO WHERE T.TUR = 'Ç' AND TH.HESKOD "
+                                                           "STARTING WITH '150' ORDER BY TH.KAYNO"))
+                .toString());
+        w.itemMovements().allExits()->setChecked(true);
+        widget = &w.itemMovements();
     } else if (name == QLatin1String("audit viewer")) {
         main.logic().writeAudit(QStringLiteral("No:7 Adı:AYŞE YILMAZ KARADENİZLİOĞLU"), QStringLiteral("USER"),
                                 AuditLog::Kind::New);
@@ -544,10 +563,12 @@ void TestMainWindow::taskWindowsFitALaptopScreen_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("rows"); // shown at least by its first grid when it opens
     const QList<std::pair<const char*, int>> windows{
-        {"slip list", 10},         {"entry slip", 10},        {"exit slip", 10},    {"write-off slip", 3},
-        {"transfer slip", 3},      {"entry slip finder", 10}, {"stock picker", 10}, {"stock list", 10},
-        {"consumables ledger", 5}, {"durables ledger", 5},    {"audit viewer", 6},  {"users", 5},
-        {"system settings", 0},    {"password change", 0},    {"login", 0}};
+        {"slip list", 10},      {"entry slip", 10},        {"exit slip", 10},
+        {"write-off slip", 3},  {"transfer slip", 3},      {"entry slip finder", 10},
+        {"stock picker", 10},   {"stock list", 10},        {"consumables ledger", 5},
+        {"durables ledger", 5}, {"account statements", 8}, {"final account summary", 8},
+        {"item movements", 5},  {"audit viewer", 6},       {"users", 5},
+        {"system settings", 0}, {"password change", 0},    {"login", 0}};
     for (const auto& [name, rows] : windows)
         QTest::newRow(name) << QString::fromUtf8(name) << rows;
 }
