@@ -213,11 +213,8 @@ void AccountStatementWindow::print()
 
 GridExport::Result AccountStatementWindow::exportRows()
 {
-    GridExport exporter(session().messages(), m_exportOpener);
-    const GridExport::Result result = m_logic.exportRows(exporter);
-    if (result.outcome == GridExport::Outcome::Failed && !result.error.isEmpty())
-        session().messages().show(result.error);
-    return result;
+    GridExport exporter = makeExporter();
+    return shown(m_logic.exportRows(exporter));
 }
 
 void AccountStatementWindow::openMovements(int row)

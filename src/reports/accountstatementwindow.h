@@ -32,8 +32,6 @@ public:
     ~AccountStatementWindow() override;
 
     void setMovementOpener(MovementOpener opener) { m_movementOpener = std::move(opener); }
-    // Tests open written workbooks with their own opener.
-    void setExportOpener(GridExport::Opener opener) { m_exportOpener = std::move(opener); }
 
     AccountStatementLogic& logic() { return m_logic; }
     Model* model() const { return m_model; }
@@ -60,7 +58,6 @@ private:
     AccountStatementLogic m_logic;
     UsedItemPickerDialog* m_picker;
     MovementOpener m_movementOpener;
-    GridExport::Opener m_exportOpener;
     QComboBox* m_unit;
     QComboBox* m_warehouse;
     QCheckBox* m_inflation;

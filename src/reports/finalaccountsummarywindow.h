@@ -28,7 +28,6 @@ public:
     ~FinalAccountSummaryWindow() override;
 
     void setMovementOpener(MovementOpener opener) { m_movementOpener = std::move(opener); }
-    void setExportOpener(GridExport::Opener opener) { m_exportOpener = std::move(opener); }
 
     FinalAccountSummaryLogic& logic() { return m_logic; }
     Model* model() const { return m_model; }
@@ -49,7 +48,6 @@ protected:
 private:
     FinalAccountSummaryLogic m_logic;
     MovementOpener m_movementOpener;
-    GridExport::Opener m_exportOpener;
     QComboBox* m_level;
     QComboBox* m_group;
     QComboBox* m_unit;

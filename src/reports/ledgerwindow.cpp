@@ -189,15 +189,3 @@ void LedgerWindow::searchItem()
     showItems();
     refresh();
 }
-
-GridExport LedgerWindow::makeExporter() const
-{
-    return GridExport(session().messages(), m_exportOpener);
-}
-
-GridExport::Result LedgerWindow::shown(const GridExport::Result& result)
-{
-    if (result.outcome == GridExport::Outcome::Failed && !result.error.isEmpty())
-        session().messages().show(result.error);
-    return result;
-}

@@ -31,9 +31,6 @@ public:
 
     ~LedgerWindow() override;
 
-    // Tests open written workbooks with their own opener.
-    void setExportOpener(GridExport::Opener opener) { m_exportOpener = std::move(opener); }
-
     LedgerLogic& ledger() { return *m_logic; }
     QComboBox* unitSelector() const { return m_unit; }
     QComboBox* warehouseSelector() const { return m_warehouse; }
@@ -57,9 +54,6 @@ protected:
                  QList<ExitModel::Column> exitColumns, QList<ColumnWidth> exitWidths, QWidget* parent);
 
     void fill() override;
-    GridExport makeExporter() const;
-    // A failed export says why.
-    GridExport::Result shown(const GridExport::Result& result);
 
 private:
     void loadItems();
@@ -68,7 +62,6 @@ private:
 
     std::unique_ptr<LedgerLogic> m_logic;
     UsedItemPickerDialog* m_picker;
-    GridExport::Opener m_exportOpener;
     QComboBox* m_unit;
     QComboBox* m_warehouse;
     QComboBox* m_month;

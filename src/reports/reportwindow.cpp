@@ -151,3 +151,15 @@ void ReportWindow::showSelectors(const ReportSelectors& selectors)
         m_month->setCurrentIndex(selectors.month());
     m_loading = false;
 }
+
+GridExport ReportWindow::makeExporter() const
+{
+    return GridExport(m_session.messages(), m_exportOpener);
+}
+
+GridExport::Result ReportWindow::shown(const GridExport::Result& result)
+{
+    if (result.outcome == GridExport::Outcome::Failed && !result.error.isEmpty())
+        m_session.messages().show(result.error);
+    return result;
+}

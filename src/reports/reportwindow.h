@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dberror.h"
+#include "platform/export/gridexport.h"
 #include "platform/report/widgetreportoutput.h"
 #include "platform/ui/buttonclosedialog.h"
 
@@ -45,6 +46,9 @@ public:
     void setPrinterDialog(PrinterDialog* dialog) { m_printerDialog = dialog; }
     void setPreviewHandler(WidgetReportOutput::PreviewHandler handler) { m_previewHandler = std::move(handler); }
 
+    // Tests open written workbooks with their own opener.
+    void setExportOpener(GridExport::Opener opener) { m_exportOpener = std::move(opener); }
+
     Session& session() const { return m_session; }
     QPushButton* exitButton() const { return m_exit; }
 
@@ -75,8 +79,14 @@ protected:
     // A database error, shown as the windows show them.
     void showError(const DbError& error);
 
+    // The grid export of this window (the desktop's spreadsheet application, or the tests'
+    // opener), and its result with the reason shown when it failed.
+    GridExport makeExporter() const;
+    GridExport::Result shown(const GridExport::Result& result);
+
 private:
     Session& m_session;
+    GridExport::Opener m_exportOpener;
     Opening m_opening;
     QPushButton* m_exit = nullptr;
     PrinterDialog* m_printerDialog = nullptr;

@@ -176,10 +176,7 @@ void StockListWindow::printDetail()
 
 GridExport::Result StockListWindow::exportGrid()
 {
-    GridExport exporter(session().messages(), m_exportOpener);
+    GridExport exporter = makeExporter();
     ExportDescription& d = m_logic.exportDescription(session().clock().today());
-    const GridExport::Result r = exporter.exportGrid(*m_model, visibleColumns(*m_grid->horizontalHeader()), d);
-    if (r.outcome == GridExport::Outcome::Failed && !r.error.isEmpty())
-        session().messages().show(r.error);
-    return r;
+    return shown(exporter.exportGrid(*m_model, visibleColumns(*m_grid->horizontalHeader()), d));
 }

@@ -28,8 +28,6 @@ public:
     ~StockListWindow() override;
 
     void setMovementOpener(MovementOpener opener) { m_movementOpener = std::move(opener); }
-    // Tests open written workbooks with their own opener.
-    void setExportOpener(GridExport::Opener opener) { m_exportOpener = std::move(opener); }
 
     StockListLogic& logic() { return m_logic; }
     QTableView* grid() const { return m_grid; }
@@ -51,7 +49,6 @@ private:
     StockListLogic m_logic;
     StockPickerDialog* m_picker;
     MovementOpener m_movementOpener;
-    GridExport::Opener m_exportOpener;
     QComboBox* m_unit;
     QComboBox* m_warehouse;
     QLineEdit* m_code;

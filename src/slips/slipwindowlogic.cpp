@@ -27,6 +27,18 @@ void SlipWindowLogic::recomputeVat(SlipLine& line)
         line.kdv = *vat;
 }
 
+Currency SlipWindowLogic::takenByOtherLines(int row) const
+{
+    const SlipLine& line = m_store.lines.at(row);
+    Currency taken;
+    for (int i = 0; i < m_store.lines.size(); ++i) {
+        const SlipLine& other = m_store.lines.at(i);
+        if (i != row && other.heskod == line.heskod && other.bfiyat == line.bfiyat)
+            taken += other.miktar;
+    }
+    return taken;
+}
+
 void SlipWindowLogic::leaveLine(int row)
 {
     if (DbError e = m_store.postLine(row)) {

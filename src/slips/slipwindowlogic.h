@@ -37,6 +37,8 @@ protected:
     void show(const DbError& e) const;
     bool showOutcome(const SlipStore::Outcome& o) const;
     static void recomputeVat(SlipLine& line);
+    // What the slip's other lines take from the lot (code and unit price) of this row.
+    Currency takenByOtherLines(int row) const;
 
     Session& m_session;
     SlipStore m_store;

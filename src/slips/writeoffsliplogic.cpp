@@ -223,13 +223,7 @@ Currency WriteOffSlipLogic::available(int row, DbError* error) const
             *error = q.error();
         return {};
     }
-    Currency free = Currency::fromVariant(q.value(0)) - Currency::fromVariant(q.value(1));
-    for (int i = 0; i < m_store.lines.size(); ++i) {
-        const SlipLine& other = m_store.lines.at(i);
-        if (i != row && other.heskod == line.heskod && other.bfiyat == line.bfiyat)
-            free -= other.miktar;
-    }
-    return free;
+    return Currency::fromVariant(q.value(0)) - Currency::fromVariant(q.value(1)) - takenByOtherLines(row);
 }
 
 bool WriteOffSlipLogic::typeQuantity(int row, Currency quantity)
