@@ -13,7 +13,7 @@ const char* const kCodeCount = R"(
     SELECT COUNT(HKOD) FROM HPLAN WHERE HKOD = ?)";
 
 const char* const kInsert = R"(
-    INSERT INTO HPLAN (HKOD, ACIK, KDV, TUR) VALUES (?, ?, ?, '')";
+    INSERT INTO HPLAN (HKOD, ACIK, KDV, TUR) VALUES (?, ?, ?, ''))";
 
 const char* const kUpdate = R"(
     UPDATE HPLAN SET HKOD = ?, ACIK = ?, KDV = ? WHERE HKOD = ?)";
