@@ -4,7 +4,9 @@
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,6 +30,7 @@ ItemCodeAddDialog::ItemCodeAddDialog(Session& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFRMKODEKLE"));
     setWindowTitle(QStringLiteral("HESAP KODU EKLEME"));
+    resize(620, 480);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_mainCode = shown(this);
@@ -53,7 +56,8 @@ ItemCodeAddDialog::ItemCodeAddDialog(Session& session, QWidget* parent)
     m_list = makeListGrid(m_model, this);
     m_list->verticalHeader()->hide();
     m_list->setFocusPolicy(Qt::NoFocus);
-    setColumnWidths(m_list, {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::chars(40)});
+    setColumnWidths(m_list,
+                    {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::fits("Kırtasiye Malzemeleri Grubu")});
     layout->addWidget(m_list, 1);
 
     auto* lower = new QFormLayout;
@@ -66,11 +70,27 @@ ItemCodeAddDialog::ItemCodeAddDialog(Session& session, QWidget* parent)
     addButton(buttons, QStringLiteral("F6-Vazgeç"), QKeySequence(Qt::Key_F6), [this] { cancel(); });
     layout->addLayout(buttons);
 
+    m_code->installEventFilter(this);
     connect(m_code, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (DbError e = m_logic.setCode(text))
             m_session.messages().show(e.text());
         showExisting();
     });
+}
+
+bool ItemCodeAddDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The code box keeps the main code for the user to go on typing after it: entering it does
+    // not select the text, as a line edit entered by Tab would.
+    if (watched == m_code && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason) {
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(m_code, &plain);
+        m_code->deselect();
+        m_code->end(false);
+        return true;
+    }
+    return ButtonCloseDialog::eventFilter(watched, event);
 }
 
 void ItemCodeAddDialog::showExisting()

@@ -35,6 +35,9 @@ public:
     QDoubleSpinBox* rateField() const { return m_rate; }
     QTableView* existingList() const { return m_list; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showExisting();
 

@@ -33,7 +33,7 @@ ItemCodeCardDialog::ItemCodeCardDialog(Session& session, QWidget* parent) : Butt
     layout->addLayout(buttons);
 }
 
-void ItemCodeCardDialog::show()
+void ItemCodeCardDialog::showCard()
 {
     setWindowTitle(m_logic.title());
     m_code->setText(m_logic.code);
@@ -46,13 +46,13 @@ void ItemCodeCardDialog::show()
 void ItemCodeCardDialog::prepareNew(const QString& code)
 {
     m_logic.openNew(code);
-    show();
+    showCard();
 }
 
 void ItemCodeCardDialog::prepareChange(const QString& code, const QString& name, double vatRate)
 {
     m_logic.openExisting(code, name, vatRate);
-    show();
+    showCard();
 }
 
 bool ItemCodeCardDialog::addCode(const QString& code)

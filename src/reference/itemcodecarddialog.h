@@ -34,7 +34,7 @@ public:
     QDoubleSpinBox* rateField() const { return m_rate; }
 
 private:
-    void show();
+    void showCard();
 
     ItemCodeCardLogic m_logic;
     QLineEdit* m_code;

@@ -1,6 +1,7 @@
 #include "reference/measurewindow.h"
 
 #include "data/session.h"
+#include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
@@ -24,7 +25,7 @@ MeasureWindow::MeasureWindow(Session& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_grid = new QTableWidget(0, 1, this);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Ölçü")});
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    setColumnWidths(m_grid, {ColumnWidth::fits("DÜZİNE")});
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
