@@ -8,6 +8,7 @@
 #include "reference/itemcodeadddialog.h"
 #include "reference/itemcodecarddialog.h"
 #include "reference/measurewindow.h"
+#include "reference/vatratedialog.h"
 #include "slips/itemcodepickerdialog.h"
 #include "support/testenvironment.h"
 
@@ -48,6 +49,7 @@ private slots:
     void cleanup() { m_ws.close(); }
     void codeCardFromF2AddsUnderTheCurrentCode();
     void codeCardEnterMovesOnAndF6LeavesThePlan();
+    void changedCodeAndVatRateFromTheList();
     void pickerF2AddsADetailCodeAndStandsOnIt();
     void measuresFollowRightsAndKeepUsedNames();
     void generalDefinitionsCloseOnlyByTheirButtons();
@@ -110,6 +112,42 @@ void TestReferenceWindows::codeCardEnterMovesOnAndF6LeavesThePlan()
     QVERIFY(!card.isVisible());
     QCOMPARE(m_ws.value(QStringLiteral("SELECT ACIK FROM HPLAN WHERE HKOD = ?"), {kMain}).toString(),
              QStringLiteral("İpek Halılar"));
+}
+
+void TestReferenceWindows::changedCodeAndVatRateFromTheList()
+{
+    const QString kOld = QStringLiteral("150.98.01");
+    const QString kChanged = QStringLiteral("150.98.02");
+    m_ws.code(kOld, QStringLiteral("Deneme"), 7);
+    m_ws.line(2, kOld);
+    CodePlanWindow window(*m_ws.session);
+    window.prepare();
+    QTest::keyClicks(window.codeField(), QStringLiteral("150.98"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ItemCodeCardDialog& card = window.card();
+    m_ws.messages.answers = {Messages::Answer::Yes};
+    whenShown(card, [&] {
+        QCOMPARE(card.codeField()->text(), kOld);
+        card.codeField()->setText(kChanged);
+        QTest::keyClick(&card, Qt::Key_F5);
+    });
+    QTest::keyClick(&window, Qt::Key_F4);
+    QCOMPARE(m_ws.count(QStringLiteral("SELECT COUNT(*) FROM TASHAR WHERE HESKOD = ?"), {kChanged}), 1);
+    QCOMPARE(window.logic().rows().value(window.grid()->currentIndex().row()).code, kChanged);
+    // "Kdv Oranı" comes preset with the current code's rate.
+    VatRateDialog& vat = window.vatRate();
+    m_ws.messages.answers = {Messages::Answer::Yes};
+    whenShown(vat, [&] {
+        QCOMPARE(vat.oldRateField()->value(), 7.0);
+        vat.newRateField()->setValue(9);
+        QTest::keyClick(&vat, Qt::Key_F5);
+    });
+    window.changeVatRate();
+    QCOMPARE(m_ws.value(QStringLiteral("SELECT KDV FROM HPLAN WHERE HKOD = ?"), {kChanged}).toDouble(), 9.0);
+    QCOMPARE(window.logic().rows().value(window.grid()->currentIndex().row()).vatRate, 9.0);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
 }
 
 void TestReferenceWindows::pickerF2AddsADetailCodeAndStandsOnIt()
