@@ -259,6 +259,13 @@ void MainWindow::openSystemSettings()
     }
 }
 
+void MainWindow::afterGeneralDefinitions(const QString& enteredYear)
+{
+    m_logic.afterGeneralDefinitions(enteredYear);
+    paintColour();
+    refreshLabels();
+}
+
 void MainWindow::openAuditViewer()
 {
     if (!session().tanim.auditOn())

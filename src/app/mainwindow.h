@@ -44,6 +44,9 @@ public:
     void openAuditViewer();
     void openUsers();
     void openPasswordChange();
+    // After the general definitions window: a changed working year reconnects, the settings row
+    // is read again and the window repainted.
+    void afterGeneralDefinitions(const QString& enteredYear);
     void endProgram();
 
     // Login name and password given on the command line.

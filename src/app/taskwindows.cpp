@@ -13,6 +13,9 @@
 #include "data/session.h"
 #include "platform/report/printerdialog.h"
 #include "platform/ui/windowmemory.h"
+#include "reference/codeplanwindow.h"
+#include "reference/generaldefinitionswindow.h"
+#include "reference/measurewindow.h"
 #include "reports/accountstatementwindow.h"
 #include "reports/consumablesledgerwindow.h"
 #include "reports/durablesledgerwindow.h"
@@ -71,6 +74,12 @@ void TaskWindows::open(Task task)
         return openAuditViewer();
     case Task::SystemSettings:
         return openSystemSettings();
+    case Task::GeneralDefinitions:
+        return openGeneralDefinitions();
+    case Task::CodePlan:
+        return openCodePlan();
+    case Task::Measures:
+        return openMeasures();
     }
 }
 
@@ -144,6 +153,43 @@ void TaskWindows::openAuditViewer()
 void TaskWindows::openSystemSettings()
 {
     m_main.openSystemSettings();
+}
+
+void TaskWindows::openGeneralDefinitions()
+{
+    generalDefinitions().run();
+    m_main.afterGeneralDefinitions(generalDefinitions().workingYear());
+}
+
+void TaskWindows::openCodePlan()
+{
+    codePlan().run();
+}
+
+void TaskWindows::openMeasures()
+{
+    measures().run();
+}
+
+GeneralDefinitionsWindow& TaskWindows::generalDefinitions()
+{
+    if (!m_generalDefinitions)
+        m_generalDefinitions = std::make_unique<GeneralDefinitionsWindow>(m_main.session(), &m_main);
+    return *m_generalDefinitions;
+}
+
+CodePlanWindow& TaskWindows::codePlan()
+{
+    if (!m_codePlan)
+        m_codePlan = std::make_unique<CodePlanWindow>(m_main.session(), &m_main);
+    return *m_codePlan;
+}
+
+MeasureWindow& TaskWindows::measures()
+{
+    if (!m_measures)
+        m_measures = std::make_unique<MeasureWindow>(m_main.session(), &m_main);
+    return *m_measures;
 }
 
 PrinterDialog& TaskWindows::printerDialog()

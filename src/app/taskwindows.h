@@ -8,15 +8,18 @@
 
 class AccountStatementWindow;
 class AuditLogWindow;
+class CodePlanWindow;
 class ConsumablesLedgerWindow;
 class DurablesLedgerWindow;
 class EntrySlipFinderDialog;
 class EntrySlipWindow;
 class FinalAccountSummaryWindow;
+class GeneralDefinitionsWindow;
 class ItemMovementsWindow;
 class ExitSlipWindow;
 class LoginDialog;
 class MainWindow;
+class MeasureWindow;
 class PasswordChangeDialog;
 class PrinterDialog;
 class RegistryControlWindow;
@@ -62,6 +65,10 @@ public:
     void openPasswordChange();
     void openAuditViewer();
     void openSystemSettings();
+    // The main window applies a changed working year after the window, however it was closed.
+    void openGeneralDefinitions();
+    void openCodePlan();
+    void openMeasures();
 
     SlipListWindow& slipList();
     EntrySlipWindow& entrySlip();
@@ -87,6 +94,9 @@ public:
     PasswordChangeDialog& passwordChange();
     LoginDialog& login();
     PrinterDialog& printerDialog();
+    GeneralDefinitionsWindow& generalDefinitions();
+    CodePlanWindow& codePlan();
+    MeasureWindow& measures();
 
 private:
     // The stock picker in mode 4 (durables) for the write-off and transfer windows.
@@ -116,4 +126,7 @@ private:
     std::unique_ptr<UserAdminWindow> m_users;
     std::unique_ptr<PasswordChangeDialog> m_passwordChange;
     std::unique_ptr<LoginDialog> m_login;
+    std::unique_ptr<GeneralDefinitionsWindow> m_generalDefinitions;
+    std::unique_ptr<CodePlanWindow> m_codePlan;
+    std::unique_ptr<MeasureWindow> m_measures;
 };

@@ -4,6 +4,7 @@
 #include "platform/db/datamodule.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "reference/itemcodeadddialog.h"
 #include "slips/itemcodemodel.h"
 
 #include <QEvent>
@@ -43,9 +44,7 @@ ItemCodePickerBase::ItemCodePickerBase(Session& session, ItemCodePickerLogic::Ki
     layout->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;
-    m_add = addButton(buttons, QStringLiteral("F2-Kod Ekle"), QKeySequence(Qt::Key_F2));
-    // Codes are added through the code maintenance window, which this picker does not reach yet.
-    m_add->setEnabled(false);
+    m_add = addButton(buttons, QStringLiteral("F2-Kod Ekle"), QKeySequence(Qt::Key_F2), [this] { addCode(); });
     addButton(buttons, QStringLiteral("ESC-Çıkış"), QKeySequence(Qt::Key_Escape), [this] {
         m_mode = 0;
         closeWith(0);
@@ -104,6 +103,51 @@ void ItemCodePickerBase::showRows()
     m_model->refresh();
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
+}
+
+ItemCodeAddDialog& ItemCodePickerBase::addDialog()
+{
+    if (!m_addDialog)
+        m_addDialog = std::make_unique<ItemCodeAddDialog>(m_session, this);
+    return *m_addDialog;
+}
+
+void ItemCodePickerBase::addCode()
+{
+    const int row = m_grid->currentIndex().row();
+    const bool onRow = row >= 0 && row < m_logic.rows().size();
+    const QString added = addDialog().ask(onRow ? m_logic.rows().at(row).code : QString(),
+                                          onRow ? m_logic.rows().at(row).name : QString());
+    showError(m_logic.reread());
+    m_model->refresh();
+    if (added.isEmpty()) {
+        if (m_model->rowCount() > 0)
+            m_grid->selectRow(qBound(0, row, m_model->rowCount() - 1));
+        return;
+    }
+    moveTo(added);
+}
+
+void ItemCodePickerBase::moveTo(const QString& code)
+{
+    int found = -1;
+    for (int i = 0; i < m_logic.rows().size() && found < 0; ++i)
+        if (m_logic.rows().at(i).code == code)
+            found = i;
+    if (found < 0) {
+        // The search hides the new code: search for the code itself.
+        m_filling = true;
+        m_nameField->clear();
+        m_codeField->setText(code);
+        m_filling = false;
+        showError(m_logic.type(ItemCodePickerLogic::Key::Code, code));
+        m_model->refresh();
+        found = m_model->rowCount() > 0 ? 0 : -1;
+    }
+    if (found >= 0) {
+        m_grid->selectRow(found);
+        m_grid->scrollTo(m_model->index(found, 0));
+    }
 }
 
 void ItemCodePickerBase::chooseCurrent()

@@ -3,6 +3,9 @@
 #include "platform/ui/buttonclosedialog.h"
 #include "slips/itemcodepickerlogic.h"
 
+#include <memory>
+
+class ItemCodeAddDialog;
 class ItemCodeModel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +38,11 @@ public:
 
     // Double-click, or Enter in the list or a search box.
     void chooseCurrent();
+    // "F2-Kod Ekle": a detail code under the current row's code; the list is read again and, when
+    // a code was added, stands on it.
+    void addCode();
+    void moveTo(const QString& code);
+    ItemCodeAddDialog& addDialog();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +58,7 @@ private:
     QLineEdit* m_nameField;
     QTableView* m_grid;
     QPushButton* m_add;
+    std::unique_ptr<ItemCodeAddDialog> m_addDialog;
     int m_mode = 0;
     QString m_code;
     QString m_name;

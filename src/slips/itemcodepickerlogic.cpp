@@ -63,7 +63,7 @@ ItemCodePickerLogic::Colour ItemCodePickerLogic::colourOf(Kind kind, const QStri
     return inLength && hasSubCodes ? Colour::Red : Colour::Normal;
 }
 
-DbError ItemCodePickerLogic::open(const QString& code)
+DbError ItemCodePickerLogic::readParents()
 {
     Query q(m_db);
     if (!q.exec(QString::fromUtf8(kAllCodes)))
@@ -72,6 +72,20 @@ DbError ItemCodePickerLogic::open(const QString& code)
     while (q.next())
         codes << q.text(0);
     m_parents = parentsOf(codes);
+    return {};
+}
+
+DbError ItemCodePickerLogic::reread()
+{
+    if (DbError e = readParents())
+        return e;
+    return search();
+}
+
+DbError ItemCodePickerLogic::open(const QString& code)
+{
+    if (DbError e = readParents())
+        return e;
     m_key = Key::Code;
     m_preset = m_kind == Kind::General ? code.trimmed() : QString();
     m_text = m_preset;

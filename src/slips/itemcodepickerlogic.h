@@ -48,6 +48,8 @@ public:
     // Opening: reads which codes have sub-codes, presets the code box (the general picker only)
     // and searches.
     DbError open(const QString& code = {});
+    // The plan changed (a code was added): parents and rows read again, the search kept.
+    DbError reread();
     // A search box was entered: it is cleared and its search becomes the active one.
     DbError enter(Key key);
     // A search box changed.
@@ -72,6 +74,8 @@ public:
     static QSet<QString> parentsOf(const QStringList& codes);
 
 private:
+    DbError readParents();
+
     QSqlDatabase m_db;
     Kind m_kind;
     Key m_key = Key::Code;

@@ -15,6 +15,12 @@
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
+#include "reference/codeplanwindow.h"
+#include "reference/generaldefinitionswindow.h"
+#include "reference/itemcodeadddialog.h"
+#include "reference/itemcodecarddialog.h"
+#include "reference/measurewindow.h"
+#include "reference/vatratedialog.h"
 #include "reports/accountstatementwindow.h"
 #include "reports/consumablesledgerwindow.h"
 #include "reports/durablesledgerwindow.h"
@@ -523,6 +529,25 @@ TaskWindow openTaskWindow(MainWindow& main, const QString& name)
         widget = &w.passwordChange();
     } else if (name == QLatin1String("login")) {
         widget = &w.login();
+    } else if (name == QLatin1String("general definitions")) {
+        w.generalDefinitions().prepare();
+        widget = &w.generalDefinitions();
+    } else if (name == QLatin1String("code plan")) {
+        w.codePlan().prepare();
+        widget = &w.codePlan();
+    } else if (name == QLatin1String("code card")) {
+        w.codePlan().card().prepareChange(QStringLiteral("255.01.01.01.01"), QStringLiteral("İpek Halılar"), 18);
+        widget = &w.codePlan().card();
+    } else if (name == QLatin1String("vat rate change")) {
+        w.codePlan().vatRate().prepare(18);
+        widget = &w.codePlan().vatRate();
+    } else if (name == QLatin1String("detail code")) {
+        auto* dialog = new ItemCodeAddDialog(s, &main);
+        dialog->prepare(QStringLiteral("150.01"), QStringLiteral("Kırtasiye Malzemeleri Grubu"));
+        widget = dialog;
+    } else if (name == QLatin1String("measures")) {
+        w.measures().prepare();
+        widget = &w.measures();
     }
     TaskWindow t{widget, {}};
     if (widget)
@@ -563,12 +588,14 @@ void TestMainWindow::taskWindowsFitALaptopScreen_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("rows"); // shown at least by its first grid when it opens
     const QList<std::pair<const char*, int>> windows{
-        {"slip list", 10},      {"entry slip", 10},        {"exit slip", 10},
-        {"write-off slip", 3},  {"transfer slip", 3},      {"entry slip finder", 10},
-        {"stock picker", 10},   {"stock list", 10},        {"consumables ledger", 5},
-        {"durables ledger", 5}, {"account statements", 8}, {"final account summary", 8},
-        {"item movements", 5},  {"audit viewer", 6},       {"users", 5},
-        {"system settings", 0}, {"password change", 0},    {"login", 0}};
+        {"slip list", 10},          {"entry slip", 10},        {"exit slip", 10},
+        {"write-off slip", 3},      {"transfer slip", 3},      {"entry slip finder", 10},
+        {"stock picker", 10},       {"stock list", 10},        {"consumables ledger", 5},
+        {"durables ledger", 5},     {"account statements", 8}, {"final account summary", 8},
+        {"item movements", 5},      {"audit viewer", 6},       {"users", 5},
+        {"system settings", 0},     {"password change", 0},    {"login", 0},
+        {"general definitions", 0}, {"code plan", 10},         {"code card", 0},
+        {"vat rate change", 0},     {"detail code", 3},        {"measures", 8}};
     for (const auto& [name, rows] : windows)
         QTest::newRow(name) << QString::fromUtf8(name) << rows;
 }
