@@ -56,6 +56,7 @@ CustodyDocumentWindow::~CustodyDocumentWindow() = default;
 
 void CustodyDocumentWindow::build()
 {
+    resize(1060, 700);
     const bool vehicle = m_logic.vehicle();
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(
@@ -124,7 +125,7 @@ void CustodyDocumentWindow::build()
         m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
         m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
         setColumnWidths(m_grid, {ColumnWidth::fits("255.01.01.01.01.01"), ColumnWidth::fits("0000000"),
-                                 ColumnWidth::chars(30), ColumnWidth::fits("0.000,00"), ColumnWidth::chars(30)});
+                                 ColumnWidth::chars(50), ColumnWidth::fits("0.000,00"), ColumnWidth::chars(40)});
         boxLayout->addWidget(m_grid, 1);
         connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
             if (!m_filling)

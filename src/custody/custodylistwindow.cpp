@@ -29,6 +29,7 @@ CustodyListWindow::CustodyListWindow(Session& session, QWidget* parent)
 
 void CustodyListWindow::build()
 {
+    resize(1180, 660);
     auto* layout = new QVBoxLayout(this);
     auto* filters = new QHBoxLayout;
     auto* left = new QFormLayout;

@@ -44,6 +44,7 @@ CustodyReleaseWindow::CustodyReleaseWindow(Session& session, bool vehicle, Print
 
 void CustodyReleaseWindow::build()
 {
+    resize(1060, 680);
     auto* layout = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
     layout->addLayout(columns);
@@ -107,7 +108,7 @@ void CustodyReleaseWindow::build()
         m_grid->setModel(m_model);
         m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
         setColumnWidths(m_grid, {ColumnWidth::fits("255.01.01.01.01.01"), ColumnWidth::fits("0000000"),
-                                 ColumnWidth::chars(30), ColumnWidth::fits("0.000,00"), ColumnWidth::chars(30)});
+                                 ColumnWidth::chars(50), ColumnWidth::fits("0.000,00"), ColumnWidth::chars(40)});
         m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
         auto* remove = new QAction(QStringLiteral("Kayıt Sil"), m_grid);
         connect(remove, &QAction::triggered, this, &CustodyReleaseWindow::removeCurrentRow);

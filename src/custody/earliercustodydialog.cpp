@@ -16,6 +16,7 @@ EarlierCustodyDialog::EarlierCustodyDialog(QWidget* parent) : ButtonCloseDialog(
 {
     setObjectName(QStringLiteral("TFRMZIMSEC"));
     setWindowTitle(QStringLiteral("ZİMMET LİSTESİ"));
+    resize(900, 420);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_code = new QLineEdit(this);
