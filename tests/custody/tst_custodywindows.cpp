@@ -5,6 +5,7 @@
 #include "custody/custodylistwindow.h"
 #include "custody/custodyrelease.h"
 #include "custody/custodyreleasewindow.h"
+#include "custody/earliercustodydialog.h"
 #include "custodyfixture.h"
 #include "platform/report/printerdialog.h"
 #include "support/testenvironment.h"
@@ -29,6 +30,7 @@ private slots:
     void vehicleDocumentOffersTheEarlierCustodiesAndNeedsACode();
     void listCommands();
     void releaseListRowsAreRemovedWithTheirPopup();
+    void earlierCustodyChooserReturnsTheDoubleClickedRelease();
 
 private:
     StockPick pick(const QString& code, int sicil, double qty) const
@@ -202,6 +204,24 @@ void TestCustodyWindows::releaseListRowsAreRemovedWithTheirPopup()
     QCOMPARE(f.available(kRug, 13), Currency());
     QCOMPARE(f.value(QStringLiteral("SELECT ZACIK FROM ZIMHAR WHERE ESICIL = 12")).toString(),
              QStringLiteral("Lekeli"));
+}
+
+void TestCustodyWindows::earlierCustodyChooserReturnsTheDoubleClickedRelease()
+{
+    EarlierCustodyDialog dialog;
+    QCOMPARE(dialog.objectName(), QStringLiteral("TFRMZIMSEC"));
+    CustodyDocumentLogic::Earlier a;
+    a.kayno = 41;
+    a.plaka = QStringLiteral("06 A 1");
+    CustodyDocumentLogic::Earlier b = a;
+    b.kayno = 42;
+    dialog.fill(kCar, QStringLiteral("Makam Araçları"), {a, b});
+    dialog.show();
+    QCOMPARE(dialog.grid()->model()->rowCount(), 2);
+    const QRect cell = dialog.grid()->visualRect(dialog.grid()->model()->index(1, 6));
+    QTest::mouseDClick(dialog.grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(dialog.chosen(), 42);
+    QVERIFY(!dialog.isVisible());
 }
 
 QTEST_MAIN(TestCustodyWindows)
