@@ -219,6 +219,7 @@ void TestCustodyWindows::earlierCustodyChooserReturnsTheDoubleClickedRelease()
     dialog.show();
     QCOMPARE(dialog.grid()->model()->rowCount(), 2);
     const QRect cell = dialog.grid()->visualRect(dialog.grid()->model()->index(1, 6));
+    QTest::mouseClick(dialog.grid()->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(dialog.grid()->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(dialog.chosen(), 42);
     QVERIFY(!dialog.isVisible());
