@@ -296,7 +296,7 @@ void CustodyDocumentWindow::fromLines()
         CustodyLine& l = m_logic.lines()[0];
         for (const auto& [caption, member, length] : kVehicle)
             l.*member = static_cast<QLineEdit*>(m_fields.value(QString::fromUtf8(caption)))->text();
-        l.acik = m_condition->toPlainText();
+        l.acik = m_condition->toPlainText().left(100);
     }
 }
 
