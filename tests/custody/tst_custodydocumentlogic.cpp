@@ -4,6 +4,7 @@
 #include "custody/custodyformprintout.h"
 #include "custody/custodyrelease.h"
 #include "custodyfixture.h"
+#include "platform/report/pagefit.h"
 #include "platform/report/reportoutput.h"
 
 class TestCustodyDocumentLogic : public QObject {
@@ -207,6 +208,8 @@ void TestCustodyDocumentLogic::threeLinesPrintThreeFilledAndNineteenEmptyRows()
     f.move(QStringLiteral("G"), kRug, 14, 1, QStringLiteral("01"), QDate(2025, 5, 1));
     CustodyDocument d = f.assign({f.line(kCarpet, 12, 1), f.line(kCarpet, 13, 1), f.line(kRug, 14, 1)});
     d.lines[2].acik = QStringLiteral("Yeni");
+    d.header.vadsoy = QStringLiteral("AYŞEGÜL KARADENİZLİOĞLU");
+    d.header.vgor = QStringLiteral("ŞUBE MÜDÜR YARDIMCISI");
     const MemoryRowSource rows = CustodyFormPrintout::rows(f.db(), d, false);
     QCOMPARE(rows.count(), 22);
     int filled = 0;
@@ -222,6 +225,7 @@ void TestCustodyDocumentLogic::threeLinesPrintThreeFilledAndNineteenEmptyRows()
     const PageModel page = CustodyFormPrintout::render(f.session(), d, false, &e);
     QVERIFY(!e);
     QCOMPARE(page.pageCount(), 1);
+    QVERIFY2(PageFit::faults(page).isEmpty(), qPrintable(PageFit::faults(page).join(u'\n')));
     const QStringList texts = page.texts(0);
     QVERIFY(texts.contains(QStringLiteral("Z İ M M E T   F İ Ş İ")));
     QVERIFY(texts.contains(QStringLiteral("Örnek No:6/A")));
@@ -240,8 +244,11 @@ void TestCustodyDocumentLogic::vehicleFormCarriesTheVehicle()
     car.acik = QStringLiteral("Hasarsız");
     CustodyDocument d = f.assign({car}, QStringLiteral("T"));
     DbError e;
-    QStringList texts = CustodyFormPrintout::render(f.session(), d, false, &e).texts(0);
+    const PageModel page = CustodyFormPrintout::render(f.session(), d, false, &e);
     QVERIFY(!e);
+    QCOMPARE(page.pageCount(), 1);
+    QVERIFY2(PageFit::faults(page).isEmpty(), qPrintable(PageFit::faults(page).join(u'\n')));
+    QStringList texts = page.texts(0);
     QVERIFY(texts.contains(QStringLiteral("Örnek No:6")));
     QVERIFY(texts.contains(QStringLiteral("254.01.01.01.01/24/31")));
     QVERIFY(texts.contains(QStringLiteral("06 ZZ 9")));

@@ -4,6 +4,7 @@
 #include "custody/custodylistprintout.h"
 #include "custody/custodyrelease.h"
 #include "custodyfixture.h"
+#include "platform/report/pagefit.h"
 #include "platform/report/reportrenderer.h"
 
 class TestCustodyListLogic : public QObject {
@@ -208,6 +209,7 @@ void TestCustodyListLogic::printRowsGroupByReceiverOrDocument()
     QCOMPARE(rows.value(0, QStringLiteral("VADSOY")).toString(), QStringLiteral("ALİ"));
     QCOMPARE(rows.value(0, QStringLiteral("SICIL")).toInt(), 1);
     const PageModel page = ReportRenderer(CustodyListPrintout::definition(true)).render(rows);
+    QVERIFY2(PageFit::faults(page).isEmpty(), qPrintable(PageFit::faults(page).join(u'\n')));
     const QStringList texts = page.texts(0);
     QVERIFY(texts.contains(QStringLiteral("Z İ M M E T   L İ S T E S İ")));
     QCOMPARE(texts.count(QStringLiteral("ADI SOYADI")), 3);
