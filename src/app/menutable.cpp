@@ -13,7 +13,7 @@ const QList<MenuRow>& rows()
         // "Taşınır Hareketleri"
         {QStringLiteral("Taşınır İstek İşlemleri"), {1}, KeepsReportShown, Task::None},
         {QStringLiteral("Taşınır Hareketleri"), {2}, KeepsReportShown, Task::SlipList},
-        {QStringLiteral("Zimmet İşlemleri"), {3, 4}, ClearsReportShown, Task::None},
+        {QStringLiteral("Zimmet İşlemleri"), {3, 4}, ClearsReportShown, Task::CustodyList},
         {QStringLiteral("Envanter/Devir Girişleri"), {}, KeepsReportShown, Task::None},
         // "Raporlar"
         {QStringLiteral("Tütetim Malzemeleri Çıkış Raporu"), {}, ClearsReportShown, Task::None},

@@ -14,6 +14,7 @@ enum class Task {
     DurablesLedger,
     RegistryList,
     RegistryControl,
+    CustodyList,
     AccountStatements,
     FinalAccountSummary,
     Users,

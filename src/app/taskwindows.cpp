@@ -7,6 +7,9 @@
 #include "app/passwordchangedialog.h"
 #include "app/systemsettingsdialog.h"
 #include "app/useradminwindow.h"
+#include "custody/custodydocumentwindow.h"
+#include "custody/custodylistwindow.h"
+#include "custody/custodyreleasewindow.h"
 #include "custody/registrycontrolwindow.h"
 #include "custody/registrylistwindow.h"
 #include "custody/unusedregistrynumbersdialog.h"
@@ -62,6 +65,8 @@ void TaskWindows::open(Task task)
         return openRegistryList();
     case Task::RegistryControl:
         return openRegistryControl();
+    case Task::CustodyList:
+        return openCustodyList();
     case Task::AccountStatements:
         return openAccountStatements();
     case Task::FinalAccountSummary:
@@ -123,6 +128,11 @@ void TaskWindows::openRegistryControl()
     if (!m_main.session().user.isServiceUser())
         return;
     registryControl().run();
+}
+
+void TaskWindows::openCustodyList()
+{
+    custodyList().run();
 }
 
 void TaskWindows::openAccountStatements()
@@ -326,6 +336,44 @@ UnusedRegistryNumbersDialog& TaskWindows::unusedRegistryNumbers()
     if (!m_unusedRegistryNumbers)
         m_unusedRegistryNumbers = std::make_unique<UnusedRegistryNumbersDialog>(m_main.session(), &m_main);
     return *m_unusedRegistryNumbers;
+}
+
+CustodyListWindow& TaskWindows::custodyList()
+{
+    if (!m_custodyList) {
+        m_custodyList = std::make_unique<CustodyListWindow>(m_main.session(), &m_main);
+        m_custodyList->setDocumentOpener(
+            [this](const QString& tur, int mode, int kayno) { return custodyDocument(tur).run(mode, kayno); });
+        m_custodyList->setReleaseOpener(
+            [this](const QString& tur, int kayno) { return custodyRelease(tur == QLatin1String("T")).run(kayno); });
+        m_custodyList->setRegistryListOpener([this] { registryList().run(); });
+    }
+    return *m_custodyList;
+}
+
+CustodyDocumentWindow& TaskWindows::custodyDocument(const QString& tur)
+{
+    const bool vehicle = tur == QLatin1String("T");
+    std::unique_ptr<CustodyDocumentWindow>& window = vehicle ? m_vehicleCustody : m_durableCustody;
+    if (!window) {
+        window = std::make_unique<CustodyDocumentWindow>(
+            m_main.session(), vehicle ? QStringLiteral("T") : QStringLiteral("D"), printerDialog(), &m_main);
+        // Durables: mode 2 of the stock picker; vehicles and work machines: mode 3.
+        window->setStockPicker([this, vehicle](const QString& bkod) -> std::optional<StockPick> {
+            if (!stockPicker().pick(vehicle ? 3 : 2, bkod))
+                return std::nullopt;
+            return stockPicker().result();
+        });
+    }
+    return *window;
+}
+
+CustodyReleaseWindow& TaskWindows::custodyRelease(bool vehicle)
+{
+    std::unique_ptr<CustodyReleaseWindow>& window = vehicle ? m_vehicleRelease : m_durableRelease;
+    if (!window)
+        window = std::make_unique<CustodyReleaseWindow>(m_main.session(), vehicle, printerDialog(), &m_main);
+    return *window;
 }
 
 AccountStatementWindow& TaskWindows::accountStatements()

@@ -10,6 +10,9 @@ class AccountStatementWindow;
 class AuditLogWindow;
 class CodePlanWindow;
 class ConsumablesLedgerWindow;
+class CustodyDocumentWindow;
+class CustodyListWindow;
+class CustodyReleaseWindow;
 class DurablesLedgerWindow;
 class EntrySlipFinderDialog;
 class EntrySlipWindow;
@@ -58,6 +61,7 @@ public:
     void openRegistryList();
     // For the service user only.
     void openRegistryControl();
+    void openCustodyList();
     void openAccountStatements();
     // The standard window; the previous-year variant is there for a deployment that wants it.
     void openFinalAccountSummary();
@@ -84,6 +88,11 @@ public:
     RegistryListWindow& registryList();
     RegistryControlWindow& registryControl();
     UnusedRegistryNumbersDialog& unusedRegistryNumbers();
+    CustodyListWindow& custodyList();
+    // The custody document windows of durables ("D") and vehicles ("T").
+    CustodyDocumentWindow& custodyDocument(const QString& tur);
+    // The release windows of durables and vehicles.
+    CustodyReleaseWindow& custodyRelease(bool vehicle);
     AccountStatementWindow& accountStatements();
     FinalAccountSummaryWindow& finalAccountSummary();
     FinalAccountSummaryWindow& previousYearSummary();
@@ -117,6 +126,11 @@ private:
     std::unique_ptr<RegistryListWindow> m_registryList;
     std::unique_ptr<RegistryControlWindow> m_registryControl;
     std::unique_ptr<UnusedRegistryNumbersDialog> m_unusedRegistryNumbers;
+    std::unique_ptr<CustodyListWindow> m_custodyList;
+    std::unique_ptr<CustodyDocumentWindow> m_durableCustody;
+    std::unique_ptr<CustodyDocumentWindow> m_vehicleCustody;
+    std::unique_ptr<CustodyReleaseWindow> m_durableRelease;
+    std::unique_ptr<CustodyReleaseWindow> m_vehicleRelease;
     std::unique_ptr<AccountStatementWindow> m_accountStatements;
     std::unique_ptr<FinalAccountSummaryWindow> m_finalAccountSummary;
     std::unique_ptr<FinalAccountSummaryWindow> m_previousYearSummary;

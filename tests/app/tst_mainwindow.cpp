@@ -10,6 +10,9 @@
 #include "app/systemsettingsdialog.h"
 #include "app/taskwindows.h"
 #include "app/useradminwindow.h"
+#include "custody/custodydocumentwindow.h"
+#include "custody/custodylistwindow.h"
+#include "custody/custodyreleasewindow.h"
 #include "data/datasetgenerator.h"
 #include "data/passwordhash.h"
 #include "data/tanimreader.h"
@@ -548,6 +551,27 @@ TaskWindow openTaskWindow(MainWindow& main, const QString& name)
     } else if (name == QLatin1String("measures")) {
         w.measures().prepare();
         widget = &w.measures();
+    } else if (name == QLatin1String("custody list")) {
+        w.custodyList().open();
+        widget = &w.custodyList();
+    } else if (name.endsWith(QLatin1String(" custody")) || name.endsWith(QLatin1String(" release"))) {
+        // The assignment of the kind with the most lines.
+        const bool vehicle = name.startsWith(QLatin1String("vehicle"));
+        const int kayno =
+            scalar(s.dm().mainConnection(),
+                   QStringLiteral("SELECT FIRST 1 Z.KAYNO FROM ZIMMET Z JOIN ZIMHAR H ON H.KAYNO = Z.KAYNO WHERE Z.TUR "
+                                  "= '%1' AND Z.DUR = 'Z' GROUP BY Z.KAYNO ORDER BY COUNT(*) DESC")
+                       .arg(vehicle ? QLatin1Char('T') : QLatin1Char('D')))
+                .toInt();
+        if (name.endsWith(QLatin1String(" custody"))) {
+            CustodyDocumentWindow& doc = w.custodyDocument(vehicle ? QStringLiteral("T") : QStringLiteral("D"));
+            doc.prepare(1, kayno);
+            widget = &doc;
+        } else {
+            CustodyReleaseWindow& release = w.custodyRelease(vehicle);
+            release.prepare(kayno);
+            widget = &release;
+        }
     }
     TaskWindow t{widget, {}};
     if (widget)
@@ -595,7 +619,9 @@ void TestMainWindow::taskWindowsFitALaptopScreen_data()
         {"item movements", 5},      {"audit viewer", 6},       {"users", 5},
         {"system settings", 0},     {"password change", 0},    {"login", 0},
         {"general definitions", 0}, {"code plan", 10},         {"code card", 0},
-        {"vat rate change", 0},     {"detail code", 3},        {"measures", 8}};
+        {"vat rate change", 0},     {"detail code", 3},        {"measures", 8},
+        {"custody list", 10},       {"durable custody", 3},    {"vehicle custody", 0},
+        {"durable release", 3},     {"vehicle release", 0}};
     for (const auto& [name, rows] : windows)
         QTest::newRow(name) << QString::fromUtf8(name) << rows;
 }
