@@ -20,6 +20,7 @@ enum class Task {
     PasswordChange,
     AuditViewer,
     SystemSettings,
+    CarryForward,
 };
 
 // The main menu's entries that open a task window: one row each.

@@ -27,6 +27,8 @@
 #include "slips/sliplistwindow.h"
 #include "slips/transferslipwindow.h"
 #include "slips/writeoffslipwindow.h"
+#include "yearend/carryforwardcontrolwindow.h"
+#include "yearend/carryforwardwindow.h"
 
 TaskWindows::TaskWindows(MainWindow& main) : m_main(main)
 {
@@ -71,6 +73,8 @@ void TaskWindows::open(Task task)
         return openAuditViewer();
     case Task::SystemSettings:
         return openSystemSettings();
+    case Task::CarryForward:
+        return openCarryForward();
     }
 }
 
@@ -144,6 +148,27 @@ void TaskWindows::openAuditViewer()
 void TaskWindows::openSystemSettings()
 {
     m_main.openSystemSettings();
+}
+
+void TaskWindows::openCarryForward()
+{
+    if (!m_main.session().user.isServiceUser())
+        return;
+    carryForward().run();
+}
+
+CarryForwardWindow& TaskWindows::carryForward()
+{
+    if (!m_carryForward)
+        m_carryForward = std::make_unique<CarryForwardWindow>(m_main.session(), &m_main);
+    return *m_carryForward;
+}
+
+CarryForwardControlWindow& TaskWindows::carryForwardControl()
+{
+    if (!m_carryForwardControl)
+        m_carryForwardControl = std::make_unique<CarryForwardControlWindow>(m_main.session(), &m_main);
+    return *m_carryForwardControl;
 }
 
 PrinterDialog& TaskWindows::printerDialog()
@@ -270,8 +295,10 @@ RegistryListWindow& TaskWindows::registryList()
 
 RegistryControlWindow& TaskWindows::registryControl()
 {
-    if (!m_registryControl)
+    if (!m_registryControl) {
         m_registryControl = std::make_unique<RegistryControlWindow>(m_main.session(), &m_main);
+        m_registryControl->setCarryForwardControl([this] { carryForwardControl().run(); });
+    }
     return *m_registryControl;
 }
 

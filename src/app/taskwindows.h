@@ -8,6 +8,8 @@
 
 class AccountStatementWindow;
 class AuditLogWindow;
+class CarryForwardControlWindow;
+class CarryForwardWindow;
 class ConsumablesLedgerWindow;
 class DurablesLedgerWindow;
 class EntrySlipFinderDialog;
@@ -62,6 +64,7 @@ public:
     void openPasswordChange();
     void openAuditViewer();
     void openSystemSettings();
+    void openCarryForward();
 
     SlipListWindow& slipList();
     EntrySlipWindow& entrySlip();
@@ -87,6 +90,8 @@ public:
     PasswordChangeDialog& passwordChange();
     LoginDialog& login();
     PrinterDialog& printerDialog();
+    CarryForwardWindow& carryForward();
+    CarryForwardControlWindow& carryForwardControl();
 
 private:
     // The stock picker in mode 4 (durables) for the write-off and transfer windows.
@@ -116,4 +121,6 @@ private:
     std::unique_ptr<UserAdminWindow> m_users;
     std::unique_ptr<PasswordChangeDialog> m_passwordChange;
     std::unique_ptr<LoginDialog> m_login;
+    std::unique_ptr<CarryForwardWindow> m_carryForward;
+    std::unique_ptr<CarryForwardControlWindow> m_carryForwardControl;
 };
