@@ -107,8 +107,11 @@ int yearEnd(const QHash<QString, QString>& options, const QString& year, QTextSt
     if (!carry.activate())
         return 1;
     out << "next year: " << carry.nextLocation().target() << " version " << carry.nextVersion() << "\n";
-    if (!carry.run())
+    if (!carry.run()) {
+        if (carry.lastError())
+            err << carry.lastError().text() << "\n";
         return 1;
+    }
     const CarryForwardLogic::Counts& c = carry.counts();
     out << "carried: " << c.durableSlips << " durable slips with " << c.durableLines << " lines, " << c.consumableSlips
         << " consumables opening slips with " << c.consumableLines << " lines, " << c.archiveRows

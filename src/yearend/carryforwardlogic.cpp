@@ -366,6 +366,7 @@ bool CarryForwardLogic::alreadyCarried(QSqlDatabase next, const QString& nextYea
 bool CarryForwardLogic::run()
 {
     Messages& messages = m_session.messages();
+    m_error = {};
     if (!m_open || m_done)
         return false;
     QSqlDatabase next = nextDb();
@@ -385,15 +386,17 @@ bool CarryForwardLogic::run()
     }
     QString failure;
     bool versionMismatch = false;
-    if (copyGeneral(&versionMismatch))
+    if ((m_error = copyGeneral(&versionMismatch)))
         failure = QStringLiteral("Genel Dosya Devir İşlemi Yapılamadı");
-    else if (copyDurables() || copyArchive() || copyCustody())
+    else if ((m_error = copyDurables()) || (m_error = copyArchive()) || (m_error = copyCustody()))
         failure = QStringLiteral("Dayanılı Taşınır Devir İşlemi Yapılamadı");
-    else if (copyConsumables())
+    else if ((m_error = copyConsumables()))
         failure = QStringLiteral("Tüketim Malzemeleri Devir İşlemi Yapılamadı");
 
-    if (failure.isEmpty() && !next.commit())
+    if (failure.isEmpty() && !next.commit()) {
+        m_error = DbError::fromSqlError(next.lastError(), QStringLiteral("COMMIT"));
         failure = QStringLiteral("BİR HATA OLUŞTU: ") + next.lastError().text();
+    }
     if (!failure.isEmpty()) {
         next.rollback();
         m_counts = {};
@@ -403,7 +406,7 @@ bool CarryForwardLogic::run()
         return false;
     }
     m_done = true;
-    if (setGenerators()) {
+    if ((m_error = setGenerators())) {
         messages.show(nextYear() + QStringLiteral(" Devir işlemleri Hata Oluştuğundan Yapılamadı.."));
         return false;
     }

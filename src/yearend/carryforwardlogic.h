@@ -59,6 +59,8 @@ public:
     // together, then the generators. Shows the outcome. True on success.
     bool run();
     const Counts& counts() const { return m_counts; }
+    // The database error behind the last failed run (for logs; the message names the step).
+    const DbError& lastError() const { return m_error; }
 
     // Closes the next year's connection.
     void close();
@@ -92,6 +94,7 @@ private:
     int m_slipCounter = 1;
     int m_lineCounter = 1;
     Counts m_counts;
+    DbError m_error;
     QList<ConsumablesStockRow> m_consumables;
     QList<DurableLineRow> m_durables;
 };
