@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -45,7 +44,8 @@ struct CarryBench {
     }
 };
 
-std::unique_ptr<CarryBench> g_carry;
+// Kept to the end of the process: its connection must not close after the application is gone.
+CarryBench* g_carry = nullptr;
 volatile long long g_sink = 0;
 
 [[maybe_unused]] const int carry = Bench::add({
@@ -53,7 +53,7 @@ volatile long long g_sink = 0;
     .run =
         [](Bench::Context& c) {
             if (!g_carry)
-                g_carry = std::make_unique<CarryBench>(c);
+                g_carry = new CarryBench(c);
             QFile::remove(g_carry->next.path);
             if (!QFile::copy(g_carry->emptyNext, g_carry->next.path))
                 throw std::runtime_error("no empty next-year database");
