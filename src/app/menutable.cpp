@@ -44,7 +44,7 @@ const QList<MenuRow>& rows()
         {QStringLiteral("Şifre Değiş"), {28}, KeepsReportShown, Task::PasswordChange},
         {QStringLiteral("Dosya Kontrol"), {}, KeepsReportShown, Task::None},
         {QStringLiteral("İşlem İzleme"), {29}, KeepsReportShown, Task::AuditViewer},
-        {QStringLiteral("Devir İşlemleri"), {}, KeepsReportShown, Task::None},
+        {QStringLiteral("Devir İşlemleri"), {}, KeepsReportShown, Task::CarryForward},
         {QStringLiteral("Enflasyon Düzeltme Fişi"), {}, KeepsReportShown, Task::None},
         // Reached by key only.
         {QStringLiteral("SYSTEM"), {}, KeepsReportShown, Task::SystemSettings},

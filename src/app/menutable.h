@@ -24,6 +24,7 @@ enum class Task {
     GeneralDefinitions,
     CodePlan,
     Measures,
+    CarryForward,
 };
 
 // The main menu's entries that open a task window: one row each.

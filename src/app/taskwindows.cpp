@@ -33,6 +33,8 @@
 #include "slips/sliplistwindow.h"
 #include "slips/transferslipwindow.h"
 #include "slips/writeoffslipwindow.h"
+#include "yearend/carryforwardcontrolwindow.h"
+#include "yearend/carryforwardwindow.h"
 
 TaskWindows::TaskWindows(MainWindow& main) : m_main(main)
 {
@@ -85,6 +87,8 @@ void TaskWindows::open(Task task)
         return openCodePlan();
     case Task::Measures:
         return openMeasures();
+    case Task::CarryForward:
+        return openCarryForward();
     }
 }
 
@@ -200,6 +204,27 @@ MeasureWindow& TaskWindows::measures()
     if (!m_measures)
         m_measures = std::make_unique<MeasureWindow>(m_main.session(), &m_main);
     return *m_measures;
+}
+
+void TaskWindows::openCarryForward()
+{
+    if (!m_main.session().user.isServiceUser())
+        return;
+    carryForward().run();
+}
+
+CarryForwardWindow& TaskWindows::carryForward()
+{
+    if (!m_carryForward)
+        m_carryForward = std::make_unique<CarryForwardWindow>(m_main.session(), &m_main);
+    return *m_carryForward;
+}
+
+CarryForwardControlWindow& TaskWindows::carryForwardControl()
+{
+    if (!m_carryForwardControl)
+        m_carryForwardControl = std::make_unique<CarryForwardControlWindow>(m_main.session(), &m_main);
+    return *m_carryForwardControl;
 }
 
 PrinterDialog& TaskWindows::printerDialog()
@@ -326,8 +351,10 @@ RegistryListWindow& TaskWindows::registryList()
 
 RegistryControlWindow& TaskWindows::registryControl()
 {
-    if (!m_registryControl)
+    if (!m_registryControl) {
         m_registryControl = std::make_unique<RegistryControlWindow>(m_main.session(), &m_main);
+        m_registryControl->setCarryForwardControl([this] { carryForwardControl().run(); });
+    }
     return *m_registryControl;
 }
 

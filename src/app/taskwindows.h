@@ -9,6 +9,8 @@
 class AccountStatementWindow;
 class AuditLogWindow;
 class CodePlanWindow;
+class CarryForwardControlWindow;
+class CarryForwardWindow;
 class ConsumablesLedgerWindow;
 class CustodyDocumentWindow;
 class CustodyListWindow;
@@ -73,6 +75,7 @@ public:
     void openGeneralDefinitions();
     void openCodePlan();
     void openMeasures();
+    void openCarryForward();
 
     SlipListWindow& slipList();
     EntrySlipWindow& entrySlip();
@@ -106,6 +109,8 @@ public:
     GeneralDefinitionsWindow& generalDefinitions();
     CodePlanWindow& codePlan();
     MeasureWindow& measures();
+    CarryForwardWindow& carryForward();
+    CarryForwardControlWindow& carryForwardControl();
 
 private:
     // The stock picker in mode 4 (durables) for the write-off and transfer windows.
@@ -143,4 +148,6 @@ private:
     std::unique_ptr<GeneralDefinitionsWindow> m_generalDefinitions;
     std::unique_ptr<CodePlanWindow> m_codePlan;
     std::unique_ptr<MeasureWindow> m_measures;
+    std::unique_ptr<CarryForwardWindow> m_carryForward;
+    std::unique_ptr<CarryForwardControlWindow> m_carryForwardControl;
 };

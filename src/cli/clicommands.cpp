@@ -3,7 +3,13 @@
 #include "data/databasecreator.h"
 #include "data/datasetgenerator.h"
 #include "data/passwordhash.h"
+#include "data/session.h"
+#include "platform/db/datamodule.h"
 #include "platform/db/query.h"
+#include "platform/ui/messages.h"
+#include "yearend/carryforwardcontrollogic.h"
+#include "yearend/carryforwardlogic.h"
+#include "yearend/openingbalancecheck.h"
 
 #include <QDate>
 #include <QDir>
@@ -19,6 +25,9 @@ const char* const kUsage =
     "  zentaro-cli set-password --year YYYY [--folder DIR] [--server HOST[:PORT]] [--user NAME]\n"
     "      reads the new password of the user (default the service user ZEMU) from the first line of\n"
     "      standard input\n"
+    "  zentaro-cli year-end --year YYYY [--folder DIR] [--server HOST[:PORT]]\n"
+    "      carries the year YYYY into YYYY+1 (making the database of YYYY+1 when it is missing), then\n"
+    "      checks that every stock group of YYYY opens YYYY+1 with the quantity it closed with\n"
     "  zentaro-cli --help\n"
     "The database password comes from ZENTARO_DB_PASSWORD (default masterkey).\n";
 
@@ -57,6 +66,81 @@ bool existingDatabase(const QHash<QString, QString>& options, const QString& yea
     const QString folder = options.value(QStringLiteral("folder"), QDir::current().filePath(QStringLiteral("DATA")));
     location->path = QDir(folder).filePath(DatabaseCreator::fileName(year));
     return true;
+}
+
+// The program's messages printed one per line; questions are answered Yes (the only one the
+// year-end asks is whether to make the next year's database).
+class PrintedMessages : public Messages {
+public:
+    explicit PrintedMessages(QTextStream& out) : m_out(out) {}
+    void show(const QString& text) override
+    {
+        m_out << QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')).trimmed() << "\n";
+    }
+    Answer ask(const QString& text) override
+    {
+        m_out << text << " Evet\n";
+        return Answer::Yes;
+    }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+
+private:
+    QTextStream& m_out;
+};
+
+int yearEnd(const QHash<QString, QString>& options, const QString& year, QTextStream& out, QTextStream& err)
+{
+    DbLocation location;
+    if (!existingDatabase(options, year, &location, err))
+        return 2;
+    DataModule dm;
+    if (DbError e = dm.connect(location)) {
+        err << e.text() << "\n";
+        return 1;
+    }
+    PrintedMessages messages(out);
+    Session session(dm, messages);
+    session.workingYear = year;
+    CarryForwardLogic carry(session);
+    if (!carry.activate())
+        return 1;
+    out << "next year: " << carry.nextLocation().target() << " version " << carry.nextVersion() << "\n";
+    if (!carry.run()) {
+        if (carry.lastError())
+            err << carry.lastError().text() << "\n";
+        return 1;
+    }
+    const CarryForwardLogic::Counts& c = carry.counts();
+    out << "carried: " << c.durableSlips << " durable slips with " << c.durableLines << " lines, " << c.consumableSlips
+        << " consumables opening slips with " << c.consumableLines << " lines, " << c.archiveRows
+        << " archived write-off lines, " << c.custodyDocuments << " custody documents with " << c.custodyLines
+        << " lines\n";
+
+    CarryForwardControlLogic control(session);
+    control.setNextLocation(carry.nextLocation());
+    if (!control.activate())
+        return 1;
+    for (auto kind : {CarryForwardControlLogic::Kind::Consumables, CarryForwardControlLogic::Kind::AllDurables}) {
+        control.kind = kind;
+        if (DbError e = control.query()) {
+            err << e.text() << "\n";
+            return 1;
+        }
+        out << CarryForwardControlLogic::kindNames().at(int(kind)) << ":\n";
+        control.checkQuantities();
+    }
+    OpeningBalanceCheck::Result proof;
+    if (DbError e = OpeningBalanceCheck::run(dm.mainConnection(), carry.nextDb(), carry.nextYear(), &proof)) {
+        err << e.text() << "\n";
+        return 1;
+    }
+    out << "closing = opening: " << proof.groups << " groups compared, " << proof.differences.size()
+        << " differences\n";
+    for (const OpeningBalanceCheck::Difference& d : std::as_const(proof.differences))
+        out << "  " << d.text() << "\n";
+    return proof.differences.isEmpty() ? 0 : 1;
 }
 
 } // namespace
@@ -178,6 +262,18 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         }
         out << "generated " << summary.text() << " into " << location.target() << "\n";
         return 0;
+    }
+
+    if (command == QLatin1String("year-end")) {
+        if (!options.contains(QStringLiteral("year"))) {
+            err << "year-end needs --year YYYY\n";
+            return 2;
+        }
+        if (year.size() != 4 || year.toInt() < 1000) {
+            err << "year must be four digits: " << year << "\n";
+            return 2;
+        }
+        return yearEnd(options, year, out, err);
     }
 
     err << "unknown command: " << command << "\n" << kUsage;

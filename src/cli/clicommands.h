@@ -7,6 +7,8 @@
 //   create-db --year YYYY [--folder DIR] [--server HOST[:PORT]] [--service-password PW]
 //   demo --size demo|large [--year YYYY] [--folder DIR] [--server HOST[:PORT]] [--seed N]
 //   set-password --year YYYY [--folder DIR] [--server HOST[:PORT]] [--user NAME]   (password on stdin)
+//   year-end --year YYYY [--folder DIR] [--server HOST[:PORT]]
+//       carries YYYY into YYYY+1 (making YYYY+1's database when missing) and proves the result
 //   --help
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream& in);
 // The same with nothing on standard input.

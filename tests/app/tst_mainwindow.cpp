@@ -13,6 +13,7 @@
 #include "custody/custodydocumentwindow.h"
 #include "custody/custodylistwindow.h"
 #include "custody/custodyreleasewindow.h"
+#include "data/databasecreator.h"
 #include "data/datasetgenerator.h"
 #include "data/passwordhash.h"
 #include "data/tanimreader.h"
@@ -39,11 +40,14 @@
 #include "slips/writeoffslipwindow.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
+#include "yearend/carryforwardcontrolwindow.h"
+#include "yearend/carryforwardwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -572,6 +576,20 @@ TaskWindow openTaskWindow(MainWindow& main, const QString& name)
             release.prepare(kayno);
             widget = &release;
         }
+    } else if (name == QLatin1String("carry-forward") || name == QLatin1String("carry-forward control")) {
+        // the next year's database beside the working year's one
+        DatabaseCreator::Options next;
+        next.year = QStringLiteral("2027");
+        next.folder = QFileInfo(s.dm().location().path).absolutePath();
+        if (DatabaseCreator::create(next))
+            return {};
+        if (name == QLatin1String("carry-forward")) {
+            w.carryForward().prepare();
+            widget = &w.carryForward();
+        } else {
+            w.carryForwardControl().prepare();
+            widget = &w.carryForwardControl();
+        }
     }
     TaskWindow t{widget, {}};
     if (widget)
@@ -611,17 +629,37 @@ void TestMainWindow::taskWindowsFitALaptopScreen_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("rows"); // shown at least by its first grid when it opens
-    const QList<std::pair<const char*, int>> windows{
-        {"slip list", 10},          {"entry slip", 10},        {"exit slip", 10},
-        {"write-off slip", 3},      {"transfer slip", 3},      {"entry slip finder", 10},
-        {"stock picker", 10},       {"stock list", 10},        {"consumables ledger", 5},
-        {"durables ledger", 5},     {"account statements", 8}, {"final account summary", 8},
-        {"item movements", 5},      {"audit viewer", 6},       {"users", 5},
-        {"system settings", 0},     {"password change", 0},    {"login", 0},
-        {"general definitions", 0}, {"code plan", 10},         {"code card", 0},
-        {"vat rate change", 0},     {"detail code", 3},        {"measures", 8},
-        {"custody list", 10},       {"durable custody", 3},    {"vehicle custody", 0},
-        {"durable release", 3},     {"vehicle release", 0}};
+    const QList<std::pair<const char*, int>> windows{{"slip list", 10},
+                                                     {"entry slip", 10},
+                                                     {"exit slip", 10},
+                                                     {"write-off slip", 3},
+                                                     {"transfer slip", 3},
+                                                     {"entry slip finder", 10},
+                                                     {"stock picker", 10},
+                                                     {"stock list", 10},
+                                                     {"consumables ledger", 5},
+                                                     {"durables ledger", 5},
+                                                     {"account statements", 8},
+                                                     {"final account summary", 8},
+                                                     {"item movements", 5},
+                                                     {"audit viewer", 6},
+                                                     {"users", 5},
+                                                     {"system settings", 0},
+                                                     {"password change", 0},
+                                                     {"login", 0},
+                                                     {"general definitions", 0},
+                                                     {"code plan", 10},
+                                                     {"code card", 0},
+                                                     {"vat rate change", 0},
+                                                     {"detail code", 3},
+                                                     {"measures", 8},
+                                                     {"custody list", 10},
+                                                     {"durable custody", 3},
+                                                     {"vehicle custody", 0},
+                                                     {"durable release", 3},
+                                                     {"vehicle release", 0},
+                                                     {"carry-forward", 5},
+                                                     {"carry-forward control", 10}};
     for (const auto& [name, rows] : windows)
         QTest::newRow(name) << QString::fromUtf8(name) << rows;
 }

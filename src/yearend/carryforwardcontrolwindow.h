@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/db/rowtablemodel.h"
+#include "platform/ui/buttonclosedialog.h"
+#include "yearend/carryforwardcontrollogic.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class Session;
+
+// "GELECEK YIL DEVİR KONTROLÜ": every stock group of the working year beside what the next
+// year's carried-over entries hold, and "Miktar Kontrol", which lists the groups whose quantities
+// differ and puts them on the clipboard. Reads only. Form TFRMDEVKONT.
+class CarryForwardControlWindow : public ButtonCloseDialog {
+    Q_OBJECT
+
+public:
+    explicit CarryForwardControlWindow(Session& session, QWidget* parent = nullptr);
+    ~CarryForwardControlWindow() override;
+
+    int run();
+    // The opening steps: the next year's connection, the consumables, the units, the list.
+    void prepare();
+    void checkQuantities();
+
+    CarryForwardControlLogic& logic() { return m_logic; }
+    QComboBox* kindBox() const { return m_kind; }
+    QComboBox* unitBox() const { return m_unit; }
+    QComboBox* orderBox() const { return m_order; }
+    QLineEdit* codeBox() const { return m_code; }
+    QLineEdit* nameBox() const { return m_name; }
+    QCheckBox* inStockBox() const { return m_inStock; }
+    QTableView* grid() const { return m_grid; }
+    RowTableModel<CarryForwardControlRow>* model() const { return m_model; }
+
+private:
+    void requery();
+    void showUnitName();
+
+    Session& m_session;
+    CarryForwardControlLogic m_logic;
+    RowTableModel<CarryForwardControlRow>* m_model = nullptr;
+    QTableView* m_grid = nullptr;
+    QComboBox* m_kind = nullptr;
+    QComboBox* m_unit = nullptr;
+    QComboBox* m_order = nullptr;
+    QLineEdit* m_code = nullptr;
+    QLineEdit* m_name = nullptr;
+    QCheckBox* m_inStock = nullptr;
+    QLabel* m_unitName = nullptr;
+    bool m_filling = false;
+};

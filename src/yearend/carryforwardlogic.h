@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+#include "platform/db/dblocation.h"
+#include "yearend/consumablesstock.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+class Session;
+
+// Year-end carry-forward (form TFRMDEVIR) without widgets: fills the next year's database from
+// the working year's one in one transaction of its own — the reference tables and the settings
+// row, the durables still held as carried-over slips (one per source slip), the year's
+// write-offs and transfers into the archive, the custody records, one opening slip per unit for
+// the consumables in stock — then sets the next year's generators. Reads go through the main
+// connection; writes through a second connection to the next year's database. Every message goes
+// through the session's Messages; the window and zentaro-cli both drive this class.
+class CarryForwardLogic {
+public:
+    struct Counts {
+        int durableSlips = 0;
+        int durableLines = 0;
+        int consumableSlips = 0;
+        int consumableLines = 0;
+        int archiveRows = 0;
+        int custodyDocuments = 0;
+        int custodyLines = 0;
+    };
+
+    explicit CarryForwardLogic(Session& session);
+    ~CarryForwardLogic();
+    CarryForwardLogic(const CarryForwardLogic&) = delete;
+    CarryForwardLogic& operator=(const CarryForwardLogic&) = delete;
+
+    // Working year + 1, four digits.
+    QString nextYear() const;
+    // "2027 Devir Yap"
+    QString buttonCaption() const;
+    // TSNR<next year>.GDB beside the working year's database, on the same server with the same
+    // password (the program's database password from the settings).
+    DbLocation nextLocation() const;
+    // Another place for the next year's database (tests, zentaro-cli).
+    void setNextLocation(const DbLocation& location);
+
+    // Opening the window: connects to the next year's database. When its file does not exist the
+    // user is asked whether an empty one of the current version should be made. On failure shows
+    // the message and leaves the run disabled. Then replaces nulls by zero in the working year's
+    // slip lines and commits the main transaction, and reads the two lists.
+    bool activate();
+    bool isOpen() const { return m_open; }
+    // TANIM.VER of the next year's database.
+    QString nextVersion() const { return m_nextVersion; }
+    // The run may be started: the next year's database is open and no run succeeded yet.
+    bool canRun() const { return m_open && !m_done; }
+
+    // The run: all three copying steps in one transaction, committed together or rolled back
+    // together, then the generators. Shows the outcome. True on success.
+    bool run();
+    const Counts& counts() const { return m_counts; }
+    // The database error behind the last failed run (for logs; the message names the step).
+    const DbError& lastError() const { return m_error; }
+
+    // Closes the next year's connection.
+    void close();
+    QSqlDatabase nextDb() const;
+
+    const QList<ConsumablesStockRow>& consumables() const { return m_consumables; }
+    const QList<DurableLineRow>& durables() const { return m_durables; }
+    DbError reloadLists();
+
+    // Whether the next year's database already holds the carried-over slips of a run.
+    static bool alreadyCarried(QSqlDatabase next, const QString& nextYear, DbError* error);
+
+private:
+    bool openNext(DbError* error);
+    bool nextMissing(const DbError& openError) const;
+    DbError cleanNulls();
+    DbError copyGeneral(bool* versionMismatch);
+    DbError copyDurables();
+    DbError copyArchive();
+    DbError copyCustody();
+    DbError copyConsumables();
+    DbError setGenerators();
+
+    Session& m_session;
+    QString m_connection;
+    DbLocation m_next;
+    bool m_nextSet = false;
+    bool m_open = false;
+    bool m_done = false;
+    QString m_nextVersion;
+    int m_slipCounter = 1;
+    int m_lineCounter = 1;
+    Counts m_counts;
+    DbError m_error;
+    QList<ConsumablesStockRow> m_consumables;
+    QList<DurableLineRow> m_durables;
+};

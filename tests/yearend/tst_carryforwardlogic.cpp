@@ -1,0 +1,362 @@
+// The year-end carry-forward over two real database files: what is carried, how it is numbered,
+// what is refused, and that a failed run leaves nothing in the next year.
+#include "data/databasecreator.h"
+#include "platform/db/generators.h"
+#include "yearendfixture.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+const QString kDesk = QStringLiteral("255.01.01.01.01");
+const QString kCar = QStringLiteral("254.01.01.01");
+const QString kPaper = QStringLiteral("150.01.01.01");
+const QString kToner = QStringLiteral("150.01.01.02");
+const QString kPen = QStringLiteral("150.01.01.08.01");
+} // namespace
+
+class TestCarryForwardLogic : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { f.open(); }
+    void cleanup() { f.close(); }
+
+    // One durable entry line of 2026 against one movement; what of it reaches 2027.
+    void durableRemaining_data()
+    {
+        QTest::addColumn<QString>("entryKind");
+        QTest::addColumn<double>("entryQty");
+        QTest::addColumn<int>("sicil");
+        QTest::addColumn<QString>("exitKind");
+        QTest::addColumn<QString>("exitUnit");
+        QTest::addColumn<double>("exitQty");
+        QTest::addColumn<double>("exitPrice");
+        QTest::addColumn<QString>("exitMeasure");
+        QTest::addColumn<double>("carried"); // 0: no line
+
+        const QString adet = QStringLiteral("ADET");
+        const QString g = QStringLiteral("G");
+        const QString b01 = QStringLiteral("B01");
+        QTest::newRow("written off in full") << g << 1.0 << 1001 << "K" << b01 << 1.0 << 100.0 << adet << 0.0;
+        QTest::newRow("transferred in full") << g << 1.0 << 1001 << "B" << b01 << 1.0 << 100.0 << adet << 0.0;
+        QTest::newRow("exited in its own unit") << g << 1.0 << 1001 << "Ç" << b01 << 1.0 << 100.0 << adet << 0.0;
+        QTest::newRow("exited in another unit: carried") << g << 1.0 << 1001 << "Ç"
+                                                         << "B02" << 1.0 << 100.0 << adet << 1.0;
+        QTest::newRow("written off at another price: carried")
+            << g << 1.0 << 1001 << "K" << b01 << 1.0 << 90.0 << adet << 1.0;
+        QTest::newRow("written off in another measure: carried")
+            << g << 1.0 << 1001 << "K" << b01 << 1.0 << 100.0 << "KG" << 1.0;
+        QTest::newRow("part written off") << g << 5.0 << 1001 << "K" << b01 << 2.0 << 100.0 << adet << 3.0;
+        QTest::newRow("more written off than entered") << g << 2.0 << 1001 << "K" << b01 << 3.0 << 100.0 << adet << 0.0;
+        QTest::newRow("opening inventory carried again")
+            << "D" << 4.0 << 1001 << "" << b01 << 0.0 << 0.0 << adet << 4.0;
+        QTest::newRow("no registry number: never carried") << g << 1.0 << 0 << "" << b01 << 0.0 << 0.0 << adet << 0.0;
+    }
+    void durableRemaining()
+    {
+        QFETCH(QString, entryKind);
+        QFETCH(double, entryQty);
+        QFETCH(int, sicil);
+        QFETCH(QString, exitKind);
+        QFETCH(QString, exitUnit);
+        QFETCH(double, exitQty);
+        QFETCH(double, exitPrice);
+        QFETCH(QString, exitMeasure);
+        QFETCH(double, carried);
+
+        f.fx->move(entryKind, QStringLiteral("B01"), f.durable(kDesk, sicil, entryQty, 100));
+        if (!exitKind.isEmpty())
+            f.fx->move(exitKind, exitUnit, f.leaving(kDesk, sicil, exitQty, exitPrice, exitMeasure));
+        QVERIFY2(f.carry(), qPrintable(f.ws->messages.shown.join(QLatin1Char('|'))));
+
+        QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM TASHAR WHERE SICIL <> 0")).toInt(), carried > 0 ? 1 : 0);
+        QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM TISLEM WHERE TUR = 'D'")).toInt(), carried > 0 ? 1 : 0);
+        if (carried > 0)
+            QCOMPARE(f.inNext(QStringLiteral("SELECT MIKTAR FROM TASHAR WHERE SICIL = ?"), {sicil}).toDouble(),
+                     carried);
+    }
+
+    // Three source slips, the middle one with nothing left: two carried slips numbered 1 and 2,
+    // lines numbered on without a gap, each keeping its source slip's number, date and year; the
+    // total counts the source quantities and their VAT.
+    void carriedSlips()
+    {
+        const int first = f.fx->slip(QStringLiteral("D"), QStringLiteral("B01"), QDate(2024, 5, 6));
+        QVERIFY(f.fx->exec(
+            QStringLiteral("UPDATE TISLEM SET FISNO = 17, BELSAY = 'A-1', ACIK = 'eski' WHERE KAYNO = ?"), {first}));
+        StockFixture::Line desks = f.durable(kDesk, 1001, 5, 100);
+        f.fx->line(first, desks);
+        f.fx->line(first, f.durable(kCar, 1002, 1, 50000));
+        QVERIFY(f.fx->exec(QStringLiteral("UPDATE TASHAR SET KDV = 90 WHERE SICIL = 1001")));
+        f.fx->move(QStringLiteral("K"), QStringLiteral("B01"), f.leaving(kDesk, 1001, 2, 100));
+        f.fx->move(QStringLiteral("B"), QStringLiteral("B01"), f.leaving(kCar, 1002, 1, 50000));
+
+        const int gone = f.fx->slip(QStringLiteral("G"), QStringLiteral("B01"));
+        f.fx->line(gone, f.durable(kDesk, 1003));
+        f.fx->move(QStringLiteral("K"), QStringLiteral("B01"), f.leaving(kDesk, 1003));
+
+        const int third = f.fx->slip(QStringLiteral("G"), QStringLiteral("B02"), QDate(2026, 8, 9));
+        f.fx->line(third, f.durable(kDesk, 1004, 1, 250));
+        f.fx->line(third, f.durable(kDesk, 1005, 1, 250));
+        QVERIFY(f.fx->error.isEmpty());
+        QVERIFY(f.carry());
+
+        QSqlQuery q(f.next->db());
+        QVERIFY_SQL(q, q.exec(QStringLiteral("SELECT KAYNO, FISNO, TUR, TARIH, TUTAR, BKOD, BELSAY, ACIK FROM TISLEM "
+                                             "ORDER BY KAYNO")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toInt(), 17);
+        QCOMPARE(q.value(2).toString(), QStringLiteral("D"));
+        QCOMPARE(q.value(3).toDate(), QDate(2024, 5, 6));
+        QCOMPARE(q.value(4).toDouble(), 5 * 100 + 90.0); // source quantity 5, not the 3 left
+        QCOMPARE(q.value(6).toString(), QStringLiteral("A-1"));
+        QCOMPARE(q.value(7).toString(), QStringLiteral("eski"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+        QCOMPARE(q.value(1).toInt(), third);
+        QCOMPARE(q.value(4).toDouble(), 500.0);
+        QCOMPARE(q.value(5).toString(), QStringLiteral("B02"));
+        QVERIFY(!q.next());
+
+        QVERIFY_SQL(q, q.exec(QStringLiteral("SELECT KAYNO, HARNO, SICIL, MIKTAR, ALTAR FROM TASHAR ORDER BY HARNO")));
+        const QList<QList<QVariant>> expected{{1, 1, 1001, 3.0, QStringLiteral("2024")},
+                                              {2, 2, 1004, 1.0, QStringLiteral("2026")},
+                                              {2, 3, 1005, 1.0, QStringLiteral("2026")}};
+        for (const auto& row : expected) {
+            QVERIFY(q.next());
+            for (int i = 0; i < row.size(); ++i)
+                QCOMPARE(q.value(i).toString(), row.at(i).toString());
+        }
+        QVERIFY(!q.next());
+    }
+
+    // Consumables: one opening slip per unit with stock, numbered after the durables, slip number 1,
+    // kind 2, 2 January; rows without stock skipped; an exit under another price is not subtracted;
+    // VAT rounded per line.
+    void consumablesOpeningSlips()
+    {
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 1001));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.consumable(kPaper, 10, 5));
+        f.fx->move(QStringLiteral("Ç"), QStringLiteral("B01"), f.consumable(kPaper, 4, 5));
+        f.fx->move(QStringLiteral("Ç"), QStringLiteral("B01"), f.consumable(kPaper, 3, 6)); // other price
+        // three lines whose VAT is 0,0054 each: 0,01 per line
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.consumable(kToner, 1, 0.03));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.consumable(kToner, 1, 0.03, 18, QStringLiteral("KG")));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.consumable(kPen, 1, 0.03));
+        // B02: its only row issued in full
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B02"), f.consumable(kPaper, 2, 5));
+        f.fx->move(QStringLiteral("Ç"), QStringLiteral("B02"), f.consumable(kPaper, 2, 5));
+        // B03: stock, written off and transferred lines not subtracted
+        QVERIFY(f.fx->unit(QStringLiteral("B03"), QStringLiteral("ÜÇÜNCÜ")));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B03"), f.consumable(kPen, 3, 2, 8));
+        f.fx->move(QStringLiteral("K"), QStringLiteral("B03"), f.consumable(kPen, 3, 2, 8));
+        QVERIFY(f.fx->error.isEmpty());
+        QVERIFY(f.carry());
+
+        QSqlQuery q(f.next->db());
+        QVERIFY_SQL(q, q.exec(QStringLiteral("SELECT KAYNO, FISNO, TUR, TARIH, CESKOD, KURKOD, BKOD, TUTAR FROM TISLEM "
+                                             "WHERE TUR = 'G' ORDER BY KAYNO")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+        QCOMPARE(q.value(1).toInt(), 1);
+        QCOMPARE(q.value(3).toDate(), QDate(2027, 1, 2));
+        QCOMPARE(q.value(4).toInt(), 2);
+        QCOMPARE(q.value(5).toInt(), 0);
+        QCOMPARE(q.value(6).toString(), QStringLiteral("B01"));
+        // paper 6 × 5 + 5,40 VAT; three lines of 0,03 + 0,01 VAT each
+        QCOMPARE(q.value(7).toDouble(), 35.40 + 3 * 0.04);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 3);
+        QCOMPARE(q.value(1).toInt(), 1);
+        QCOMPARE(q.value(6).toString(), QStringLiteral("B03"));
+        QCOMPARE(q.value(7).toDouble(), 6.48);
+        QVERIFY(!q.next());
+
+        QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM TASHAR WHERE KAYNO = 2")).toInt(), 4);
+        QCOMPARE(
+            f.inNext(QStringLiteral("SELECT MIKTAR FROM TASHAR WHERE KAYNO = 2 AND HESKOD = ?"), {kPaper}).toDouble(),
+            6.0);
+        QCOMPARE(f.inNext(QStringLiteral("SELECT SUM(KDV) FROM TASHAR WHERE KAYNO = 2")).toDouble(), 5.43);
+        QCOMPARE(f.inNext(QStringLiteral("SELECT MAX(HARNO) FROM TASHAR")).toInt(), 6);
+        QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM TASHAR WHERE SICIL <> 0 AND HESKOD STARTING WITH '150'"))
+                     .toInt(),
+                 0);
+    }
+
+    // Write-off and transfer lines of three source slips: three archive numbers after the highest
+    // already in the next year; the number that left in SICIL.
+    void writeOffArchive()
+    {
+        QVERIFY(f.next->db().isOpen());
+        QVERIFY(Query::run(f.next->db(), QStringLiteral("INSERT INTO EKAYDUS (KAYNO, HARNO) VALUES (7, 1)"))
+                    .message.isEmpty());
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 1001, 3));
+        const int two = f.fx->slip(QStringLiteral("K"), QStringLiteral("B01"));
+        f.fx->line(two, f.leaving(kDesk, 1001));
+        f.fx->line(two, f.leaving(kDesk, 1001));
+        f.fx->move(QStringLiteral("B"), QStringLiteral("B01"), f.leaving(kDesk, 1001));
+        f.fx->move(QStringLiteral("Ç"), QStringLiteral("B01"), f.consumable(kPaper, 1, 1)); // not archived
+        f.fx->move(QStringLiteral("K"), QStringLiteral("B02"), f.leaving(kCar, 1009));
+        QVERIFY(f.fx->error.isEmpty());
+        QVERIFY(f.carry());
+
+        QSqlQuery q(f.next->db());
+        QVERIFY_SQL(q, q.exec(QStringLiteral("SELECT KAYNO, TUR, SICIL, BKOD FROM EKAYDUS WHERE KAYNO > 7 "
+                                             "ORDER BY KAYNO, HARNO")));
+        const QStringList expected{QStringLiteral("8 K 1001 B01"), QStringLiteral("8 K 1001 B01"),
+                                   QStringLiteral("9 B 1001 B01"), QStringLiteral("10 K 1009 B02")};
+        QStringList got;
+        while (q.next())
+            got << QStringLiteral("%1 %2 %3 %4")
+                       .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+        QCOMPARE(got, expected);
+    }
+
+    // Reference tables replaced, the settings row updated, custody copied with its keys, nulls of
+    // the working year's lines made zero, generators set.
+    void referenceCustodyAndGenerators()
+    {
+        QVERIFY(Query::run(f.next->db(), QStringLiteral("INSERT INTO AMBAR (AKOD, AMBAR) VALUES ('99', 'ESKİ')"))
+                    .message.isEmpty());
+        QVERIFY(Generators::set(f.next->db(), QStringLiteral("GEN_SKOD"), 55));
+        QVERIFY(f.fx->exec(QStringLiteral("UPDATE TANIM SET KURUM = 'ÖRNEK KURUM', AKAKOD = '01'")));
+        QVERIFY(f.fx->exec(QStringLiteral("INSERT INTO BIRDET (BDKOD, BIRDET, BKOD) VALUES (12, 'ŞUBE', 'B01')")));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 1201));
+        const int doc = f.fx->custody(QStringLiteral("B01"));
+        f.fx->custodyLine(doc, kDesk, 1201);
+        const int released = f.fx->custody(QStringLiteral("B01"), QStringLiteral("A"));
+        f.fx->custodyLine(released, kDesk, 0, 1, 1201);
+        const int nulls = f.fx->slip(QStringLiteral("G"), QStringLiteral("B01"));
+        QVERIFY(f.fx->exec(QStringLiteral("INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, SICIL, OLCU, MIKTAR) "
+                                          "VALUES (?, 900, ?, 0, 'ADET', 1)"),
+                           {nulls, kPaper}));
+        QVERIFY(f.fx->error.isEmpty());
+        QVERIFY(f.carry());
+
+        QCOMPARE(f.inCurrent(QStringLiteral("SELECT COUNT(*) FROM TASHAR WHERE BFIYAT IS NULL OR KDV IS NULL OR "
+                                            "KDVOR IS NULL OR MIKTAR IS NULL"))
+                     .toInt(),
+                 0);
+        QCOMPARE(f.inNext(QStringLiteral("SELECT LIST(AKOD) FROM AMBAR")).toString(), QStringLiteral("01"));
+        QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM BIRIM")).toInt(), 2);
+        QCOMPARE(f.inNext(QStringLiteral("SELECT KURUM FROM TANIM")).toString(), QStringLiteral("ÖRNEK KURUM"));
+        QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM TANIM")).toInt(), 1);
+        QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM USERS")).toInt(),
+                 f.inCurrent(QStringLiteral("SELECT COUNT(*) FROM USERS")).toInt());
+        QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM CESIT")).toInt(),
+                 f.inCurrent(QStringLiteral("SELECT COUNT(*) FROM CESIT")).toInt());
+        QCOMPARE(f.inNext(QStringLiteral("SELECT LIST(KAYNO || ':' || DUR) FROM (SELECT KAYNO, DUR FROM ZIMMET "
+                                         "ORDER BY KAYNO)"))
+                     .toString(),
+                 QStringLiteral("%1:Z,%2:A").arg(doc).arg(released));
+        QCOMPARE(f.inNext(QStringLiteral("SELECT ESICIL FROM ZIMHAR WHERE KAYNO = ?"), {released}).toInt(), 1201);
+
+        const QList<std::pair<QString, qint64>> generators{
+            {QStringLiteral("GEN_BDKOD"), 12},        {QStringLiteral("GEN_SICIL"), 1201},
+            {QStringLiteral("GEN_TKAYNO"), 3},        {QStringLiteral("GEN_THARNO"), 3},
+            {QStringLiteral("GEN_ZKAYNO"), released}, {QStringLiteral("GEN_ZHARNO"), 2},
+            {QStringLiteral("GEN_SKOD"), 55},         {QStringLiteral("GEN_TFISNO"), 1}};
+        for (const auto& [name, value] : generators)
+            QCOMPARE(Generators::current(f.next->db(), name).value_or(-1), value);
+        QCOMPARE(f.ws->messages.shown, QStringList{QStringLiteral("2027 Devir işlemleri Yapıldı..")});
+    }
+
+    void stockCardsSetTheirGenerator()
+    {
+        QVERIFY(f.fx->exec(QStringLiteral("INSERT INTO STOK (SKOD, STOKADI) VALUES (41, 'KAĞIT')")));
+        QVERIFY(f.carry());
+        QCOMPARE(Generators::current(f.next->db(), QStringLiteral("GEN_SKOD")).value_or(-1), 41);
+        QCOMPARE(f.inNext(QStringLiteral("SELECT STOKADI FROM STOK")).toString(), QStringLiteral("KAĞIT"));
+    }
+
+    // Refusals and failures leave the next year as it was: a version that differs, a second run,
+    // a custody key already taken in the next year (the whole run rolled back).
+    void refusedOrFailedRunWritesNothing_data()
+    {
+        QTest::addColumn<QString>("prepareNext");
+        QTest::addColumn<bool>("runFirst");
+        QTest::addColumn<QStringList>("messages");
+
+        QTest::newRow("version differs") << "UPDATE TANIM SET VER = '19.002'" << false
+                                         << QStringList{QStringLiteral("Devir Yapılacak Yıl Versiyonu Hatalı."),
+                                                        QStringLiteral("Genel Dosya Devir İşlemi Yapılamadı")};
+        QTest::newRow("custody key taken") << "INSERT INTO ZIMMET (KAYNO, FISNO) VALUES (1, 1)" << false
+                                           << QStringList{QStringLiteral("Dayanılı Taşınır Devir İşlemi Yapılamadı")};
+        QTest::newRow("second run") << "" << true
+                                    << QStringList{QStringLiteral("DİKKAT! 2027 Veritabanına Devir İşlemi Daha Önce "
+                                                                  "Yapılmış. Devir İşlemi Tekrarlanamaz..")};
+    }
+    void refusedOrFailedRunWritesNothing()
+    {
+        QFETCH(QString, prepareNext);
+        QFETCH(bool, runFirst);
+        QFETCH(QStringList, messages);
+
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 1001));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.consumable(kPaper, 3, 1));
+        f.fx->move(QStringLiteral("K"), QStringLiteral("B01"), f.leaving(kCar, 1002));
+        const int doc = f.fx->custody(QStringLiteral("B01"));
+        f.fx->custodyLine(doc, kDesk, 1001);
+        QVERIFY(f.fx->error.isEmpty());
+        if (!prepareNext.isEmpty())
+            QVERIFY(Query::run(f.next->db(), prepareNext).message.isEmpty());
+        if (runFirst)
+            QVERIFY(f.carry());
+        const QString snapshot =
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM TISLEM) || '/' || (SELECT COUNT(*) FROM TASHAR) || '/' || "
+                           "(SELECT COUNT(*) FROM EKAYDUS) || '/' || (SELECT COUNT(*) FROM ZIMHAR) || '/' || "
+                           "(SELECT COUNT(*) FROM BIRIM) FROM RDB$DATABASE");
+        const QString before = f.inNext(snapshot).toString();
+        f.ws->messages.clear();
+
+        auto logic = f.logic();
+        QVERIFY(logic->activate());
+        QVERIFY(!logic->run());
+        QCOMPARE(f.ws->messages.shown, messages);
+        QCOMPARE(f.inNext(snapshot).toString(), before);
+        QVERIFY(logic->canRun()); // a failed run may be tried again
+    }
+
+    // The next year's database missing: offered; made on Yes (then carried into), refused on No.
+    void missingNextDatabase_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::newRow("created") << true;
+        QTest::newRow("declined") << false;
+    }
+    void missingNextDatabase()
+    {
+        QFETCH(bool, create);
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 1001));
+        QTemporaryDir folder;
+        DbLocation location = f.next->location();
+        location.path = QDir(folder.path()).filePath(QStringLiteral("TSNR2027.GDB"));
+        auto logic = f.logic();
+        logic->setNextLocation(location);
+        f.ws->messages.answers = {create ? Messages::Answer::Yes : Messages::Answer::No};
+
+        QVERIFY2(logic->activate() == create, qPrintable(f.ws->messages.shown.join(QLatin1Char('|'))));
+        QCOMPARE(f.ws->messages.asked,
+                 QStringList{QStringLiteral("DİKKAT! 2027 Taşınır Veritabanı Bulunamadı. Boş Bir Veritabanı "
+                                            "Oluşturulsun mu?")});
+        QCOMPARE(QFile::exists(location.path), create);
+        if (!create) {
+            QCOMPARE(f.ws->messages.shown,
+                     QStringList{QStringLiteral("DİKKAT! 2027 Taşınır Veritabanı Açılırken Bir Hata Oluştu...")});
+            QVERIFY(!logic->canRun());
+            return;
+        }
+        QCOMPARE(logic->nextVersion(), QStringLiteral("25.001"));
+        QVERIFY(logic->run());
+        QCOMPARE(scalar(logic->nextDb(), QStringLiteral("SELECT SICIL FROM TASHAR")).toInt(), 1001);
+        logic->close();
+    }
+
+private:
+    YearEndFixture f;
+};
+
+QTEST_GUILESS_MAIN(TestCarryForwardLogic)
+#include "tst_carryforwardlogic.moc"

@@ -1,0 +1,103 @@
+// The carry-forward and control windows over the logic: the button's caption and state, keys,
+// the clipboard.
+#include "yearend/carryforwardcontrolwindow.h"
+#include "yearend/carryforwardwindow.h"
+#include "yearendfixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+class TestYearEndWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        f.open();
+        if (QTest::currentTestFailed())
+            return;
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.consumable(QStringLiteral("150.01.01.01"), 10, 5));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B02"), f.durable(QStringLiteral("255.01.01.01.01"), 1001, 2));
+        QVERIFY(f.fx->error.isEmpty());
+    }
+    void cleanup() { f.close(); }
+
+    // One opening allows one successful run; Esc closes.
+    void carryForwardButton()
+    {
+        CarryForwardWindow window(f.ws->session);
+        window.logic().setNextLocation(f.next->location());
+        window.prepare();
+        window.show();
+        QCOMPARE(window.runButton()->text(), QStringLiteral("2027 Devir Yap"));
+        QCOMPARE(window.versionLabel()->text(), QStringLiteral("25.001"));
+        QCOMPARE(window.consumablesGrid()->model()->rowCount(), 1);
+        QCOMPARE(window.durablesGrid()->model()->rowCount(), 1);
+        QVERIFY(window.runButton()->isEnabled());
+        window.runButton()->click();
+        QCOMPARE(f.ws->messages.shown, QStringList{QStringLiteral("2027 Devir işlemleri Yapıldı..")});
+        QVERIFY(!window.runButton()->isEnabled());
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+    }
+
+    void carryForwardButtonStaysOffWithoutTheNextYear()
+    {
+        CarryForwardWindow window(f.ws->session);
+        DbLocation missing = f.next->location();
+        missing.path += QStringLiteral(".yok");
+        window.logic().setNextLocation(missing);
+        window.prepare();
+        QVERIFY(!window.runButton()->isEnabled());
+        QCOMPARE(f.ws->messages.last(), QStringLiteral("DİKKAT! 2027 Taşınır Veritabanı Açılırken Bir Hata Oluştu..."));
+    }
+
+    // After a run with a doctored next year: the check's lines go to the clipboard; Enter in the
+    // code box narrows the list and moves to it.
+    void controlWindow()
+    {
+        QVERIFY(f.carry());
+        QVERIFY(
+            Query::run(f.next->db(), QStringLiteral("UPDATE TASHAR SET MIKTAR = 9 WHERE SICIL = 0")).message.isEmpty());
+        f.ws->messages.clear();
+        CarryForwardControlWindow window(f.ws->session);
+        window.logic().setNextLocation(f.next->location());
+        window.prepare();
+        window.show();
+        const QStringList captions{window.model()->captions().mid(10)};
+        QCOMPARE(captions, (QStringList{QStringLiteral("2027 Mikt."), QStringLiteral("2027 Fiyatı"),
+                                        QStringLiteral("2027 K.Or.")}));
+        QCOMPARE(window.grid()->model()->rowCount(), 1);
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("unitName"))->text(), QStringLiteral("MALİ HİZMETLER"));
+
+        for (QPushButton* b : window.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Miktar Kontrol"))
+                b->click();
+        QVERIFY(f.ws->messages.last().startsWith(QStringLiteral(" Hesap Miktarı Hatalıdır\r150.01.01.01 ")));
+        QVERIFY(QApplication::clipboard()->text().endsWith(QStringLiteral(" 10 9\r")));
+
+        window.kindBox()->setCurrentIndex(int(CarryForwardControlLogic::Kind::AllDurables));
+        QCOMPARE(window.grid()->model()->rowCount(), 1);
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.codeBox()->setFocus();
+        QTest::keyClicks(window.codeBox(), QStringLiteral("254"));
+        QTest::keyClick(window.codeBox(), Qt::Key_Return);
+        QCOMPARE(window.grid()->model()->rowCount(), 0);
+        QVERIFY(window.grid()->hasFocus() || QApplication::focusWidget() == window.grid());
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.codeBox()->text().isEmpty());
+    }
+
+private:
+    YearEndFixture f;
+};
+
+QTEST_MAIN(TestYearEndWindows)
+#include "tst_yearendwindows.moc"
