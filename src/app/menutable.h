@@ -20,6 +20,9 @@ enum class Task {
     PasswordChange,
     AuditViewer,
     SystemSettings,
+    Units,
+    Warehouses,
+    Firms,
 };
 
 // The main menu's entries that open a task window: one row each.

@@ -13,6 +13,9 @@
 #include "data/session.h"
 #include "platform/report/printerdialog.h"
 #include "platform/ui/windowmemory.h"
+#include "reference/firmlistwindow.h"
+#include "reference/unitlistwindow.h"
+#include "reference/warehouselistwindow.h"
 #include "reports/accountstatementwindow.h"
 #include "reports/consumablesledgerwindow.h"
 #include "reports/durablesledgerwindow.h"
@@ -71,6 +74,12 @@ void TaskWindows::open(Task task)
         return openAuditViewer();
     case Task::SystemSettings:
         return openSystemSettings();
+    case Task::Units:
+        return openUnits();
+    case Task::Warehouses:
+        return openWarehouses();
+    case Task::Firms:
+        return openFirms();
     }
 }
 
@@ -362,4 +371,40 @@ LoginDialog& TaskWindows::login()
     if (!m_login)
         m_login = std::make_unique<LoginDialog>(m_main.session(), &m_main);
     return *m_login;
+}
+
+void TaskWindows::openUnits()
+{
+    units().run();
+}
+
+void TaskWindows::openWarehouses()
+{
+    warehouses().run();
+}
+
+void TaskWindows::openFirms()
+{
+    firms().run();
+}
+
+UnitListWindow& TaskWindows::units()
+{
+    if (!m_units)
+        m_units = std::make_unique<UnitListWindow>(m_main.session(), &m_main);
+    return *m_units;
+}
+
+WarehouseListWindow& TaskWindows::warehouses()
+{
+    if (!m_warehouses)
+        m_warehouses = std::make_unique<WarehouseListWindow>(m_main.session(), &m_main);
+    return *m_warehouses;
+}
+
+FirmListWindow& TaskWindows::firms()
+{
+    if (!m_firms)
+        m_firms = std::make_unique<FirmListWindow>(m_main.session(), &m_main);
+    return *m_firms;
 }

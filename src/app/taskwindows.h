@@ -11,6 +11,7 @@ class AuditLogWindow;
 class ConsumablesLedgerWindow;
 class DurablesLedgerWindow;
 class EntrySlipFinderDialog;
+class FirmListWindow;
 class EntrySlipWindow;
 class FinalAccountSummaryWindow;
 class ItemMovementsWindow;
@@ -29,7 +30,9 @@ class StockPickerDialog;
 class SystemSettingsDialog;
 class UsedItemPickerDialog;
 class UnusedRegistryNumbersDialog;
+class UnitListWindow;
 class UserAdminWindow;
+class WarehouseListWindow;
 
 // The task windows of the run. Each is created on first use and kept until the main window goes,
 // so what a window remembers between openings does not depend on which door opened it: the exit
@@ -62,6 +65,9 @@ public:
     void openPasswordChange();
     void openAuditViewer();
     void openSystemSettings();
+    void openUnits();
+    void openWarehouses();
+    void openFirms();
 
     SlipListWindow& slipList();
     EntrySlipWindow& entrySlip();
@@ -87,6 +93,9 @@ public:
     PasswordChangeDialog& passwordChange();
     LoginDialog& login();
     PrinterDialog& printerDialog();
+    UnitListWindow& units();
+    WarehouseListWindow& warehouses();
+    FirmListWindow& firms();
 
 private:
     // The stock picker in mode 4 (durables) for the write-off and transfer windows.
@@ -116,4 +125,7 @@ private:
     std::unique_ptr<UserAdminWindow> m_users;
     std::unique_ptr<PasswordChangeDialog> m_passwordChange;
     std::unique_ptr<LoginDialog> m_login;
+    std::unique_ptr<UnitListWindow> m_units;
+    std::unique_ptr<WarehouseListWindow> m_warehouses;
+    std::unique_ptr<FirmListWindow> m_firms;
 };

@@ -15,6 +15,12 @@
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
+#include "reference/firmcarddialog.h"
+#include "reference/firmlistwindow.h"
+#include "reference/firmsearchdialog.h"
+#include "reference/unitcarddialog.h"
+#include "reference/unitlistwindow.h"
+#include "reference/warehouselistwindow.h"
 #include "reports/accountstatementwindow.h"
 #include "reports/consumablesledgerwindow.h"
 #include "reports/durablesledgerwindow.h"
@@ -523,6 +529,26 @@ TaskWindow openTaskWindow(MainWindow& main, const QString& name)
         widget = &w.passwordChange();
     } else if (name == QLatin1String("login")) {
         widget = &w.login();
+    } else if (name == QLatin1String("units")) {
+        w.units().prepare();
+        widget = &w.units();
+    } else if (name == QLatin1String("unit card")) {
+        w.units().card().prepare(
+            scalar(s.dm().mainConnection(), QStringLiteral("SELECT MIN(BKOD) FROM BIRIM")).toString());
+        widget = &w.units().card();
+    } else if (name == QLatin1String("warehouses")) {
+        w.warehouses().prepare();
+        widget = &w.warehouses();
+    } else if (name == QLatin1String("firms")) {
+        w.firms().prepare();
+        widget = &w.firms();
+    } else if (name == QLatin1String("firm card")) {
+        w.firms().card().prepare(
+            scalar(s.dm().mainConnection(), QStringLiteral("SELECT MIN(FKOD) FROM FIRMA")).toInt());
+        widget = &w.firms().card();
+    } else if (name == QLatin1String("firm search")) {
+        w.firms().searchDialog().prepare();
+        widget = &w.firms().searchDialog();
     }
     TaskWindow t{widget, {}};
     if (widget)
@@ -570,6 +596,10 @@ void TestMainWindow::taskWindowsFitALaptopScreen_data()
         {"item movements", 5},  {"audit viewer", 6},       {"users", 5},
         {"system settings", 0}, {"password change", 0},    {"login", 0}};
     for (const auto& [name, rows] : windows)
+        QTest::newRow(name) << QString::fromUtf8(name) << rows;
+    const QList<std::pair<const char*, int>> referenceWindows{{"units", 10}, {"unit card", 0}, {"warehouses", 10},
+                                                              {"firms", 10}, {"firm card", 0}, {"firm search", 10}};
+    for (const auto& [name, rows] : referenceWindows)
         QTest::newRow(name) << QString::fromUtf8(name) << rows;
 }
 
