@@ -13,8 +13,9 @@ const char* const kFirms = R"(
     LEFT JOIN IL I ON (I.ILKOD = F.ILKOD)
     LEFT JOIN ILCE C ON (C.ILCEKOD = F.ILCEKOD)
     LEFT JOIN FAAL FT ON (FT.FTKOD = F.FTKOD))";
-const char* const kNameLike = R"( WHERE UPPER(F.FIRMA COLLATE PXW_TURK) LIKE ?)";
-const char* const kContactLike = R"( WHERE UPPER(F.YETKILI COLLATE PXW_TURK) LIKE ?)";
+// The typed text is a plain substring: its own % and _ are escaped.
+const char* const kNameLike = R"( WHERE UPPER(F.FIRMA COLLATE PXW_TURK) LIKE ? ESCAPE '\')";
+const char* const kContactLike = R"( WHERE UPPER(F.YETKILI COLLATE PXW_TURK) LIKE ? ESCAPE '\')";
 const char* const kByName = R"( ORDER BY F.FIRMA COLLATE PXW_TURK, F.FKOD)";
 const char* const kByContact = R"( ORDER BY F.YETKILI COLLATE PXW_TURK, F.FKOD)";
 } // namespace
@@ -27,7 +28,11 @@ DbError FirmSearchLogic::load()
     QVariantList values;
     if (!text.isEmpty()) {
         sql += QString::fromUtf8(byName ? kNameLike : kContactLike);
-        values << QLatin1Char('%') + QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(text) + QLatin1Char('%');
+        QString part = QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(text);
+        part.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        values << QLatin1Char('%') + part + QLatin1Char('%');
     }
     sql += QString::fromUtf8(byName ? kByName : kByContact);
     Query q(m_session.dm().mainConnection());

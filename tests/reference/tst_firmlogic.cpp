@@ -107,6 +107,8 @@ void TestFirmLogic::search_data()
     QTest::newRow("contact") << contact << "ismail" << QList<int>{1};
     QTest::newRow("contact, empty: by contact") << contact << "" << QList<int>{2, 1};
     QTest::newRow("quote is plain text") << name << "O'" << QList<int>{};
+    QTest::newRow("percent is plain text") << name << "%" << QList<int>{};
+    QTest::newRow("underscore is plain text") << contact << "_" << QList<int>{};
     QTest::newRow("no match") << name << "zzz" << QList<int>{};
 }
 
