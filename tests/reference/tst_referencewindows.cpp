@@ -4,6 +4,7 @@
 // slip windows taking a firm or a sub-unit from these dialogs.
 #include "platform/report/printerdialog.h"
 #include "reference/firmcarddialog.h"
+#include "reference/firmlistwindow.h"
 #include "reference/firmsearchdialog.h"
 #include "reference/subunitadddialog.h"
 #include "reference/subunitwindow.h"
@@ -12,7 +13,9 @@
 #include "referencefixture.h"
 #include "slips/entryslipwindow.h"
 #include "slips/exitslipwindow.h"
+#include "slips/writeoffslipwindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -71,9 +74,12 @@ private slots:
     void unitListAddsThroughTheCard();
     void takenCodeKeepsTheCardOpen();
     void boundUserReachesOnlyTheOwnUnit();
+    void subUnitsFollowTheUnitAndF6DropsThem();
+    void firmListKeysAndFilters();
     void firmSearchNarrowsAtEveryKeystroke();
     void entrySlipTakesTheSearchedFirm();
     void exitSlipTakesTheAddedSubUnit();
+    void writeOffSlipTakesTheAddedFirm();
 
 private:
     ReferenceFixture m_f;
@@ -192,6 +198,72 @@ void TestReferenceWindows::boundUserReachesOnlyTheOwnUnit()
     QCOMPARE(m_f.value(QStringLiteral("SELECT BDKOD FROM BIRDET WHERE BIRDET = 'SÜRELİ YAYINLAR'")).toInt(), 5);
 }
 
+// Sub-units posted under one unit stay in the transaction while the user moves to another unit;
+// F6 drops all of them.
+void TestReferenceWindows::subUnitsFollowTheUnitAndF6DropsThem()
+{
+    SubUnitWindow window(m_f.session, SubUnitWindow::Scope::AllUnits);
+    window.prepare(QStringLiteral("01"));
+    window.show();
+    QCOMPARE(window.objectName(), QStringLiteral("TFRMBIRDET"));
+    QStandardItemModel* rows = window.subUnitModel();
+    QCOMPARE(rows->rowCount(), 2);                       // "ARŞİV" and the row that adds one
+    rows->item(1)->setText(QStringLiteral("YENİ ŞUBE")); // as the grid's editor posts it
+    QCOMPARE(rows->rowCount(), 3);
+    QCOMPARE(m_f.count(QStringLiteral("SELECT COUNT(*) FROM BIRDET WHERE BKOD = '01'")), 2);
+
+    window.unitGrid()->setCurrentIndex(window.unitGrid()->model()->index(2, 0));
+    QCOMPARE(window.logic().unit(), QStringLiteral("03"));
+    QCOMPARE(rows->item(0)->text(), QStringLiteral("OKUMA SALONU"));
+    rows->item(0)->setText(QStringLiteral("OKUMA SALONU 2"));
+    press(&window, Qt::Key_F6);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(m_f.count(QStringLiteral("SELECT COUNT(*) FROM BIRDET")), 4);
+    QCOMPARE(m_f.count(QStringLiteral("SELECT COUNT(*) FROM BIRDET WHERE BIRDET = 'OKUMA SALONU'")), 1);
+}
+
+void TestReferenceWindows::firmListKeysAndFilters()
+{
+    FirmListWindow window(m_f.session);
+    window.prepare();
+    window.show();
+    QCOMPARE(window.objectName(), QStringLiteral("TFRMCARLST"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("CARİ HESAP LİSTESİ"));
+    QCOMPARE(window.model()->captions(),
+             (QStringList{"Cari Hesap Adı", "Türü", "Yetkili", "İl / İlçe", "Faailyet Alanı", "Telefon"}));
+    QCOMPARE(window.model()->rowCount(), 2);
+    window.filter(QStringLiteral("Tür"))->setCurrentText(QStringLiteral("Tüzel"));
+    QCOMPARE(window.model()->rowCount(), 1);
+    QCOMPARE(window.model()->text(0, 1), QStringLiteral("Tüzel"));
+    window.filter(QStringLiteral("Tür"))->setCurrentIndex(0);
+    QCOMPARE(window.model()->rowCount(), 2);
+
+    // F10 on the slip's supplier is refused after the question.
+    window.grid()->setCurrentIndex(window.model()->index(window.logic().rowOf(1), 0));
+    m_f.messages.answers << Messages::Answer::Yes;
+    press(&window, Qt::Key_F10);
+    QCOMPARE(m_f.messages.shown, QStringList{"DİKKAT! Bu Firma Kullanılmıştır. Silemezsiniz.."});
+
+    // F2: the new firm is committed and current.
+    whenShown(QStringLiteral("TFRMCARBIL"), [&](QWidget* w) {
+        auto* card = static_cast<FirmCardDialog*>(w);
+        typeText(card, QStringLiteral("ÇINAR GIDA"));
+        press(card, Qt::Key_F5);
+    });
+    press(&window, Qt::Key_F2);
+    QCOMPARE(window.currentFirm(), 3);
+    QVERIFY(!m_f.dm.rollback());
+    QCOMPARE(m_f.count(QStringLiteral("SELECT COUNT(*) FROM FIRMA")), 3);
+
+    // F3: the list moves to the firm chosen in the search.
+    whenShown(QStringLiteral("TFRMCARARA"), [&](QWidget* w) {
+        typeText(w, QStringLiteral("örnek"));
+        press(w, Qt::Key_Return);
+    });
+    press(&window, Qt::Key_F3);
+    QCOMPARE(window.currentFirm(), 1);
+}
+
 void TestReferenceWindows::firmSearchNarrowsAtEveryKeystroke()
 {
     FirmSearchDialog search(m_f.session);
@@ -278,6 +350,29 @@ void TestReferenceWindows::exitSlipTakesTheAddedSubUnit()
     QCOMPARE(slip.logic().header().value(QStringLiteral("VERBDKOD")).toInt(), 5);
     auto* given = qobject_cast<QComboBox*>(slip.field(QStringLiteral(" Verildiği Birim")));
     QCOMPARE(given->currentText(), QStringLiteral("ARŞİV"));
+}
+
+void TestReferenceWindows::writeOffSlipTakesTheAddedFirm()
+{
+    ScriptedPrinterDialog printer;
+    WriteOffSlipWindow slip(m_f.session, printer);
+    slip.prepare(0);
+    QAction* addFirm = nullptr;
+    for (QAction* a : slip.findChildren<QAction*>())
+        if (a->text() == QStringLiteral("Kurum / Firma Ekle"))
+            addFirm = a;
+    QVERIFY(addFirm && addFirm->isEnabled());
+    whenShown(QStringLiteral("TFRMCARBIL"), [&](QWidget* w) {
+        auto* card = static_cast<FirmCardDialog*>(w);
+        card->kindField()->setCurrentIndex(2); // "Kamu"
+        typeText(card, QStringLiteral("İL MİLLİ EĞİTİM MÜDÜRLÜĞÜ"));
+        press(card, Qt::Key_F5);
+    });
+    addFirm->trigger();
+    QCOMPARE(slip.logic().header().value(QStringLiteral("KURKOD")).toInt(), 3);
+    auto* given = qobject_cast<QComboBox*>(slip.field(QStringLiteral(" Verildiği Birim")));
+    QCOMPARE(given->currentText(), QStringLiteral("İL MİLLİ EĞİTİM MÜDÜRLÜĞÜ"));
+    QCOMPARE(m_f.value(QStringLiteral("SELECT TUR FROM FIRMA WHERE FKOD = 3")).toString(), QStringLiteral("K"));
 }
 
 QTEST_MAIN(TestReferenceWindows)
