@@ -34,9 +34,9 @@ const QList<MenuRow>& rows()
         {QStringLiteral("Ödenek Listesi"), {}, KeepsReportShown, Task::None},
         // "Tanımlar"
         {QStringLiteral("Genel Tanımlar"), {21}, KeepsReportShown, Task::GeneralDefinitions},
-        {QStringLiteral("Harcama Birimi Tanımları"), {22}, KeepsReportShown, Task::None},
-        {QStringLiteral("Ambar Tanımları"), {23}, KeepsReportShown, Task::None},
-        {QStringLiteral("Kurum/ Firma Tanımları"), {24}, KeepsReportShown, Task::None},
+        {QStringLiteral("Harcama Birimi Tanımları"), {22}, KeepsReportShown, Task::Units},
+        {QStringLiteral("Ambar Tanımları"), {23}, KeepsReportShown, Task::Warehouses},
+        {QStringLiteral("Kurum/ Firma Tanımları"), {24}, KeepsReportShown, Task::Firms},
         {QStringLiteral("Taşınır Kod Listesi"), {25}, KeepsReportShown, Task::CodePlan},
         {QStringLiteral("Taşınır Ölçü Tanımları"), {}, KeepsReportShown, Task::Measures},
         {QStringLiteral("Kullanıcı Tanımları"), {26}, KeepsReportShown, Task::Users},

@@ -25,6 +25,9 @@ enum class Task {
     CodePlan,
     Measures,
     CarryForward,
+    Units,
+    Warehouses,
+    Firms,
 };
 
 // The main menu's entries that open a task window: one row each.

@@ -17,8 +17,12 @@
 #include "platform/report/printerdialog.h"
 #include "platform/ui/windowmemory.h"
 #include "reference/codeplanwindow.h"
+#include "reference/firmlistwindow.h"
 #include "reference/generaldefinitionswindow.h"
 #include "reference/measurewindow.h"
+#include "reference/subunitadddialog.h"
+#include "reference/unitlistwindow.h"
+#include "reference/warehouselistwindow.h"
 #include "reports/accountstatementwindow.h"
 #include "reports/consumablesledgerwindow.h"
 #include "reports/durablesledgerwindow.h"
@@ -89,6 +93,12 @@ void TaskWindows::open(Task task)
         return openMeasures();
     case Task::CarryForward:
         return openCarryForward();
+    case Task::Units:
+        return openUnits();
+    case Task::Warehouses:
+        return openWarehouses();
+    case Task::Firms:
+        return openFirms();
     }
 }
 
@@ -391,8 +401,16 @@ CustodyDocumentWindow& TaskWindows::custodyDocument(const QString& tur)
                 return std::nullopt;
             return stockPicker().result();
         });
+        window->setSubUnitAdder([this](const QString& bkod) { return subUnitAdd().add(bkod) != 0; });
     }
     return *window;
+}
+
+SubUnitAddDialog& TaskWindows::subUnitAdd()
+{
+    if (!m_subUnitAdd)
+        m_subUnitAdd = std::make_unique<SubUnitAddDialog>(m_main.session(), &m_main);
+    return *m_subUnitAdd;
 }
 
 CustodyReleaseWindow& TaskWindows::custodyRelease(bool vehicle)
@@ -483,4 +501,40 @@ LoginDialog& TaskWindows::login()
     if (!m_login)
         m_login = std::make_unique<LoginDialog>(m_main.session(), &m_main);
     return *m_login;
+}
+
+void TaskWindows::openUnits()
+{
+    units().run();
+}
+
+void TaskWindows::openWarehouses()
+{
+    warehouses().run();
+}
+
+void TaskWindows::openFirms()
+{
+    firms().run();
+}
+
+UnitListWindow& TaskWindows::units()
+{
+    if (!m_units)
+        m_units = std::make_unique<UnitListWindow>(m_main.session(), &m_main);
+    return *m_units;
+}
+
+WarehouseListWindow& TaskWindows::warehouses()
+{
+    if (!m_warehouses)
+        m_warehouses = std::make_unique<WarehouseListWindow>(m_main.session(), &m_main);
+    return *m_warehouses;
+}
+
+FirmListWindow& TaskWindows::firms()
+{
+    if (!m_firms)
+        m_firms = std::make_unique<FirmListWindow>(m_main.session(), &m_main);
+    return *m_firms;
 }

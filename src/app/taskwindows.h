@@ -17,6 +17,7 @@ class CustodyListWindow;
 class CustodyReleaseWindow;
 class DurablesLedgerWindow;
 class EntrySlipFinderDialog;
+class FirmListWindow;
 class EntrySlipWindow;
 class FinalAccountSummaryWindow;
 class GeneralDefinitionsWindow;
@@ -34,10 +35,13 @@ class TransferSlipWindow;
 class WriteOffSlipWindow;
 class StockListWindow;
 class StockPickerDialog;
+class SubUnitAddDialog;
 class SystemSettingsDialog;
 class UsedItemPickerDialog;
 class UnusedRegistryNumbersDialog;
+class UnitListWindow;
 class UserAdminWindow;
+class WarehouseListWindow;
 
 // The task windows of the run. Each is created on first use and kept until the main window goes,
 // so what a window remembers between openings does not depend on which door opened it: the exit
@@ -76,6 +80,9 @@ public:
     void openCodePlan();
     void openMeasures();
     void openCarryForward();
+    void openUnits();
+    void openWarehouses();
+    void openFirms();
 
     SlipListWindow& slipList();
     EntrySlipWindow& entrySlip();
@@ -94,6 +101,8 @@ public:
     CustodyListWindow& custodyList();
     // The custody document windows of durables ("D") and vehicles ("T").
     CustodyDocumentWindow& custodyDocument(const QString& tur);
+    // "Şube/ Detay Ekle" of the custody windows.
+    SubUnitAddDialog& subUnitAdd();
     // The release windows of durables and vehicles.
     CustodyReleaseWindow& custodyRelease(bool vehicle);
     AccountStatementWindow& accountStatements();
@@ -111,6 +120,9 @@ public:
     MeasureWindow& measures();
     CarryForwardWindow& carryForward();
     CarryForwardControlWindow& carryForwardControl();
+    UnitListWindow& units();
+    WarehouseListWindow& warehouses();
+    FirmListWindow& firms();
 
 private:
     // The stock picker in mode 4 (durables) for the write-off and transfer windows.
@@ -150,4 +162,8 @@ private:
     std::unique_ptr<MeasureWindow> m_measures;
     std::unique_ptr<CarryForwardWindow> m_carryForward;
     std::unique_ptr<CarryForwardControlWindow> m_carryForwardControl;
+    std::unique_ptr<UnitListWindow> m_units;
+    std::unique_ptr<SubUnitAddDialog> m_subUnitAdd;
+    std::unique_ptr<WarehouseListWindow> m_warehouses;
+    std::unique_ptr<FirmListWindow> m_firms;
 };

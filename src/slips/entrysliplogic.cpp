@@ -113,6 +113,24 @@ DbError EntrySlipLogic::loadLists()
     return {};
 }
 
+DbError EntrySlipLogic::reloadFirms()
+{
+    firms.clear();
+    Query q(m_session.dm().mainConnection());
+    if (!q.exec(QString::fromUtf8(kFirms)))
+        return q.error();
+    while (q.next()) {
+        Choice c;
+        c.key = q.value(0);
+        c.name = q.text(1);
+        c.extra1 = q.text(2);
+        c.extra2 = q.text(3);
+        c.extra3 = q.text(4);
+        firms << c;
+    }
+    return {};
+}
+
 DbError EntrySlipLogic::prepare(int mode, int kayno)
 {
     if (DbError e = loadLists())

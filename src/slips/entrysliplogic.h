@@ -86,6 +86,9 @@ public:
     static const QString importDoneMessage;     // "Aktarma işlemi sona erdi"
     bool importRequest(const std::function<int()>& finder);
 
+    // The firm choices again (after a firm was added or chosen in the search).
+    DbError reloadFirms();
+
 private:
     DbError loadLists();
 

@@ -5,6 +5,8 @@
 #include "platform/report/widgetreportoutput.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/messages.h"
+#include "reference/firmcarddialog.h"
+#include "reference/firmsearchdialog.h"
 #include "slips/entryslipgrid.h"
 #include "slips/entrysliplinemodel.h"
 #include "slips/itemcodepickerdialog.h"
@@ -228,10 +230,9 @@ void EntrySlipWindow::buildGeneralTab(QWidget* tab)
     m_firmSearch = new QPushButton(QStringLiteral("..."), tab);
     m_firmSearch->setMaximumWidth(30);
     m_firmSearch->setFocusPolicy(Qt::NoFocus);
-    // The firm card and the firm search are not part of this program yet.
-    m_firmSearch->setEnabled(false);
+    connect(m_firmSearch, &QPushButton::clicked, this, &EntrySlipWindow::searchFirm);
     m_firmAdd = new QAction(QStringLiteral("Kurum / Firma Ekle"), m_counterpart);
-    m_firmAdd->setEnabled(false);
+    connect(m_firmAdd, &QAction::triggered, this, &EntrySlipWindow::addFirm);
     m_counterpart->addAction(m_firmAdd);
     m_counterpart->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* counterpartRow = new QWidget(tab);
@@ -380,6 +381,46 @@ void EntrySlipWindow::setUnusedNumberPicker(std::function<int()> picker)
 {
     m_unusedPicker = std::move(picker);
     m_unused->setEnabled(bool(m_unusedPicker));
+}
+
+FirmSearchDialog& EntrySlipWindow::firmSearch()
+{
+    if (!m_firmSearchDialog)
+        m_firmSearchDialog = std::make_unique<FirmSearchDialog>(m_session, this);
+    return *m_firmSearchDialog;
+}
+
+FirmCardDialog& EntrySlipWindow::firmCard()
+{
+    if (!m_firmCard)
+        m_firmCard = std::make_unique<FirmCardDialog>(m_session, this);
+    return *m_firmCard;
+}
+
+void EntrySlipWindow::searchFirm()
+{
+    // Goods received from another unit name the unit, not a firm.
+    if (m_logic.counterpartIsUnit())
+        return;
+    if (const int fkod = firmSearch().pick())
+        takeFirm(fkod);
+}
+
+void EntrySlipWindow::addFirm()
+{
+    if (m_logic.counterpartIsUnit())
+        return;
+    if (const int fkod = firmCard().run())
+        takeFirm(fkod);
+}
+
+void EntrySlipWindow::takeFirm(int fkod)
+{
+    if (DbError e = m_logic.reloadFirms())
+        m_session.messages().show(e.text());
+    m_logic.setCounterpart(fkod);
+    fillCounterparts();
+    showDerived();
 }
 
 int EntrySlipWindow::run(int mode, int kayno)

@@ -19,6 +19,8 @@ class QPushButton;
 class QTabWidget;
 class ReportPreview;
 class ItemCodePickerDialog;
+class FirmCardDialog;
+class FirmSearchDialog;
 
 // "TAŞINIR İŞLEM FİŞİ BİLGİLERİ (GİRİŞ)": the entry slip. Header on two tabs, the line grid below,
 // F5 saves and closes, F6 cancels and closes, F7 prints and stays; after a print the title-bar
@@ -63,6 +65,10 @@ public:
     // The number picked in the unused registry numbers window goes into the current line, under
     // the guards of a typed number.
     void takeUnusedNumber();
+    // The button beside "Nereden Geldiği": the firm search; the chosen firm becomes the supplier.
+    void searchFirm();
+    // "Kurum / Firma Ekle": a new firm's card; the new firm becomes the supplier.
+    void addFirm();
 
     EntrySlipLogic& logic() { return m_logic; }
     EntrySlipGrid* grid() const { return m_grid; }
@@ -73,6 +79,10 @@ public:
     QString totalText(const QString& caption) const;
     QAction* importAction() const { return m_import; }
     QAction* unusedNumbersAction() const { return m_unused; }
+    QPushButton* firmSearchButton() const { return m_firmSearch; }
+    QAction* firmAddAction() const { return m_firmAdd; }
+    FirmSearchDialog& firmSearch();
+    FirmCardDialog& firmCard();
     int result() const { return m_result; }
 
 protected:
@@ -99,11 +109,14 @@ private:
     void pickFor(int row, const QString& text);
     void showLineNote();
     bool mayEdit(int row);
+    void takeFirm(int fkod);
 
     Session& m_session;
     PrinterDialog& m_printerDialog;
     EntrySlipLogic m_logic;
     std::unique_ptr<ItemCodePickerDialog> m_picker;
+    std::unique_ptr<FirmSearchDialog> m_firmSearchDialog;
+    std::unique_ptr<FirmCardDialog> m_firmCard;
     std::function<int()> m_requestFinder;
     std::function<int()> m_unusedPicker;
     std::function<void(ReportPreview&)> m_previewHandler;

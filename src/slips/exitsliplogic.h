@@ -76,8 +76,9 @@ public:
     bool importEntrySlip(const std::function<int(const QString& bkod)>& finder);
 
     bool deleteLine(int row);
+    // The sub-units of the slip's unit, again (after one was added).
+    DbError loadSubUnits();
 
 private:
-    DbError loadSubUnits();
     mutable QHash<QString, QString> m_names;
 };

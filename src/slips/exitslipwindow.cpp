@@ -6,6 +6,7 @@
 #include "platform/ui/busycursor.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "reference/subunitadddialog.h"
 #include "slips/exitslipgrid.h"
 
 #include <QAction>
@@ -130,7 +131,8 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
     connect(stock, &QAction::triggered, this, &ExitSlipWindow::stockList);
     connect(m_lineMenu->addAction(QStringLiteral("Giriş Fişlerinden Aktar")), &QAction::triggered, this,
             &ExitSlipWindow::importEntrySlip);
-    m_lineMenu->addAction(QStringLiteral("Şube/ Detay Ekle"))->setEnabled(false); // the sub-unit window comes later
+    connect(m_lineMenu->addAction(QStringLiteral("Şube/ Detay Ekle")), &QAction::triggered, this,
+            &ExitSlipWindow::addSubUnit);
     connect(m_lineMenu->addAction(QStringLiteral("Sil")), &QAction::triggered, this, &ExitSlipWindow::deleteLine);
     connect(m_grid, &QTableView::customContextMenuRequested, this,
             [this](const QPoint& p) { m_lineMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
@@ -359,6 +361,30 @@ void ExitSlipWindow::deleteLine()
         m_logic.deleteLine(row);
     showLines();
     m_grid->goTo(std::min(row, m_model->rowCount() - 1));
+}
+
+ExitSlipWindow::~ExitSlipWindow() = default;
+
+SubUnitAddDialog& ExitSlipWindow::subUnitDialog()
+{
+    if (!m_subUnitDialog)
+        m_subUnitDialog = std::make_unique<SubUnitAddDialog>(m_session, this);
+    return *m_subUnitDialog;
+}
+
+void ExitSlipWindow::addSubUnit()
+{
+    const int bdkod = subUnitDialog().add(m_logic.header().bkod());
+    if (!bdkod)
+        return;
+    // The new sub-unit may belong to another unit than the slip's when the user chose one there.
+    if (DbError e = m_logic.loadSubUnits())
+        m_session.messages().show(e.text());
+    m_filling = true;
+    fillCombo(m_subUnit, m_logic.subUnits);
+    selectKey(m_subUnit, bdkod);
+    m_filling = false;
+    m_logic.header().set(QStringLiteral("VERBDKOD"), m_subUnit->currentData());
 }
 
 void ExitSlipWindow::save()

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class PrinterDialog;
@@ -24,11 +25,14 @@ class ExitSlipGrid;
 // and closes, F6 cancels and closes, F7 prints and stays; after a print the title-bar close
 // button also closes.
 // Form TFRMTSNRCIK.
+class SubUnitAddDialog;
+
 class ExitSlipWindow : public ButtonCloseDialog {
     Q_OBJECT
 
 public:
     ExitSlipWindow(Session& session, PrinterDialog& printerDialog, QWidget* parent = nullptr);
+    ~ExitSlipWindow() override;
 
     // Mode 0 a new slip, 1 the slip kayno; returns the stored record number, 0 when cancelled.
     int run(int mode, int kayno = 0);
@@ -42,11 +46,13 @@ public:
     void stockList();       // "Stok Listesi"
     void importEntrySlip(); // "Giriş Fişlerinden Aktar"
     void deleteLine();      // "Sil"
+    void addSubUnit();      // "Şube/ Detay Ekle"
     void save();
     void cancel();
     void print();
 
     ExitSlipLogic& logic() { return m_logic; }
+    SubUnitAddDialog& subUnitDialog();
     QStandardItemModel* lineModel() const { return m_model; }
     ExitSlipGrid* grid() const { return m_grid; }
     QWidget* field(const QString& caption) const { return m_fields.value(caption); }
@@ -82,6 +88,7 @@ private:
     QLabel* m_note;
     QLabel* m_totals;
     QMenu* m_lineMenu;
+    std::unique_ptr<SubUnitAddDialog> m_subUnitDialog;
     bool m_filling = false;
     bool m_printed = false;
     int m_result = 0;

@@ -105,6 +105,13 @@ QString WriteOffSlipLogic::reasonText(const QStringList& reasons, const QString&
     return {};
 }
 
+DbError WriteOffSlipLogic::reloadFirms()
+{
+    DbError e;
+    firms = readChoices(m_session.dm().mainConnection(), kFirms, {}, &e);
+    return e;
+}
+
 DbError WriteOffSlipLogic::prepare(int mode, int kayno)
 {
     QSqlDatabase db = m_session.dm().mainConnection();

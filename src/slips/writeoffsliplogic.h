@@ -46,6 +46,8 @@ public:
     // with its details as stored.
     DbError prepare(int mode, int kayno = 0);
     QList<Choice> kinds, units, warehouses, firms;
+    // The firm choices again (after a firm was added).
+    DbError reloadFirms();
     // Shown for TUR: "ÇIKIŞ FİŞİ (DÜŞÜM)".
     virtual QString kindText() const { return QStringLiteral("ÇIKIŞ FİŞİ (DÜŞÜM)"); }
     void setUnit(const QString& bkod);

@@ -6,6 +6,7 @@
 #include "platform/ui/busycursor.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "reference/firmcarddialog.h"
 #include "slips/exitslipgrid.h"
 
 #include <QAction>
@@ -142,7 +143,7 @@ void WriteOffSlipWindow::build()
         addField(right, QStringLiteral(" Verildiği Birim"), m_counterpart);
         m_counterpart->setContextMenuPolicy(Qt::ActionsContextMenu);
         auto* addFirm = new QAction(QStringLiteral("Kurum / Firma Ekle"), m_counterpart);
-        addFirm->setEnabled(false); // the institution and firm window comes later
+        connect(addFirm, &QAction::triggered, this, &WriteOffSlipWindow::addFirm);
         m_counterpart->addAction(addFirm);
     }
     for (int i = 2; i < kGeneralTexts.size(); ++i)
@@ -296,6 +297,31 @@ QPushButton* WriteOffSlipWindow::commandButton(const QString& caption) const
         if (b->objectName() == caption)
             return b;
     return nullptr;
+}
+
+WriteOffSlipWindow::~WriteOffSlipWindow() = default;
+
+FirmCardDialog& WriteOffSlipWindow::firmCard()
+{
+    if (!m_firmCard)
+        m_firmCard = std::make_unique<FirmCardDialog>(m_session, this);
+    return *m_firmCard;
+}
+
+void WriteOffSlipWindow::addFirm()
+{
+    if (m_transfer)
+        return;
+    const int fkod = firmCard().run();
+    if (!fkod)
+        return;
+    if (DbError e = m_logic->reloadFirms())
+        m_session.messages().show(e.text());
+    m_filling = true;
+    fillCombo(m_counterpart, m_logic->firms);
+    selectKey(m_counterpart, fkod);
+    m_filling = false;
+    m_logic->header().set(QStringLiteral("KURKOD"), m_counterpart->currentData());
 }
 
 int WriteOffSlipWindow::run(int mode, int kayno)

@@ -18,6 +18,7 @@ class QMenu;
 class QPushButton;
 class QStandardItemModel;
 class ExitSlipGrid;
+class FirmCardDialog;
 
 // "TAŞINIR KAYITTAN DÜŞÜM BİLGİLERİ (ÇIKIŞ)": durables written off the books. Three tabs (the
 // slip, its details, the write-off reasons and commission) over the line grid. Lines come from
@@ -32,6 +33,7 @@ class WriteOffSlipWindow : public ButtonCloseDialog {
 
 public:
     WriteOffSlipWindow(Session& session, PrinterDialog& printerDialog, QWidget* parent = nullptr);
+    ~WriteOffSlipWindow() override;
 
     // Mode 0 a new slip, 1 the slip kayno; returns the stored record number, 0 when cancelled.
     int run(int mode, int kayno = 0);
@@ -45,6 +47,9 @@ public:
     void cancel();
     void print();
     void printProposal(); // "Teklif Tutanağı Yazdır"
+    // "Kurum / Firma Ekle" on the write-off's counterpart: a new firm's card; the new firm is chosen.
+    void addFirm();
+    FirmCardDialog& firmCard();
 
     WriteOffSlipLogic& logic() { return *m_logic; }
     QStandardItemModel* lineModel() const { return m_model; }
@@ -97,6 +102,7 @@ private:
     QLineEdit* m_vat = nullptr;
     QLabel* m_totals = nullptr;
     QMenu* m_lineMenu = nullptr;
+    std::unique_ptr<FirmCardDialog> m_firmCard;
     bool m_filling = false;
     bool m_printed = false;
     int m_result = 0;

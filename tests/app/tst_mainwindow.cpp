@@ -20,11 +20,17 @@
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
 #include "reference/codeplanwindow.h"
+#include "reference/firmcarddialog.h"
+#include "reference/firmlistwindow.h"
+#include "reference/firmsearchdialog.h"
 #include "reference/generaldefinitionswindow.h"
 #include "reference/itemcodeadddialog.h"
 #include "reference/itemcodecarddialog.h"
 #include "reference/measurewindow.h"
+#include "reference/unitcarddialog.h"
+#include "reference/unitlistwindow.h"
 #include "reference/vatratedialog.h"
+#include "reference/warehouselistwindow.h"
 #include "reports/accountstatementwindow.h"
 #include "reports/consumablesledgerwindow.h"
 #include "reports/durablesledgerwindow.h"
@@ -591,12 +597,43 @@ TaskWindow openTaskWindow(MainWindow& main, const QString& name)
             widget = &w.carryForwardControl();
         }
     }
-    TaskWindow t{widget, {}};
-    if (widget)
-        for (QTableView* grid : widget->findChildren<QTableView*>())
-            if (grid->window() == widget)
-                t.grids << grid;
-    return t;
+}
+else if (name == QLatin1String("units"))
+{
+    w.units().prepare();
+    widget = &w.units();
+}
+else if (name == QLatin1String("unit card"))
+{
+    w.units().card().prepare(scalar(s.dm().mainConnection(), QStringLiteral("SELECT MIN(BKOD) FROM BIRIM")).toString());
+    widget = &w.units().card();
+}
+else if (name == QLatin1String("warehouses"))
+{
+    w.warehouses().prepare();
+    widget = &w.warehouses();
+}
+else if (name == QLatin1String("firms"))
+{
+    w.firms().prepare();
+    widget = &w.firms();
+}
+else if (name == QLatin1String("firm card"))
+{
+    w.firms().card().prepare(scalar(s.dm().mainConnection(), QStringLiteral("SELECT MIN(FKOD) FROM FIRMA")).toInt());
+    widget = &w.firms().card();
+}
+else if (name == QLatin1String("firm search"))
+{
+    w.firms().searchDialog().prepare();
+    widget = &w.firms().searchDialog();
+}
+TaskWindow t{widget, {}};
+if (widget)
+    for (QTableView* grid : widget->findChildren<QTableView*>())
+        if (grid->window() == widget)
+            t.grids << grid;
+return t;
 }
 
 QList<int> firstColumnWidths(const TaskWindow& w)
@@ -661,6 +698,10 @@ void TestMainWindow::taskWindowsFitALaptopScreen_data()
                                                      {"carry-forward", 5},
                                                      {"carry-forward control", 10}};
     for (const auto& [name, rows] : windows)
+        QTest::newRow(name) << QString::fromUtf8(name) << rows;
+    const QList<std::pair<const char*, int>> referenceWindows{{"units", 10}, {"unit card", 0}, {"warehouses", 10},
+                                                              {"firms", 10}, {"firm card", 0}, {"firm search", 10}};
+    for (const auto& [name, rows] : referenceWindows)
         QTest::newRow(name) << QString::fromUtf8(name) << rows;
 }
 

@@ -18,6 +18,10 @@ struct DbError {
     // reports both as SQLCODE -913 ("deadlock - update conflicts with concurrent update").
     bool isLockConflict() const { return code == lockConflictCode; }
     static constexpr int lockConflictCode = -913;
+    // The row's key is taken already: Firebird reports a primary or unique key violation as
+    // SQLCODE -803.
+    bool isDuplicateKey() const { return code == duplicateKeyCode; }
+    static constexpr int duplicateKeyCode = -803;
 
     // One line: message, then code and statement when known.
     QString text() const;
