@@ -596,44 +596,33 @@ TaskWindow openTaskWindow(MainWindow& main, const QString& name)
             w.carryForwardControl().prepare();
             widget = &w.carryForwardControl();
         }
+    } else if (name == QLatin1String("units")) {
+        w.units().prepare();
+        widget = &w.units();
+    } else if (name == QLatin1String("unit card")) {
+        w.units().card().prepare(
+            scalar(s.dm().mainConnection(), QStringLiteral("SELECT MIN(BKOD) FROM BIRIM")).toString());
+        widget = &w.units().card();
+    } else if (name == QLatin1String("warehouses")) {
+        w.warehouses().prepare();
+        widget = &w.warehouses();
+    } else if (name == QLatin1String("firms")) {
+        w.firms().prepare();
+        widget = &w.firms();
+    } else if (name == QLatin1String("firm card")) {
+        w.firms().card().prepare(
+            scalar(s.dm().mainConnection(), QStringLiteral("SELECT MIN(FKOD) FROM FIRMA")).toInt());
+        widget = &w.firms().card();
+    } else if (name == QLatin1String("firm search")) {
+        w.firms().searchDialog().prepare();
+        widget = &w.firms().searchDialog();
     }
-}
-else if (name == QLatin1String("units"))
-{
-    w.units().prepare();
-    widget = &w.units();
-}
-else if (name == QLatin1String("unit card"))
-{
-    w.units().card().prepare(scalar(s.dm().mainConnection(), QStringLiteral("SELECT MIN(BKOD) FROM BIRIM")).toString());
-    widget = &w.units().card();
-}
-else if (name == QLatin1String("warehouses"))
-{
-    w.warehouses().prepare();
-    widget = &w.warehouses();
-}
-else if (name == QLatin1String("firms"))
-{
-    w.firms().prepare();
-    widget = &w.firms();
-}
-else if (name == QLatin1String("firm card"))
-{
-    w.firms().card().prepare(scalar(s.dm().mainConnection(), QStringLiteral("SELECT MIN(FKOD) FROM FIRMA")).toInt());
-    widget = &w.firms().card();
-}
-else if (name == QLatin1String("firm search"))
-{
-    w.firms().searchDialog().prepare();
-    widget = &w.firms().searchDialog();
-}
-TaskWindow t{widget, {}};
-if (widget)
-    for (QTableView* grid : widget->findChildren<QTableView*>())
-        if (grid->window() == widget)
-            t.grids << grid;
-return t;
+    TaskWindow t{widget, {}};
+    if (widget)
+        for (QTableView* grid : widget->findChildren<QTableView*>())
+            if (grid->window() == widget)
+                t.grids << grid;
+    return t;
 }
 
 QList<int> firstColumnWidths(const TaskWindow& w)
