@@ -20,6 +20,7 @@
 #include "data/tanimreader.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
+#include "platform/db/transactionparameters.h"
 #include "platform/ui/messages.h"
 #include "slips/entrysliplogic.h"
 #include "slips/slipstore.h"
@@ -289,6 +290,8 @@ int main(int argc, char** argv)
     const int count = args.at(5).toInt();
     const QStringList kinds = args.at(6).split(QLatin1Char(','));
 
+    // A short wait for records another workstation holds, so that conflicts come back and are retried.
+    TransactionParameters::setLockTimeout(1);
     DataModule dm;
     ScriptedMessages messages;
     FixedClock clock(QDate(year, 6, 15));
