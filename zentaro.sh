@@ -2,6 +2,7 @@
 # ZENTARO — set-up, build, run, test and benchmark in one script.
 #   ./zentaro.sh run      install what is missing, build, create the demo database, start the program
 #   ./zentaro.sh test     install what is missing, build, run every test with CTest
+#   ./zentaro.sh soak     install what is missing, build, run the long reliability runs (CTest label soak)
 #   ./zentaro.sh bench    install what is missing, build in Release, run the benchmarks
 #   ./zentaro.sh build    install what is missing and build only
 set -euo pipefail
@@ -59,7 +60,15 @@ case "$cmd" in
     export QT_QPA_PLATFORM=offscreen
     "$ROOT/scripts/fbserver.sh" start || echo "zentaro: Firebird server could not be started; server tests will fail"
     cd "$ROOT/build"
-    ctest --output-on-failure -j 2 "$@"
+    ctest --output-on-failure -j 2 -LE soak "$@"
+    ;;
+  soak)
+    install_packages "${PACKAGES[@]}" "${SERVER_PACKAGES[@]}"
+    configure_and_build "$ROOT/build" Debug
+    export QT_QPA_PLATFORM=offscreen
+    "$ROOT/scripts/fbserver.sh" start || echo "zentaro: Firebird server could not be started; server tests will fail"
+    cd "$ROOT/build"
+    ctest --output-on-failure -L soak "$@"
     ;;
   run)
     install_packages "${PACKAGES[@]}"
@@ -85,7 +94,7 @@ case "$cmd" in
     exec "$ROOT/build-release/bench/zentaro-bench" "$@"
     ;;
   *)
-    echo "usage: $0 run|test|bench|build" >&2
+    echo "usage: $0 run|test|soak|bench|build" >&2
     exit 2
     ;;
 esac
