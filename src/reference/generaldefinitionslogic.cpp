@@ -197,8 +197,11 @@ bool GeneralDefinitionsLogic::save()
         bool ok = false;
         const qint64 value = numberTexts[n].trimmed().toLongLong(&ok);
         if (!ok || value < 0 || value > std::numeric_limits<qint32>::max()) {
+            // A pasted page of text is quoted by its start only.
+            const QString typed = numberTexts[n].trimmed();
+            const QString quoted = typed.size() > 20 ? typed.left(20) + QStringLiteral("…") : typed;
             messages.show(QStringLiteral("DİKKAT! ") + captionOf(Number(n)) +
-                          QStringLiteral(" geçerli bir sayı değil: '") + numberTexts[n] + QStringLiteral("'"));
+                          QStringLiteral(" geçerli bir sayı değil: '") + quoted + QStringLiteral("'"));
             return false;
         }
         if (value == m_shown[n])

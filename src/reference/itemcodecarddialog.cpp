@@ -79,6 +79,8 @@ void ItemCodeCardDialog::save()
             m_code->setFocus();
         else if (m_logic.refusedField() == ItemCodeCardLogic::Field::Name)
             m_name->setFocus();
+        else if (m_logic.refusedField() == ItemCodeCardLogic::Field::Rate)
+            m_rate->setFocus();
         return;
     }
     m_saved = true;

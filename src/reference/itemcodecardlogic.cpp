@@ -7,6 +7,8 @@
 #include "platform/db/saveunit.h"
 #include "platform/ui/messages.h"
 
+#include <cmath>
+
 namespace {
 
 const char* const kCodeCount = R"(
@@ -69,6 +71,14 @@ bool ItemCodeCardLogic::save()
         messages.show(QStringLiteral("Dikkat! Açıklama Bilgisini Giriniz.."));
         return false;
     }
+    // The rate is a percentage; anything else (not a number, infinite, out of 0..100) would be
+    // stored as nonsense or refused by the database.
+    if (!std::isfinite(vatRate) || vatRate < 0 || vatRate > 100) {
+        m_refused = Field::Rate;
+        messages.show(QStringLiteral("Dikkat! KDV Oranı 0 ile 100 arasında olmalıdır.."));
+        return false;
+    }
+    vatRate += 0.0; // -0 is stored and shown as 0
     const bool changed = m_mode == Mode::Change && code != m_original;
     // A new code, and a code changed into another, must not be in the plan already.
     if (m_mode == Mode::New || changed) {

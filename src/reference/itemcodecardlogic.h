@@ -16,7 +16,7 @@ class ItemCodeCardLogic {
 public:
     enum class Mode { New, Change };
     // Which field a refusal sends the cursor to.
-    enum class Field { None, Code, Name };
+    enum class Field { None, Code, Name, Rate };
 
     explicit ItemCodeCardLogic(Session& session) : m_session(session) {}
 

@@ -112,14 +112,25 @@ const QString SlipStore::emptySlipMessage = QStringLiteral("Fiş Hareketi Girmel
 const QString SlipStore::quantityNotPositiveMessage = QStringLiteral("DİKKAT! Miktar sıfırdan büyük olmalıdır.");
 const QString SlipStore::negativeAmountMessage = QStringLiteral("DİKKAT! Fiyat ve iskonto eksi olamaz.");
 const QString SlipStore::invalidDateMessage = QStringLiteral("DİKKAT! Geçersiz tarih.");
+const QString SlipStore::tooLargeMessage =
+    QStringLiteral("DİKKAT! Miktar, fiyat ve tutar 10.000.000.000.000'dan küçük olmalıdır.");
+
+Currency SlipStore::largestAmount()
+{
+    return Currency::fromRaw(qint64(10'000'000'000'000) * Currency::scale - 1);
+}
 
 QString SlipStore::quantityRefusal(Currency quantity)
 {
+    if (quantity > largestAmount())
+        return tooLargeMessage;
     return quantity > Currency() ? QString() : quantityNotPositiveMessage;
 }
 
 QString SlipStore::priceRefusal(Currency priceOrDiscount)
 {
+    if (priceOrDiscount > largestAmount())
+        return tooLargeMessage;
     return priceOrDiscount < Currency() ? negativeAmountMessage : QString();
 }
 
@@ -133,9 +144,13 @@ QString SlipStore::lineAmountsRefusal() const
             refusal = priceRefusal(line.bfiyat);
         if (refusal.isEmpty())
             refusal = priceRefusal(line.iskonto);
+        if (refusal.isEmpty() && (line.miktar * line.bfiyat > largestAmount() || line.kdv > largestAmount()))
+            refusal = tooLargeMessage;
         if (!refusal.isEmpty())
             return refusal;
     }
+    if (totals.goods > largestAmount() || totals.general > largestAmount())
+        return tooLargeMessage;
     return {};
 }
 

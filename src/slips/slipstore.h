@@ -77,9 +77,14 @@ public:
     // typed and again on save and print.
     static const QString quantityNotPositiveMessage; // "DİKKAT! Miktar sıfırdan büyük olmalıdır."
     static const QString negativeAmountMessage;      // "DİKKAT! Fiyat ve iskonto eksi olamaz."
+    // Quantities, prices and amounts stay below 10 000 000 000 000: the amount columns keep them to
+    // the kuruş, and the sums of the lines cannot run over.
+    static const QString tooLargeMessage;
+    static Currency largestAmount();
     static QString quantityRefusal(Currency quantity);
     static QString priceRefusal(Currency priceOrDiscount);
-    // The first refusal over the lines that have a code, or empty.
+    // The first refusal over the lines that have a code (amount, quantity, price and discount,
+    // then the slip's general total), or empty.
     QString lineAmountsRefusal() const;
     // An impossible date typed into a date field (31.02.2026): "DİKKAT! Geçersiz tarih."
     static const QString invalidDateMessage;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <limits>
 #include <optional>
 
 // A money amount (or a quantity taken the same way) held as a 64-bit integer count of
@@ -61,17 +62,21 @@ public:
 
     constexpr bool isZero() const { return m_raw == 0; }
 
-    friend constexpr Currency operator+(Currency a, Currency b) { return fromRaw(a.m_raw + b.m_raw); }
-    friend constexpr Currency operator-(Currency a, Currency b) { return fromRaw(a.m_raw - b.m_raw); }
-    friend constexpr Currency operator-(Currency a) { return fromRaw(-a.m_raw); }
+    // Sums and differences stop at the largest amount of either sign instead of running over.
+    friend constexpr Currency operator+(Currency a, Currency b) { return fromRaw(saturatingAdd(a.m_raw, b.m_raw)); }
+    friend constexpr Currency operator-(Currency a, Currency b) { return a + (-b); }
+    friend constexpr Currency operator-(Currency a)
+    {
+        return fromRaw(a.m_raw == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max() : -a.m_raw);
+    }
     Currency& operator+=(Currency other)
     {
-        m_raw += other.m_raw;
+        *this = *this + other;
         return *this;
     }
     Currency& operator-=(Currency other)
     {
-        m_raw -= other.m_raw;
+        *this = *this - other;
         return *this;
     }
     // Product of two amounts, rounded to four decimals (half to even); exact in between.
@@ -83,6 +88,13 @@ public:
     friend constexpr auto operator<=>(Currency a, Currency b) { return a.m_raw <=> b.m_raw; }
 
 private:
+    static constexpr qint64 saturatingAdd(qint64 a, qint64 b)
+    {
+        qint64 sum = 0;
+        if (!__builtin_add_overflow(a, b, &sum))
+            return sum;
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    }
     qint64 m_raw = 0;
 };
 

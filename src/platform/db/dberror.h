@@ -22,6 +22,18 @@ struct DbError {
     // SQLCODE -803.
     bool isDuplicateKey() const { return code == duplicateKeyCode; }
     static constexpr int duplicateKeyCode = -803;
+    // A typed value does not fit its column: a text longer than the column, a letter the
+    // database's character set cannot hold, or a number beyond its precision. The message then
+    // tells the user what to correct instead of the engine's text.
+    bool isValueTooLarge() const
+    {
+        return message == textTooLongMessage || message == characterNotStorableMessage ||
+               message == numberTooLargeMessage;
+    }
+    static constexpr int valueTooLargeCode = -802; // arithmetic exception, overflow or truncation
+    static const QString textTooLongMessage;
+    static const QString characterNotStorableMessage;
+    static const QString numberTooLargeMessage;
 
     // One line: message, then code and statement when known.
     QString text() const;

@@ -2,6 +2,8 @@
 // database values and typed texts, amounts inside QVariants and as hash keys.
 #include "platform/db/currency.h"
 
+#include <limits>
+
 #include <QSet>
 #include <QTest>
 
@@ -106,6 +108,16 @@ void TestCurrency::sumsStayExact()
     QCOMPARE(sum, Currency::fromInt(1));
     QCOMPARE(sum.toString(), QStringLiteral("1.0000"));
     QCOMPARE((Currency() - Currency::fromDouble(0.25)).toString(), QStringLiteral("-0.2500"));
+
+    // Sums and differences beyond the range stop at its ends instead of changing sign.
+    const Currency top = Currency::fromRaw(std::numeric_limits<qint64>::max());
+    const Currency bottom = Currency::fromRaw(std::numeric_limits<qint64>::min());
+    QCOMPARE(top + Currency::fromInt(1), top);
+    QCOMPARE(bottom - Currency::fromInt(1), bottom);
+    QCOMPARE(-bottom, top);
+    Currency running = top;
+    running += top;
+    QCOMPARE(running, top);
 }
 
 void TestCurrency::quotientByWholeNumber_data()
@@ -176,6 +188,11 @@ void TestCurrency::parse_data()
     QTest::newRow("two dots, no groups") << "1.2.3" << false << qint64(0);
     QTest::newRow("letters") << "12a" << false << qint64(0);
     QTest::newRow("too large") << "99999999999999999999" << false << qint64(0);
+    QTest::newRow("exponent") << "1e309" << false << qint64(0);
+    QTest::newRow("NaN") << "NaN" << false << qint64(0);
+    QTest::newRow("negative zero") << "-0" << true << qint64(0);
+    QTest::newRow("arabic-indic digits") << QStringLiteral("\u0661\u0662") << false << qint64(0);
+    QTest::newRow("quote and statement") << "1'; DROP TABLE TISLEM; --" << false << qint64(0);
 }
 
 void TestCurrency::parse()
