@@ -1,11 +1,13 @@
 // "Yedekleme" from the running program: the embedded database is handed to the backup tool and
 // taken back; without a connection there is nothing to back up.
 #include "app/appsettings.h"
+#include "app/mainwindow.h"
 #include "app/mainwindowlogic.h"
 #include "platform/ui/messages.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
 
+#include <QAction>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +22,7 @@ class TestBackupEntry : public QObject {
 private slots:
     void initTestCase() { TestEnvironment::init(); }
     void backsUpAndKeepsWorking();
+    void menuEntryWritesTheFileOnlyWithNoOtherWindowOpen();
 };
 
 void TestBackupEntry::backsUpAndKeepsWorking()
@@ -55,5 +58,43 @@ void TestBackupEntry::backsUpAndKeepsWorking()
     QDir::setCurrent(saved);
 }
 
-QTEST_GUILESS_MAIN(TestBackupEntry)
+void TestBackupEntry::menuEntryWritesTheFileOnlyWithNoOtherWindowOpen()
+{
+    TestDatabase db(QString::number(QDate::currentDate().year()));
+    QVERIFY2(db.isValid(), qPrintable(db.error()));
+    db.close();
+    {
+        std::unique_ptr<QSettings> store(AppSettings::openStore());
+        store->clear();
+        store->setValue(QStringLiteral("YIL"), QString::number(QDate::currentDate().year()));
+        store->setValue(QStringLiteral("YOL"), db.folder());
+    }
+    ScriptedMessages messages;
+    MainWindow window(messages);
+    window.show();
+    QTRY_VERIFY(window.logic().activatedOnce);
+    QAction* entry = window.action(QStringLiteral("Yedekleme"));
+    QVERIFY(entry && entry->isEnabled());
+
+    QWidget other;
+    other.show();
+    const QString refused = QDir(db.folder()).filePath(QStringLiteral("refused.fbk"));
+    messages.fileNames << refused;
+    entry->trigger();
+    QCOMPARE(messages.last(), MainWindowLogic::backupNeedsClosedWindows());
+    QVERIFY(!QFileInfo::exists(refused));
+    other.close();
+
+    const QString file = QDir(db.folder()).filePath(QStringLiteral("menu.fbk"));
+    messages.fileNames = {file};
+    entry->trigger();
+    QCOMPARE(messages.last(), QStringLiteral("Yedek alındı: %1").arg(file));
+    QVERIFY(QFileInfo(file).size() > 0);
+    QVERIFY(window.session().dm().connected());
+
+    window.logic().endProgram();
+    window.close();
+}
+
+QTEST_MAIN(TestBackupEntry)
 #include "tst_backupentry.moc"
