@@ -15,7 +15,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-ibase qt6-translations-l10n
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   libxlsxwriter-dev libzint-dev libsodium-dev libbenchmark-dev
-  fonts-dejavu-core fonts-liberation poppler-utils unzip
+  fonts-dejavu-core fonts-liberation poppler-utils unzip xvfb
 )
 # Only the multi-workstation tests need the server package.
 SERVER_PACKAGES=(firebird3.0-server)

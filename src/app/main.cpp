@@ -1,3 +1,4 @@
+#include "app/externalend.h"
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "app/zentaroapplication.h"
@@ -52,6 +53,13 @@ int main(int argc, char* argv[])
     if (!app.loadQtTranslations()) // Qt's dialogs stay in English; nothing else depends on it
         qInfo("zentaro: Qt's Turkish translations (qtbase_tr.qm) not found");
 
+    // SIGTERM, SIGINT and SIGHUP end the program as "&Program Sonu" would: every event loop (open
+    // dialogs included) is left, then the main window closes, which rolls back the open work,
+    // closes the connections and writes the settings.
+    ExternalEnd externalEnd;
+    QObject::connect(
+        &externalEnd, &ExternalEnd::endRequested, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+
     WidgetMessages messages;
     app.setMessages(&messages);
 
@@ -79,5 +87,17 @@ int main(int argc, char* argv[])
                 end->trigger();
         });
     }
-    return app.exec();
+    // A lost display makes the platform call exit() from inside the loop: end as above, without
+    // touching the windows whose display is gone.
+    ExternalEnd::armExitGuard([&menu] {
+        menu.logic().endProgram();
+        menu.logic().closeRequested({});
+    });
+    const int code = app.exec();
+    ExternalEnd::disarmExitGuard();
+    if (externalEnd.receivedSignal() != 0) {
+        menu.endProgram();
+        return 0;
+    }
+    return code;
 }

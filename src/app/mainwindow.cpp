@@ -102,7 +102,7 @@ void MainWindow::buildMenu()
     for (const char* c :
          {"Genel Tanımlar", "Harcama Birimi Tanımları", "Ambar Tanımları", "Kurum/ Firma Tanımları",
           "Taşınır Kod Listesi", "Taşınır Ölçü Tanımları", "Kullanıcı Tanımları", "Veritabanı Tanımları", "Şifre Değiş",
-          "Dosya Kontrol", "İşlem İzleme", "Devir İşlemleri", "Enflasyon Düzeltme Fişi"})
+          "Dosya Kontrol", "Yedekleme", "İşlem İzleme", "Devir İşlemleri", "Enflasyon Düzeltme Fişi"})
         addEntry(defs, QString::fromUtf8(c));
     // Shown for the service user only.
     m_actions.value(QStringLiteral("Devir İşlemleri"))->setVisible(false);
@@ -316,6 +316,24 @@ void MainWindow::openPasswordChange()
     if (!session().tanim.loginsInForce())
         return;
     m_windows->passwordChange().run();
+}
+
+void MainWindow::openBackup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && !w->isHidden() && w->isWindow() && !qobject_cast<QMenu*>(w)) {
+            m_logic.messages().show(MainWindowLogic::backupNeedsClosedWindows());
+            return;
+        }
+    }
+    const QString file = m_logic.messages().saveFileName(QStringLiteral("Yedekleme"), m_logic.backupSuggestion(),
+                                                         QStringLiteral("Yedek dosyası (*.fbk)"));
+    if (file.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const DbError e = m_logic.backupTo(file);
+    QApplication::restoreOverrideCursor();
+    m_logic.messages().show(e ? e.text() : QStringLiteral("Yedek alındı: %1").arg(file));
 }
 
 void MainWindow::endProgram()

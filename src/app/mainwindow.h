@@ -44,6 +44,9 @@ public:
     void openAuditViewer();
     void openUsers();
     void openPasswordChange();
+    // "Yedekleme": a backup of the working year's database to a file the user picks; refused
+    // while another window is open (the embedded database is closed for the backup tool).
+    void openBackup();
     // After the general definitions window: a changed working year reconnects, the settings row
     // is read again and the window repainted.
     void afterGeneralDefinitions(const QString& enteredYear);

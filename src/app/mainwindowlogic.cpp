@@ -1,5 +1,6 @@
 #include "app/mainwindowlogic.h"
 
+#include "data/databasebackup.h"
 #include "data/schemaupgrade.h"
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
@@ -150,4 +151,34 @@ QString MainWindowLogic::noPasswordMessage()
     return QStringLiteral("DİKKAT! Kullanıcı girişi açık, fakat hiçbir kullanıcının şifresi yok.\n"
                           "Servis kullanıcısına (ZEMU) şifre vermek için: zentaro-cli set-password --year <yıl> "
                           "--folder <veritabanı klasörü>");
+}
+
+DbError MainWindowLogic::backupTo(const QString& file)
+{
+    if (!m_dm.connected())
+        return DbError::plain(QStringLiteral("Veritabanı bağlantısı yok; yedek alınamadı."));
+    const DbLocation location = m_dm.location();
+    if (location.embedded())
+        m_dm.disconnect();
+    const DatabaseBackup::Outcome done = DatabaseBackup::backup(location, file);
+    if (location.embedded()) {
+        if (DbError e = m_dm.connect(location)) {
+            connectionFailed = true;
+            lastConnectionError = e.text();
+            return done.error ? done.error : e;
+        }
+    }
+    return done.error;
+}
+
+QString MainWindowLogic::backupSuggestion() const
+{
+    return QDir::current().filePath(prefix() + m_session.workingYear + QLatin1Char('_') +
+                                    m_session.clock().today().toString(QStringLiteral("yyyyMMdd")) +
+                                    QStringLiteral(".fbk"));
+}
+
+QString MainWindowLogic::backupNeedsClosedWindows()
+{
+    return QStringLiteral("Yedek almak için önce açık pencereleri kapatınız.");
 }

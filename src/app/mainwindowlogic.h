@@ -35,7 +35,16 @@ public:
     // After the general definitions window: a changed year reconnects; the row is read again.
     void afterGeneralDefinitions(const QString& enteredYear);
 
+    // A backup of the connected database to `file` through the backup tool. The embedded engine
+    // keeps its file to itself, so the connection is closed for the tool and opened again after
+    // (the window lets it run only while no other window is open).
+    DbError backupTo(const QString& file);
+    // The file name offered for a backup: prefix, year and today's date in the working folder.
+    QString backupSuggestion() const;
+    static QString backupNeedsClosedWindows();
+
     DataModule& dm() { return m_dm; }
+    Messages& messages() { return m_session.messages(); }
     Session& session() { return m_session; }
     AppSettings& settings() { return m_settings; }
 

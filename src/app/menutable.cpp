@@ -43,6 +43,7 @@ const QList<MenuRow>& rows()
         {QStringLiteral("Veritabanı Tanımları"), {27}, KeepsReportShown, Task::SystemSettings},
         {QStringLiteral("Şifre Değiş"), {28}, KeepsReportShown, Task::PasswordChange},
         {QStringLiteral("Dosya Kontrol"), {}, KeepsReportShown, Task::None},
+        {QStringLiteral("Yedekleme"), {}, KeepsReportShown, Task::Backup},
         {QStringLiteral("İşlem İzleme"), {29}, KeepsReportShown, Task::AuditViewer},
         {QStringLiteral("Devir İşlemleri"), {}, KeepsReportShown, Task::CarryForward},
         {QStringLiteral("Enflasyon Düzeltme Fişi"), {}, KeepsReportShown, Task::None},

@@ -28,6 +28,7 @@ enum class Task {
     Units,
     Warehouses,
     Firms,
+    Backup,
 };
 
 // The main menu's entries that open a task window: one row each.

@@ -85,6 +85,8 @@ void TaskWindows::open(Task task)
         return openAuditViewer();
     case Task::SystemSettings:
         return openSystemSettings();
+    case Task::Backup:
+        return m_main.openBackup();
     case Task::GeneralDefinitions:
         return openGeneralDefinitions();
     case Task::CodePlan:

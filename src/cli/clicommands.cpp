@@ -1,5 +1,6 @@
 #include "cli/clicommands.h"
 
+#include "data/databasebackup.h"
 #include "data/databasecreator.h"
 #include "data/datasetgenerator.h"
 #include "data/passwordhash.h"
@@ -28,16 +29,25 @@ const char* const kUsage =
     "  zentaro-cli year-end --year YYYY [--folder DIR] [--server HOST[:PORT]]\n"
     "      carries the year YYYY into YYYY+1 (making the database of YYYY+1 when it is missing), then\n"
     "      checks that every stock group of YYYY opens YYYY+1 with the quantity it closed with\n"
+    "  zentaro-cli backup --year YYYY [--folder DIR] [--server HOST[:PORT]] --to FILE\n"
+    "  zentaro-cli restore --from FILE --year YYYY [--folder DIR] [--server HOST[:PORT]] [--replace]\n"
+    "      restores a backup as the database of YYYY; an existing database is replaced only with\n"
+    "      --replace\n"
     "  zentaro-cli --help\n"
     "The database password comes from ZENTARO_DB_PASSWORD (default masterkey).\n";
 
 const char* const kSetPassword = R"(UPDATE USERS SET PSSWD = ? WHERE USR = ?)";
 
-// "--name value" pairs after the command; false on a stray word or a missing value.
+// "--name value" pairs after the command (--replace stands alone); false on a stray word or a
+// missing value.
 bool parseOptions(const QStringList& args, QHash<QString, QString>* options, QString* bad)
 {
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args.at(i);
+        if (a == QLatin1String("--replace")) {
+            options->insert(a.mid(2), QStringLiteral("1"));
+            continue;
+        }
         if (!a.startsWith(QLatin1String("--")) || i + 1 >= args.size()) {
             *bad = a;
             return false;
@@ -141,6 +151,39 @@ int yearEnd(const QHash<QString, QString>& options, const QString& year, QTextSt
     for (const OpeningBalanceCheck::Difference& d : std::as_const(proof.differences))
         out << "  " << d.text() << "\n";
     return proof.differences.isEmpty() ? 0 : 1;
+}
+
+int backupOrRestore(const QString& command, const QHash<QString, QString>& options, const QString& year,
+                    QTextStream& out, QTextStream& err)
+{
+    const bool backup = command == QLatin1String("backup");
+    const QString file = options.value(backup ? QStringLiteral("to") : QStringLiteral("from"));
+    if (!options.contains(QStringLiteral("year")) || file.isEmpty()) {
+        err << command << (backup ? " needs --year YYYY and --to FILE\n" : " needs --from FILE and --year YYYY\n");
+        return 2;
+    }
+    if (year.size() != 4 || year.toInt() < 1000) {
+        err << "year must be four digits: " << year << "\n";
+        return 2;
+    }
+    DbLocation location;
+    if (!existingDatabase(options, year, &location, err))
+        return 2;
+    const bool replace = options.contains(QStringLiteral("replace"));
+    if (!backup && !replace && DatabaseBackup::exists(location)) {
+        err << "refused: " << location.target()
+            << " exists; restoring over it needs --replace (nobody may be connected to it)\n";
+        return 1;
+    }
+    const DatabaseBackup::Outcome done =
+        backup ? DatabaseBackup::backup(location, file) : DatabaseBackup::restore(file, location, replace);
+    if (done.error) {
+        err << done.error.text() << "\n";
+        return 1;
+    }
+    out << (backup ? "backed up " : "restored ") << (backup ? location.target() : file) << " to "
+        << (backup ? file : location.target()) << "\n";
+    return 0;
 }
 
 } // namespace
@@ -275,6 +318,9 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         }
         return yearEnd(options, year, out, err);
     }
+
+    if (command == QLatin1String("backup") || command == QLatin1String("restore"))
+        return backupOrRestore(command, options, year, out, err);
 
     err << "unknown command: " << command << "\n" << kUsage;
     return 2;

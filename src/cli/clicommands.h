@@ -9,6 +9,8 @@
 //   set-password --year YYYY [--folder DIR] [--server HOST[:PORT]] [--user NAME]   (password on stdin)
 //   year-end --year YYYY [--folder DIR] [--server HOST[:PORT]]
 //       carries YYYY into YYYY+1 (making YYYY+1's database when missing) and proves the result
+//   backup --year YYYY [--folder DIR] [--server HOST[:PORT]] --to FILE
+//   restore --from FILE --year YYYY [--folder DIR] [--server HOST[:PORT]] [--replace]
 //   --help
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream& in);
 // The same with nothing on standard input.
