@@ -63,14 +63,14 @@ volatile long long g_sink = 0;
             g_carry->messages.clear();
             if (!logic.activate() || !logic.run())
                 throw std::runtime_error(g_carry->messages.shown.join(QLatin1Char(' ')).toStdString());
-            g_sink += logic.counts().durableLines + logic.counts().consumableLines;
+            g_sink = g_sink + logic.counts().durableLines + logic.counts().consumableLines;
         },
     .reference =
         [](Bench::Context& c) {
             int groups = 0;
             if (DbError e = OpeningBalanceCheck::readClosing(c.db, &groups))
                 throw std::runtime_error(e.text().toStdString());
-            g_sink += groups;
+            g_sink = g_sink + groups;
         },
     .repeats = 3,
 });
