@@ -53,6 +53,24 @@ QString joinedVehicle(const QString& make, const QString& model, const QString& 
     return (make.trimmed() + QLatin1Char(' ') + model.trimmed() + QLatin1Char(' ') + plate.trimmed()).trimmed();
 }
 
+// The document's own columns, the first eleven of both list statements.
+CustodyListRow documentOf(const Query& q)
+{
+    CustodyListRow r;
+    r.kayno = q.value(0).toInt();
+    r.fisno = q.value(1).toInt();
+    r.tarih = q.value(2).toDate();
+    r.zdtar = q.value(3).toDate();
+    r.acik = q.text(4);
+    r.tur = q.text(5).trimmed();
+    r.dur = q.text(6).trimmed();
+    r.bkod = q.text(7).trimmed();
+    r.vadsoy = q.text(8);
+    r.birim = q.text(9);
+    r.birdet = q.text(10);
+    return r;
+}
+
 } // namespace
 
 const QString CustodyListLogic::deleteQuestion =
@@ -203,18 +221,7 @@ DbError CustodyListLogic::refresh()
         return q.error();
     QList<CustodyListRow> rows;
     while (q.next()) {
-        CustodyListRow r;
-        r.kayno = q.value(0).toInt();
-        r.fisno = q.value(1).toInt();
-        r.tarih = q.value(2).toDate();
-        r.zdtar = q.value(3).toDate();
-        r.acik = q.text(4);
-        r.tur = q.text(5).trimmed();
-        r.dur = q.text(6).trimmed();
-        r.bkod = q.text(7).trimmed();
-        r.vadsoy = q.text(8);
-        r.birim = q.text(9);
-        r.birdet = q.text(10);
+        CustodyListRow r = documentOf(q);
         r.lineCount = q.value(11).toInt();
         if (r.tur == QLatin1String("T"))
             r.vehicleText = joinedVehicle(q.text(12), q.text(13), q.text(14));
@@ -234,18 +241,7 @@ DbError CustodyListLogic::rowsPerRow(QList<CustodyListRow>* result) const
         return q.error();
     QList<CustodyListRow> rows;
     while (q.next()) {
-        CustodyListRow r;
-        r.kayno = q.value(0).toInt();
-        r.fisno = q.value(1).toInt();
-        r.tarih = q.value(2).toDate();
-        r.zdtar = q.value(3).toDate();
-        r.acik = q.text(4);
-        r.tur = q.text(5).trimmed();
-        r.dur = q.text(6).trimmed();
-        r.bkod = q.text(7).trimmed();
-        r.vadsoy = q.text(8);
-        r.birim = q.text(9);
-        r.birdet = q.text(10);
+        CustodyListRow r = documentOf(q);
         rows << r;
     }
     for (CustodyListRow& r : rows) {
