@@ -90,8 +90,10 @@ void ExternalEnd::readPipe()
 void ExternalEnd::armExitGuard(std::function<void()> end)
 {
     // The guard's own storage is made first, so that it is destroyed only after the handler ran.
-    static const bool registered = (exitGuard(), std::atexit(onExitDuringLoop) == 0);
-    if (registered)
+    // Each arming registers the handler again: handlers run in reverse order, so the latest one
+    // runs while everything made before it (the windows' statics included) is still alive.
+    exitGuard();
+    if (std::atexit(onExitDuringLoop) == 0)
         exitGuard() = std::move(end);
 }
 

@@ -25,6 +25,7 @@ public:
     // Guards against exit() called from inside the event loop: Qt's X11 platform does that when
     // the display's connection breaks. While the guard is armed, such an exit first runs `end`
     // (the program's own end, without windows) and the process then leaves with code 0.
+    // Arming again replaces `end`; arm once more when what `end` needs has been made.
     // disarmExitGuard() once the event loop has returned normally.
     static void armExitGuard(std::function<void()> end);
     static void disarmExitGuard();

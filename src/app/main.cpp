@@ -60,12 +60,17 @@ int main(int argc, char* argv[])
     QObject::connect(
         &externalEnd, &ExternalEnd::endRequested, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 
+    // A display lost before the menu is up makes the platform call exit() from the splash's loop:
+    // nothing is open yet, so the program just ends.
+    ExternalEnd::armExitGuard([] {});
+
     WidgetMessages messages;
     app.setMessages(&messages);
 
     SingleInstance instance;
     if (instance.alreadyRunning()) {
         messages.show(SingleInstance::message());
+        ExternalEnd::disarmExitGuard();
         return 1;
     }
 
@@ -89,10 +94,7 @@ int main(int argc, char* argv[])
     }
     // A lost display makes the platform call exit() from inside the loop: end as above, without
     // touching the windows whose display is gone.
-    ExternalEnd::armExitGuard([&menu] {
-        menu.logic().endProgram();
-        menu.logic().closeRequested({});
-    });
+    ExternalEnd::armExitGuard([&menu] { menu.endWithoutDisplay(); });
     const int code = app.exec();
     ExternalEnd::disarmExitGuard();
     if (externalEnd.receivedSignal() != 0) {

@@ -342,15 +342,26 @@ void MainWindow::endProgram()
     close();
 }
 
+void MainWindow::endWithoutDisplay()
+{
+    m_logic.endProgram();
+    m_logic.settings().ASitil = m_style->currentText();
+    m_logic.closeRequested(windowStateText());
+}
+
+QString MainWindow::windowStateText() const
+{
+    if (isMaximized())
+        return QStringLiteral("1");
+    if (!isMinimized())
+        return QStringLiteral("2");
+    return {};
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    QString state;
-    if (isMaximized())
-        state = QStringLiteral("1");
-    else if (!isMinimized())
-        state = QStringLiteral("2");
     m_logic.settings().ASitil = m_style->currentText();
-    if (m_logic.closeRequested(state))
+    if (m_logic.closeRequested(windowStateText()))
         event->accept();
     else
         event->ignore();

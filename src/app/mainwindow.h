@@ -51,6 +51,9 @@ public:
     // is read again and the window repainted.
     void afterGeneralDefinitions(const QString& enteredYear);
     void endProgram();
+    // The end when the display is gone: the records a close writes, read from the window's own
+    // state without drawing or asking the display anything.
+    void endWithoutDisplay();
 
     // Login name and password given on the command line.
     void setArguments(const QStringList& arguments) { m_arguments = arguments; }
@@ -71,6 +74,8 @@ private:
     void buildMenu();
     void buildStatusBar();
     QAction* addEntry(QMenu* menu, const QString& caption);
+    // "1" maximised, "2" normal, empty when minimised (the state is then not recorded).
+    QString windowStateText() const;
     void refreshLabels();
     void paintColour();
     void tick();

@@ -67,9 +67,8 @@ struct Run {
         return true;
     }
 
-    // It ended with 0, wrote the settings of a session end and left the database free. `fully`
-    // false: only that it ended and left the database free.
-    void checkEnd(bool fully)
+    // It ended with 0, wrote the settings of a session end and left the database free.
+    void checkEnd()
     {
         if (!program.waitForFinished(30000)) {
             program.kill();
@@ -77,8 +76,7 @@ struct Run {
             QFAIL("the program did not end");
         }
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        if (fully)
-            checkSettings();
+        checkSettings();
         checkDatabaseFree();
     }
 
@@ -125,7 +123,7 @@ void TestExternalEnd::endsCleanlyOnSignal()
     Run run;
     QVERIFY(run.start({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}}));
     ::kill(static_cast<pid_t>(run.program.processId()), signal);
-    run.checkEnd(true);
+    run.checkEnd();
 }
 
 void TestExternalEnd::endsCleanlyWhenTheDisplayGoesAway()
@@ -147,9 +145,7 @@ void TestExternalEnd::endsCleanlyWhenTheDisplayGoesAway()
     display.terminate();
     display.waitForFinished();
     QVERIFY(started);
-    // Under load the platform's own exit(1) from a second thread can win the race with the
-    // orderly end, so only the end itself and the free database are required here.
-    run.checkEnd(false);
+    run.checkEnd();
 }
 
 QTEST_GUILESS_MAIN(TestExternalEnd)
