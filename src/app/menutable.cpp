@@ -43,7 +43,7 @@ const QList<MenuRow>& rows()
         {QStringLiteral("Veritabanı Tanımları"), {27}, KeepsReportShown, Task::SystemSettings},
         {QStringLiteral("Şifre Değiş"), {28}, KeepsReportShown, Task::PasswordChange},
         {QStringLiteral("Dosya Kontrol"), {}, KeepsReportShown, Task::None},
-        {QStringLiteral("Yedekleme"), {}, KeepsReportShown, Task::Backup},
+        {QStringLiteral("Yedekleme"), {27}, KeepsReportShown, Task::Backup}, // a database task, as its settings
         {QStringLiteral("İşlem İzleme"), {29}, KeepsReportShown, Task::AuditViewer},
         {QStringLiteral("Devir İşlemleri"), {}, KeepsReportShown, Task::CarryForward},
         {QStringLiteral("Enflasyon Düzeltme Fişi"), {}, KeepsReportShown, Task::None},

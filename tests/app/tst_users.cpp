@@ -173,11 +173,17 @@ void TestUsers::menuByRights_data()
         << false;
     QTest::newRow("reports") << "11" << QStringList{} << true << false;
     QTest::newRow("users and log") << "26 29" << QStringList{"Kullanıcı Tanımları", "İşlem İzleme"} << false << false;
+    QTest::newRow("database") << "27" << QStringList{"Veritabanı Tanımları", "Yedekleme"} << false << false;
     QTest::newRow("codes 21-29") << "21 22 23 24 25 26 27 28 29"
-                                 << QStringList{"Genel Tanımlar",       "Harcama Birimi Tanımları",
-                                                "Ambar Tanımları",      "Kurum/ Firma Tanımları",
-                                                "Taşınır Kod Listesi",  "Kullanıcı Tanımları",
-                                                "Veritabanı Tanımları", "Şifre Değiş",
+                                 << QStringList{"Genel Tanımlar",
+                                                "Harcama Birimi Tanımları",
+                                                "Ambar Tanımları",
+                                                "Kurum/ Firma Tanımları",
+                                                "Taşınır Kod Listesi",
+                                                "Kullanıcı Tanımları",
+                                                "Veritabanı Tanımları",
+                                                "Şifre Değiş",
+                                                "Yedekleme",
                                                 "İşlem İzleme"}
                                  << false << true;
 }
