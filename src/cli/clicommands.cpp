@@ -29,22 +29,24 @@ const char* const kUsage =
     "  zentaro-cli year-end --year YYYY [--folder DIR] [--server HOST[:PORT]]\n"
     "      carries the year YYYY into YYYY+1 (making the database of YYYY+1 when it is missing), then\n"
     "      checks that every stock group of YYYY opens YYYY+1 with the quantity it closed with\n"
-    "  zentaro-cli backup --year YYYY [--folder DIR] [--server HOST[:PORT]] --to FILE\n"
-    "  zentaro-cli restore --from FILE --year YYYY [--folder DIR] [--server HOST[:PORT]] [--replace]\n"
+    "  zentaro-cli backup --year YYYY [--folder DIR] [--server HOST[:PORT] [--on-server]] --to FILE\n"
+    "  zentaro-cli restore --from FILE --year YYYY [--folder DIR] [--server HOST[:PORT] [--on-server]]\n"
+    "                      [--replace]\n"
     "      restores a backup as the database of YYYY; an existing database is replaced only with\n"
-    "      --replace\n"
+    "      --replace. With --on-server the server writes or reads FILE itself, as a path on the\n"
+    "      server, and no data crosses the network\n"
     "  zentaro-cli --help\n"
     "The database password comes from ZENTARO_DB_PASSWORD (default masterkey).\n";
 
 const char* const kSetPassword = R"(UPDATE USERS SET PSSWD = ? WHERE USR = ?)";
 
-// "--name value" pairs after the command (--replace stands alone); false on a stray word or a
-// missing value.
+// "--name value" pairs after the command (--replace and --on-server stand alone); false on a stray
+// word or a missing value.
 bool parseOptions(const QStringList& args, QHash<QString, QString>* options, QString* bad)
 {
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        if (a == QLatin1String("--replace")) {
+        if (a == QLatin1String("--replace") || a == QLatin1String("--on-server")) {
             options->insert(a.mid(2), QStringLiteral("1"));
             continue;
         }
@@ -169,14 +171,20 @@ int backupOrRestore(const QString& command, const QHash<QString, QString>& optio
     DbLocation location;
     if (!existingDatabase(options, year, &location, err))
         return 2;
+    const auto fileOn = options.contains(QStringLiteral("on-server")) ? DatabaseBackup::FileOn::Server
+                                                                      : DatabaseBackup::FileOn::ThisComputer;
+    if (fileOn == DatabaseBackup::FileOn::Server && location.embedded()) {
+        err << "--on-server needs --server HOST[:PORT]\n";
+        return 2;
+    }
     const bool replace = options.contains(QStringLiteral("replace"));
     if (!backup && !replace && DatabaseBackup::exists(location)) {
         err << "refused: " << location.target()
             << " exists; restoring over it needs --replace (nobody may be connected to it)\n";
         return 1;
     }
-    const DatabaseBackup::Outcome done =
-        backup ? DatabaseBackup::backup(location, file) : DatabaseBackup::restore(file, location, replace);
+    const DatabaseBackup::Outcome done = backup ? DatabaseBackup::backup(location, file, fileOn)
+                                                : DatabaseBackup::restore(file, location, replace, fileOn);
     if (done.error) {
         err << done.error.text() << "\n";
         return 1;

@@ -48,28 +48,51 @@ QString DatabaseBackup::existsMessage(const DbLocation& database)
     return QStringLiteral("%1 veritabanı zaten var; geri yükleme onun üzerine yazılmadı.").arg(database.target());
 }
 
-DatabaseBackup::Outcome DatabaseBackup::backup(const DbLocation& database, const QString& file)
+DatabaseBackup::Outcome DatabaseBackup::backup(const DbLocation& database, const QString& file, FileOn fileOn)
 {
     if (database.embedded() && !QFileInfo::exists(database.path))
         return {DbError::plain(QStringLiteral("%1 veritabanı bulunamadı.").arg(database.path)), {}};
-    return run({QStringLiteral("-b"), database.target(), QFileInfo(file).absoluteFilePath()}, database);
+    return run(QStringLiteral("-b"), databaseArgument(database, fileOn), fileArgument(file, fileOn), database, fileOn);
 }
 
-DatabaseBackup::Outcome DatabaseBackup::restore(const QString& file, const DbLocation& database, bool replace)
+DatabaseBackup::Outcome DatabaseBackup::restore(const QString& file, const DbLocation& database, bool replace,
+                                                FileOn fileOn)
 {
-    if (!QFileInfo::exists(file))
+    // A file on the server is looked for by the server itself.
+    if (fileOn == FileOn::ThisComputer && !QFileInfo::exists(file))
         return {DbError::plain(QStringLiteral("%1 yedek dosyası bulunamadı.").arg(file)), {}};
     if (!replace && exists(database))
         return {DbError::plain(existsMessage(database)), {}};
     if (database.embedded())
         QDir().mkpath(QFileInfo(database.path).absolutePath());
-    return run({replace ? QStringLiteral("-rep") : QStringLiteral("-c"), QFileInfo(file).absoluteFilePath(),
-                database.target()},
-               database);
+    return run(replace ? QStringLiteral("-rep") : QStringLiteral("-c"), fileArgument(file, fileOn),
+               databaseArgument(database, fileOn), database, fileOn);
 }
 
-DatabaseBackup::Outcome DatabaseBackup::run(const QStringList& arguments, const DbLocation& database)
+QString DatabaseBackup::databaseArgument(const DbLocation& database, FileOn fileOn)
 {
+    // Through the service manager the server is named once, by -se, and the database by its path there.
+    return fileOn == FileOn::Server && !database.embedded() ? database.path : database.target();
+}
+
+QString DatabaseBackup::fileArgument(const QString& file, FileOn fileOn)
+{
+    return fileOn == FileOn::Server ? file : QFileInfo(file).absoluteFilePath();
+}
+
+DatabaseBackup::Outcome DatabaseBackup::run(const QString& operation, const QString& from, const QString& to,
+                                            const DbLocation& database, FileOn fileOn)
+{
+    if (fileOn == FileOn::Server && database.embedded())
+        return {DbError::plain(QStringLiteral("Sunucuda yedekleme yalnız sunucudaki bir veritabanı için yapılır.")),
+                {}};
+    QStringList arguments{operation};
+    if (fileOn == FileOn::Server) {
+        DbLocation manager = database;
+        manager.path = QStringLiteral("service_mgr");
+        arguments << QStringLiteral("-se") << manager.target();
+    }
+    arguments << from << to;
     const QString tool = toolPath();
     if (tool.isEmpty())
         return {DbError::plain(QStringLiteral("Yedekleme aracı (gbak) bulunamadı.")), {}};

@@ -1,6 +1,7 @@
 // zentaro-cli backup and restore of a database on the local server: the backup lands on this
-// machine, the restore makes a new database on the server with the same rows, and a restore onto
-// a database the server already has is refused unless told to replace it.
+// machine, or is written by the server through its service manager; the restore makes a new
+// database on the server with the same rows, and a restore onto a database the server already has
+// is refused unless told to replace it.
 #include "cli/clicommands.h"
 #include "data/databasebackup.h"
 #include "platform/db/fbadmin.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +20,7 @@ class TestBackupOnServer : public QObject {
 
 private slots:
     void initTestCase() { TestEnvironment::init(); }
+    void backsUpAndRestoresThroughTheServer_data();
     void backsUpAndRestoresThroughTheServer();
 };
 
@@ -55,19 +58,33 @@ QMap<QString, qint64> rowCounts(const DbLocation& where)
 
 } // namespace
 
+void TestBackupOnServer::backsUpAndRestoresThroughTheServer_data()
+{
+    QTest::addColumn<bool>("onServer");
+    QTest::newRow("file on this computer") << false;
+    // The server is on this machine, so the file it writes can be looked at here as well.
+    QTest::newRow("file written by the server") << true;
+}
+
 void TestBackupOnServer::backsUpAndRestoresThroughTheServer()
 {
+    QFETCH(bool, onServer);
     ServerDatabase server;
     QVERIFY2(server.isValid(), qPrintable(server.error));
     QTemporaryDir here;
-    const QString backup = QDir(here.path()).filePath(QStringLiteral("sunucu.fbk"));
     const QString folder = QFileInfo(server.location.path).absolutePath();
+    const QString backup = onServer ? QDir(folder).filePath(QFileInfo(server.location.path).baseName() + ".fbk")
+                                    : QDir(here.path()).filePath(QStringLiteral("sunucu.fbk"));
+    const auto removeBackup = qScopeGuard([&] { QFile::remove(backup); });
     QString address = server.location.server;
     if (server.location.port > 0)
         address += QLatin1Char(':') + QString::number(server.location.port);
+    const QStringList where = onServer ? QStringList{QStringLiteral("--server"), address, QStringLiteral("--on-server")}
+                                       : QStringList{QStringLiteral("--server"), address};
     QString err;
-    QCOMPARE(cli({QStringLiteral("backup"), QStringLiteral("--year"), server.year, QStringLiteral("--folder"), folder,
-                  QStringLiteral("--server"), address, QStringLiteral("--to"), backup},
+    QCOMPARE(cli(QStringList{QStringLiteral("backup"), QStringLiteral("--year"), server.year,
+                             QStringLiteral("--folder"), folder, QStringLiteral("--to"), backup}
+                     << where,
                  &err),
              0);
     QVERIFY2(QFileInfo(backup).size() > 0, qPrintable(err));
@@ -87,17 +104,15 @@ void TestBackupOnServer::backsUpAndRestoresThroughTheServer()
                               QStringLiteral("--year"),
                               year,
                               QStringLiteral("--folder"),
-                              folder,
-                              QStringLiteral("--server"),
-                              address};
-    QCOMPARE(cli(restore, &err), 0);
+                              folder};
+    QCOMPARE(cli(QStringList(restore) << where, &err), 0);
     const QMap<QString, qint64> before = rowCounts(server.location);
     QVERIFY(!before.isEmpty());
     QCOMPARE(rowCounts(restored), before);
 
-    QCOMPARE(cli(restore, &err), 1);
+    QCOMPARE(cli(QStringList(restore) << where, &err), 1);
     QVERIFY2(err.contains(QLatin1String("--replace")), qPrintable(err));
-    QCOMPARE(cli(QStringList(restore) << QStringLiteral("--replace"), &err), 0);
+    QCOMPARE(cli(QStringList(restore) << where << QStringLiteral("--replace"), &err), 0);
     QCOMPARE(rowCounts(restored), before);
     FbAdmin::dropDatabase(restored);
 }

@@ -169,6 +169,11 @@ void TestDatabaseBackup::refusals_data()
                                                                 QStringLiteral("--folder"),
                                                                 QStringLiteral("/nonexistent-zentaro")}
                                                  << 1;
+    QTest::newRow("a file on the server of an embedded database")
+        << QStringList{QStringLiteral("backup"), y,
+                       QStringLiteral("2026"),   QStringLiteral("--to"),
+                       QStringLiteral("x.fbk"),  QStringLiteral("--on-server")}
+        << 2;
 }
 
 void TestDatabaseBackup::refusals()
