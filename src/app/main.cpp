@@ -79,6 +79,8 @@ int main(int argc, char* argv[])
     app.processEvents();
 
     MainWindow menu(messages);
+    // From here a lost display ends as above, without touching the windows whose display is gone.
+    ExternalEnd::armExitGuard([&menu] { menu.endWithoutDisplay(); });
     menu.setArguments(app.arguments().mid(1));
     // The splash closes once the menu is up: finish() on a window not yet shown would wait for it.
     menu.show();
@@ -92,9 +94,6 @@ int main(int argc, char* argv[])
                 end->trigger();
         });
     }
-    // A lost display makes the platform call exit() from inside the loop: end as above, without
-    // touching the windows whose display is gone.
-    ExternalEnd::armExitGuard([&menu] { menu.endWithoutDisplay(); });
     const int code = app.exec();
     ExternalEnd::disarmExitGuard();
     if (externalEnd.receivedSignal() != 0) {

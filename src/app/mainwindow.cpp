@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -102,7 +103,7 @@ void MainWindow::buildMenu()
     for (const char* c :
          {"Genel Tanımlar", "Harcama Birimi Tanımları", "Ambar Tanımları", "Kurum/ Firma Tanımları",
           "Taşınır Kod Listesi", "Taşınır Ölçü Tanımları", "Kullanıcı Tanımları", "Veritabanı Tanımları", "Şifre Değiş",
-          "Dosya Kontrol", "Yedekleme", "İşlem İzleme", "Devir İşlemleri", "Enflasyon Düzeltme Fişi"})
+          "Dosya Kontrol", "Yedekleme", "Geri Yükleme", "İşlem İzleme", "Devir İşlemleri", "Enflasyon Düzeltme Fişi"})
         addEntry(defs, QString::fromUtf8(c));
     // Shown for the service user only.
     m_actions.value(QStringLiteral("Devir İşlemleri"))->setVisible(false);
@@ -318,13 +319,19 @@ void MainWindow::openPasswordChange()
     m_windows->passwordChange().run();
 }
 
+bool MainWindow::otherWindowOpen() const
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !w->isHidden() && w->isWindow() && !qobject_cast<QMenu*>(w))
+            return true;
+    return false;
+}
+
 void MainWindow::openBackup()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != this && w->isVisible() && !w->isHidden() && w->isWindow() && !qobject_cast<QMenu*>(w)) {
-            m_logic.messages().show(MainWindowLogic::backupNeedsClosedWindows());
-            return;
-        }
+    if (otherWindowOpen()) {
+        m_logic.messages().show(MainWindowLogic::backupNeedsClosedWindows());
+        return;
     }
     const QString file = m_logic.messages().saveFileName(QStringLiteral("Yedekleme"), m_logic.backupSuggestion(),
                                                          QStringLiteral("Yedek dosyası (*.fbk)"));
@@ -334,6 +341,25 @@ void MainWindow::openBackup()
     const DbError e = m_logic.backupTo(file);
     QApplication::restoreOverrideCursor();
     m_logic.messages().show(e ? e.text() : QStringLiteral("Yedek alındı: %1").arg(file));
+}
+
+void MainWindow::openRestore()
+{
+    if (otherWindowOpen()) {
+        m_logic.messages().show(MainWindowLogic::restoreNeedsClosedWindows());
+        return;
+    }
+    const QString file = m_logic.messages().openFileName(QStringLiteral("Geri Yükleme"),
+                                                         QFileInfo(m_logic.backupSuggestion()).absolutePath(),
+                                                         QStringLiteral("Yedek dosyası (*.fbk)"));
+    if (file.isEmpty() || m_logic.messages().ask(m_logic.restoreQuestion()) != Messages::Answer::Yes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString kept;
+    const DbError e = m_logic.restoreFrom(file, &kept);
+    QApplication::restoreOverrideCursor();
+    refreshLabels();
+    m_logic.messages().show(e ? e.text() : QStringLiteral("Geri yükleme yapıldı. Önceki veritabanı: %1").arg(kept));
 }
 
 void MainWindow::endProgram()

@@ -47,6 +47,9 @@ public:
     // "Yedekleme": a backup of the working year's database to a file the user picks; refused
     // while another window is open (the embedded database is closed for the backup tool).
     void openBackup();
+    // "Geri Yükleme": the working year's database replaced by a backup the user picks, after a
+    // question; refused while another window is open. The replaced file is kept.
+    void openRestore();
     // After the general definitions window: a changed working year reconnects, the settings row
     // is read again and the window repainted.
     void afterGeneralDefinitions(const QString& enteredYear);
@@ -74,6 +77,7 @@ private:
     void buildMenu();
     void buildStatusBar();
     QAction* addEntry(QMenu* menu, const QString& caption);
+    bool otherWindowOpen() const;
     // "1" maximised, "2" normal, empty when minimised (the state is then not recorded).
     QString windowStateText() const;
     void refreshLabels();

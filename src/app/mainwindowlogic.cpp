@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <memory>
 
@@ -181,4 +183,73 @@ QString MainWindowLogic::backupSuggestion() const
 QString MainWindowLogic::backupNeedsClosedWindows()
 {
     return QStringLiteral("Yedek almak için önce açık pencereleri kapatınız.");
+}
+
+QString MainWindowLogic::restoreNeedsClosedWindows()
+{
+    return QStringLiteral("Geri yükleme için önce açık pencereleri kapatınız.");
+}
+
+QString MainWindowLogic::restoreQuestion() const
+{
+    return QStringLiteral("DİKKAT! %1 Yılı Veritabanı Seçilen Yedekteki Haliyle Değiştirilecek. Şimdiki Veritabanı "
+                          "Tarihli Bir Adla Saklanacak. Devam Edilsin mi?")
+        .arg(m_session.workingYear);
+}
+
+DbError MainWindowLogic::restoreFrom(const QString& file, QString* keptAs)
+{
+    if (!m_dm.connected())
+        return DbError::plain(QStringLiteral("Veritabanı bağlantısı yok; geri yükleme yapılamadı."));
+    const DbLocation location = m_dm.location();
+    if (!location.embedded())
+        return DbError::plain(QStringLiteral("Sunucudaki veritabanı program içinden geri yüklenmez; kimse "
+                                             "çalışmıyorken zentaro-cli restore ile yükleyiniz."));
+
+    // Restored beside the database, then checked before anything of the current file is touched.
+    DbLocation staged = location;
+    staged.path = location.path + QStringLiteral(".yukleniyor");
+    QFile::remove(staged.path);
+    if (const DatabaseBackup::Outcome done = DatabaseBackup::restore(file, staged, false); done.error) {
+        QFile::remove(staged.path);
+        return done.error;
+    }
+    const QString check = QStringLiteral("zentaro-restored");
+    DbError opened;
+    int version = 0;
+    {
+        QSqlDatabase db = openConnection(staged, check, &opened);
+        if (!opened)
+            version = SchemaUpgrade::versionNumber(Query::scalar(db, QString::fromUtf8(kVersion)).toString());
+    }
+    closeConnection(check);
+    if (opened || SchemaUpgrade::decide(version).action != SchemaUpgrade::Action::GoOn) {
+        QFile::remove(staged.path);
+        return DbError::plain(QStringLiteral("DİKKAT! Seçilen yedek bu program sürümünün veritabanı değil; "
+                                             "geri yükleme yapılmadı."));
+    }
+
+    const QFileInfo current(location.path);
+    const QString kept = current.dir().filePath(
+        QStringLiteral("%1_%2.%3")
+            .arg(current.completeBaseName(), m_session.clock().now().toString(QStringLiteral("yyyyMMdd_HHmmss")),
+                 current.suffix()));
+    m_dm.disconnect();
+    const bool moved = QFile::rename(location.path, kept);
+    const bool placed = moved && QFile::rename(staged.path, location.path);
+    if (moved && !placed)
+        QFile::rename(kept, location.path);
+    QFile::remove(staged.path);
+    DbError reconnected = m_dm.connect(location);
+    if (reconnected) {
+        connectionFailed = true;
+        lastConnectionError = reconnected.text();
+    } else {
+        readSettingsRow();
+    }
+    if (!placed)
+        return DbError::plain(QStringLiteral("Veritabanı dosyası değiştirilemedi; geri yükleme yapılmadı."));
+    if (keptAs)
+        *keptAs = kept;
+    return reconnected;
 }

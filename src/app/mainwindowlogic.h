@@ -42,6 +42,14 @@ public:
     // The file name offered for a backup: prefix, year and today's date in the working folder.
     QString backupSuggestion() const;
     static QString backupNeedsClosedWindows();
+    // "Geri Yükleme": the connected database replaced by the backup `file`. The backup is restored
+    // beside the database first and must open with this program's version; only then is the
+    // current file kept under a dated name (*keptAs) and the restored one put in its place. Any
+    // failure leaves the current database in place and connected. Only for a database on this
+    // computer: a server's database is restored with zentaro-cli while nobody works on it.
+    DbError restoreFrom(const QString& file, QString* keptAs);
+    QString restoreQuestion() const;
+    static QString restoreNeedsClosedWindows();
 
     DataModule& dm() { return m_dm; }
     Messages& messages() { return m_session.messages(); }

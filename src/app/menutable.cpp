@@ -44,6 +44,7 @@ const QList<MenuRow>& rows()
         {QStringLiteral("Şifre Değiş"), {28}, KeepsReportShown, Task::PasswordChange},
         {QStringLiteral("Dosya Kontrol"), {}, KeepsReportShown, Task::None},
         {QStringLiteral("Yedekleme"), {27}, KeepsReportShown, Task::Backup}, // a database task, as its settings
+        {QStringLiteral("Geri Yükleme"), {27}, KeepsReportShown, Task::Restore},
         {QStringLiteral("İşlem İzleme"), {29}, KeepsReportShown, Task::AuditViewer},
         {QStringLiteral("Devir İşlemleri"), {}, KeepsReportShown, Task::CarryForward},
         {QStringLiteral("Enflasyon Düzeltme Fişi"), {}, KeepsReportShown, Task::None},

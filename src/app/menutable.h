@@ -29,6 +29,7 @@ enum class Task {
     Warehouses,
     Firms,
     Backup,
+    Restore,
 };
 
 // The main menu's entries that open a task window: one row each.

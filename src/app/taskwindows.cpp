@@ -87,6 +87,8 @@ void TaskWindows::open(Task task)
         return openSystemSettings();
     case Task::Backup:
         return m_main.openBackup();
+    case Task::Restore:
+        return m_main.openRestore();
     case Task::GeneralDefinitions:
         return openGeneralDefinitions();
     case Task::CodePlan:

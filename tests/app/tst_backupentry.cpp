@@ -1,5 +1,7 @@
-// "Yedekleme" from the running program: the embedded database is handed to the backup tool and
-// taken back; without a connection there is nothing to back up.
+// "Yedekleme" and "Geri Yükleme" from the running program: the embedded database is handed to the
+// backup tool and taken back; without a connection there is nothing to back up. A restore puts the
+// backup in place only after it has been restored and opened beside the database, and keeps the
+// file it replaces.
 #include "app/appsettings.h"
 #include "app/mainwindow.h"
 #include "app/mainwindowlogic.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -23,7 +26,18 @@ private slots:
     void initTestCase() { TestEnvironment::init(); }
     void backsUpAndKeepsWorking();
     void menuEntryWritesTheFileOnlyWithNoOtherWindowOpen();
+    void restoreReplacesTheDatabaseAndKeepsTheOldOne();
 };
+
+namespace {
+
+int districts(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM ILCE")) && q.next() ? q.value(0).toInt() : -1;
+}
+
+} // namespace
 
 void TestBackupEntry::backsUpAndKeepsWorking()
 {
@@ -91,6 +105,84 @@ void TestBackupEntry::menuEntryWritesTheFileOnlyWithNoOtherWindowOpen()
     QCOMPARE(messages.last(), QStringLiteral("Yedek alındı: %1").arg(file));
     QVERIFY(QFileInfo(file).size() > 0);
     QVERIFY(window.session().dm().connected());
+
+    window.logic().endProgram();
+    window.close();
+}
+
+void TestBackupEntry::restoreReplacesTheDatabaseAndKeepsTheOldOne()
+{
+    TestDatabase db(QString::number(QDate::currentDate().year()));
+    QVERIFY2(db.isValid(), qPrintable(db.error()));
+    db.close();
+    {
+        std::unique_ptr<QSettings> store(AppSettings::openStore());
+        store->clear();
+        store->setValue(QStringLiteral("YIL"), QString::number(QDate::currentDate().year()));
+        store->setValue(QStringLiteral("YOL"), db.folder());
+    }
+    ScriptedMessages messages;
+    MainWindow window(messages);
+    window.show();
+    QTRY_VERIFY(window.logic().activatedOnce);
+    MainWindowLogic& logic = window.logic();
+    const int before = districts(logic.dm().mainConnection());
+    QVERIFY(before > 0);
+    const QString backup = QDir(db.folder()).filePath(QStringLiteral("geri.fbk"));
+    QVERIFY(!logic.backupTo(backup));
+    QSqlQuery(logic.dm().mainConnection()).exec(QStringLiteral("DELETE FROM ILCE"));
+    logic.dm().mainConnection().commit();
+    QCOMPARE(districts(logic.dm().mainConnection()), 0);
+
+    QAction* entry = window.action(QStringLiteral("Geri Yükleme"));
+    QVERIFY(entry && entry->isEnabled());
+    const QStringList filesBefore = QDir(db.folder()).entryList(QDir::Files);
+    // Refused with another window open, and when the question is answered "Hayır".
+    QWidget other;
+    other.show();
+    messages.fileNames = {backup};
+    entry->trigger();
+    QCOMPARE(messages.last(), MainWindowLogic::restoreNeedsClosedWindows());
+    other.close();
+    messages.fileNames = {backup};
+    messages.answers = {Messages::Answer::No};
+    entry->trigger();
+    QCOMPARE(messages.asked.last(), logic.restoreQuestion());
+    QCOMPARE(districts(logic.dm().mainConnection()), 0);
+
+    // A file that is no backup leaves the database in place, connected, and no file behind.
+    const QString notABackup = QDir(db.folder()).filePath(QStringLiteral("not.fbk"));
+    {
+        QFile f(notABackup);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    QString kept;
+    QVERIFY(logic.restoreFrom(notABackup, &kept));
+    QVERIFY(kept.isEmpty());
+    QVERIFY(logic.dm().connected());
+    QCOMPARE(districts(logic.dm().mainConnection()), 0);
+    QFile::remove(notABackup);
+    QCOMPARE(QDir(db.folder()).entryList(QDir::Files), filesBefore);
+
+    messages.fileNames = {backup};
+    messages.answers = {Messages::Answer::Yes};
+    entry->trigger();
+    QVERIFY2(messages.last().startsWith(QStringLiteral("Geri yükleme yapıldı. Önceki veritabanı: ")),
+             qPrintable(messages.last()));
+    kept = messages.last().section(QStringLiteral(": "), 1);
+    QVERIFY(logic.dm().connected());
+    QCOMPARE(districts(logic.dm().mainConnection()), before);
+    // The replaced database is kept as it was.
+    DbLocation old;
+    old.path = kept;
+    {
+        DbError e;
+        QSqlDatabase keptDb = openConnection(old, QStringLiteral("kept"), &e);
+        QVERIFY2(!e, qPrintable(e.text()));
+        QCOMPARE(districts(keptDb), 0);
+    }
+    closeConnection(QStringLiteral("kept"));
 
     window.logic().endProgram();
     window.close();

@@ -173,7 +173,8 @@ void TestUsers::menuByRights_data()
         << false;
     QTest::newRow("reports") << "11" << QStringList{} << true << false;
     QTest::newRow("users and log") << "26 29" << QStringList{"Kullanıcı Tanımları", "İşlem İzleme"} << false << false;
-    QTest::newRow("database") << "27" << QStringList{"Veritabanı Tanımları", "Yedekleme"} << false << false;
+    QTest::newRow("database") << "27" << QStringList{"Veritabanı Tanımları", "Yedekleme", "Geri Yükleme"} << false
+                              << false;
     QTest::newRow("codes 21-29") << "21 22 23 24 25 26 27 28 29"
                                  << QStringList{"Genel Tanımlar",
                                                 "Harcama Birimi Tanımları",
