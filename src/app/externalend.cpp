@@ -63,6 +63,12 @@ ExternalEnd::ExternalEnd(QObject* parent) : QObject(parent)
     setHandler(onEndSignal);
 }
 
+void ExternalEnd::claimSignals()
+{
+    if (m_notifier)
+        setHandler(onEndSignal);
+}
+
 ExternalEnd::~ExternalEnd()
 {
     if (!m_notifier)

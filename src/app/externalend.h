@@ -21,6 +21,10 @@ public:
     bool installed() const { return m_notifier != nullptr; }
     // The signal that asked for the end; 0 while none did.
     int receivedSignal() const { return m_signal; }
+    // Puts the handlers back in place. The database client library installs its own for SIGINT
+    // and SIGTERM at its first connection; they shut the engine down from a thread of theirs
+    // while the program ends, which can crash the end. Call once the first connection was tried.
+    void claimSignals();
 
     // Guards against exit() called from inside the event loop: Qt's X11 platform does that when
     // the display's connection breaks. While the guard is armed, such an exit first runs `end`

@@ -79,6 +79,8 @@ int main(int argc, char* argv[])
     app.processEvents();
 
     MainWindow menu(messages);
+    // The menu tried the first connection: the program's own end closes it in order.
+    externalEnd.claimSignals();
     // From here a lost display ends as above, without touching the windows whose display is gone.
     ExternalEnd::armExitGuard([&menu] { menu.endWithoutDisplay(); });
     menu.setArguments(app.arguments().mid(1));
