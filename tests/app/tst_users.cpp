@@ -185,6 +185,7 @@ void TestUsers::menuByRights_data()
                                                 "Veritabanı Tanımları",
                                                 "Şifre Değiş",
                                                 "Yedekleme",
+                                                "Geri Yükleme",
                                                 "İşlem İzleme"}
                                  << false << true;
 }
