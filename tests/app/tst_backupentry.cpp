@@ -31,6 +31,38 @@ private slots:
 
 namespace {
 
+// The menu, shown and through its start-up, on a fresh database of the current year in a folder
+// of its own; it is ended as the user ends it.
+struct RunningMenu {
+    TestDatabase db{QString::number(QDate::currentDate().year())};
+    ScriptedMessages messages;
+    std::unique_ptr<MainWindow> window;
+
+    bool start()
+    {
+        if (!db.isValid())
+            return false;
+        db.close();
+        {
+            std::unique_ptr<QSettings> store(AppSettings::openStore());
+            store->clear();
+            store->setValue(QStringLiteral("YIL"), QString::number(QDate::currentDate().year()));
+            store->setValue(QStringLiteral("YOL"), db.folder());
+        }
+        window = std::make_unique<MainWindow>(messages);
+        window->show();
+        return QTest::qWaitFor([this] { return window->logic().activatedOnce; });
+    }
+
+    ~RunningMenu()
+    {
+        if (!window)
+            return;
+        window->logic().endProgram();
+        window->close();
+    }
+};
+
 int districts(QSqlDatabase db)
 {
     QSqlQuery q(db);
@@ -74,19 +106,11 @@ void TestBackupEntry::backsUpAndKeepsWorking()
 
 void TestBackupEntry::menuEntryWritesTheFileOnlyWithNoOtherWindowOpen()
 {
-    TestDatabase db(QString::number(QDate::currentDate().year()));
-    QVERIFY2(db.isValid(), qPrintable(db.error()));
-    db.close();
-    {
-        std::unique_ptr<QSettings> store(AppSettings::openStore());
-        store->clear();
-        store->setValue(QStringLiteral("YIL"), QString::number(QDate::currentDate().year()));
-        store->setValue(QStringLiteral("YOL"), db.folder());
-    }
-    ScriptedMessages messages;
-    MainWindow window(messages);
-    window.show();
-    QTRY_VERIFY(window.logic().activatedOnce);
+    RunningMenu menu;
+    QVERIFY2(menu.start(), qPrintable(menu.db.error()));
+    TestDatabase& db = menu.db;
+    ScriptedMessages& messages = menu.messages;
+    MainWindow& window = *menu.window;
     QAction* entry = window.action(QStringLiteral("Yedekleme"));
     QVERIFY(entry && entry->isEnabled());
 
@@ -105,26 +129,15 @@ void TestBackupEntry::menuEntryWritesTheFileOnlyWithNoOtherWindowOpen()
     QCOMPARE(messages.last(), QStringLiteral("Yedek alındı: %1").arg(file));
     QVERIFY(QFileInfo(file).size() > 0);
     QVERIFY(window.session().dm().connected());
-
-    window.logic().endProgram();
-    window.close();
 }
 
 void TestBackupEntry::restoreReplacesTheDatabaseAndKeepsTheOldOne()
 {
-    TestDatabase db(QString::number(QDate::currentDate().year()));
-    QVERIFY2(db.isValid(), qPrintable(db.error()));
-    db.close();
-    {
-        std::unique_ptr<QSettings> store(AppSettings::openStore());
-        store->clear();
-        store->setValue(QStringLiteral("YIL"), QString::number(QDate::currentDate().year()));
-        store->setValue(QStringLiteral("YOL"), db.folder());
-    }
-    ScriptedMessages messages;
-    MainWindow window(messages);
-    window.show();
-    QTRY_VERIFY(window.logic().activatedOnce);
+    RunningMenu menu;
+    QVERIFY2(menu.start(), qPrintable(menu.db.error()));
+    TestDatabase& db = menu.db;
+    ScriptedMessages& messages = menu.messages;
+    MainWindow& window = *menu.window;
     MainWindowLogic& logic = window.logic();
     const int before = districts(logic.dm().mainConnection());
     QVERIFY(before > 0);
@@ -183,9 +196,6 @@ void TestBackupEntry::restoreReplacesTheDatabaseAndKeepsTheOldOne()
         QCOMPARE(districts(keptDb), 0);
     }
     closeConnection(QStringLiteral("kept"));
-
-    window.logic().endProgram();
-    window.close();
 }
 
 QTEST_MAIN(TestBackupEntry)
