@@ -1,5 +1,6 @@
 #include "custody/custodyformprintout.h"
 
+#include "custody/custodyformparts.h"
 #include "custody/custodystore.h"
 #include "custody/vehiclecustodyprintout.h"
 #include "data/session.h"
@@ -8,19 +9,8 @@
 #include "platform/report/turkishformat.h"
 #include "reference/referencelookup.h"
 
-namespace {
-
-ReportElement label(double x, double y, double w, double h, const QString& text)
-{
-    return ReportElement::text({x, y, w, h}, text);
-}
-
-ReportElement boxed(double x, double y, double w, double h, const QString& text)
-{
-    return ReportElement::text({x, y, w, h}, text).frame().wrap();
-}
-
-} // namespace
+using CustodyFormParts::boxed;
+using CustodyFormParts::label;
 
 QString CustodyFormPrintout::assignmentTitle()
 {
@@ -81,28 +71,9 @@ ReportDefinition CustodyFormPrintout::definition(const Head& head)
 
     ReportBand& ph = d.pageHeader;
     ph = ReportBand(68);
-    ph.add(label(150, 0, 40, 5, QStringLiteral("Örnek No:6/A")).right());
-    ph.add(label(0, 6, 190, 8, head.title).center().bold().size(14));
-    ph.add(label(0, 14, 190, 5, QStringLiteral("(Demirbaş, Makine ve Cihaz için)")).center());
-    ph.add(label(0, 22, 30, 5, QStringLiteral("FİŞ SIRA NO :")).bold());
-    ph.add(label(30, 22, 40, 5, QString::number(head.fisno)));
-    ph.add(label(130, 22, 20, 5, QStringLiteral("TARİH :")).bold());
-    ph.add(label(150, 22, 40, 5, TurkishFormat::date(head.tarih)));
-    const double rowsTop = 29;
-    const struct {
-        const char* caption;
-        QString name;
-        QString code;
-    } blocks[] = {{"İL VE İLÇENİN", head.place, head.placeCode}, {"HARCAMA BİRİMİNİN", head.unitName, head.unitCode}};
-    double y = rowsTop;
-    for (const auto& b : blocks) {
-        ph.add(boxed(0, y, 45, 10, QString::fromUtf8(b.caption)).bold());
-        ph.add(boxed(45, y, 15, 5, QStringLiteral("ADI")));
-        ph.add(boxed(60, y, 130, 5, b.name));
-        ph.add(boxed(45, y + 5, 15, 5, QStringLiteral("KODU")));
-        ph.add(boxed(60, y + 5, 130, 5, b.code));
-        y += 10;
-    }
+    CustodyFormParts::addTitle(ph, QStringLiteral("Örnek No:6/A"), head.title,
+                               QStringLiteral("(Demirbaş, Makine ve Cihaz için)"), head.fisno, head.tarih);
+    double y = CustodyFormParts::addPlaceAndUnit(ph, 29, {head.place, head.placeCode, head.unitName, head.unitCode});
     ph.add(boxed(0, y, 45, 5, QStringLiteral("KİME VERİLDİĞİ")).bold());
     ph.add(boxed(45, y, 145, 5, head.tckno));
     y += 5;
@@ -135,27 +106,9 @@ ReportDefinition CustodyFormPrintout::definition(const Head& head)
                              "demirbaş, makine ve cihaz teslim edilmiştir. Kullanıcı kendi kusuru sonucunda doğacak "
                              "zararları tazmin etmeyi kabul eder."))
             .wrap());
-    const struct {
-        double x;
-        const char* caption;
-        QString name, title;
-    } signers[] = {{0, "Taşınır Kayıt ve Kontrol Yetkilisi", head.tkadsoy, head.tkgor},
-                   {110, "Teslim Alanın", head.vadsoy, head.vgor}};
-    for (const auto& g : signers) {
-        s.add(label(g.x, 14, 80, 5, QString::fromUtf8(g.caption)).bold());
-        s.add(label(g.x, 20, 25, 5, QStringLiteral("Adı Soyadı :")));
-        s.add(label(g.x + 25, 20, 55, 5, g.name));
-        s.add(label(g.x, 25, 25, 5, QStringLiteral("Ünvanı        :")));
-        s.add(label(g.x + 25, 25, 55, 5, g.title));
-        s.add(label(g.x, 30, 25, 5, QStringLiteral("İmzası         :")));
-    }
-    s.add(label(0, 42, 190, 10,
-                QStringLiteral("Yukarıda sicil numarası belirtilen taşınır eksiksiz olarak teslim alınarak zimmetten "
-                               "düşülmüştür."))
-              .wrap());
-    s.add(label(0, 52, 20, 5, QStringLiteral("Tarih:")));
-    s.add(label(110, 52, 80, 5, QStringLiteral("Taşınır Kayıt ve Kontrol Yetkilisi")).bold());
-    s.add(label(110, 58, 25, 5, QStringLiteral("İmzası         :")));
+    CustodyFormParts::addSigners(s, 14,
+                                 {head.tkadsoy, head.tkgor, QStringLiteral("Teslim Alanın"), head.vadsoy, head.vgor});
+    CustodyFormParts::addReleaseStatement(s, 42);
     return d;
 }
 

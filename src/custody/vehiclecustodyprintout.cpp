@@ -1,5 +1,6 @@
 #include "custody/vehiclecustodyprintout.h"
 
+#include "custody/custodyformparts.h"
 #include "custody/custodyformprintout.h"
 #include "custody/custodystore.h"
 #include "data/session.h"
@@ -9,19 +10,8 @@
 #include "platform/report/turkishformat.h"
 #include "reference/referencelookup.h"
 
-namespace {
-
-ReportElement label(double x, double y, double w, double h, const QString& text)
-{
-    return ReportElement::text({x, y, w, h}, text);
-}
-
-ReportElement boxed(double x, double y, double w, double h, const QString& text)
-{
-    return ReportElement::text({x, y, w, h}, text).frame().wrap();
-}
-
-} // namespace
+using CustodyFormParts::boxed;
+using CustodyFormParts::label;
 
 VehicleCustodyPrintout::Head VehicleCustodyPrintout::head(const Session& session, const CustodyDocument& document,
                                                           bool release, DbError* error)
@@ -70,26 +60,9 @@ ReportDefinition VehicleCustodyPrintout::definition(const Head& head)
 
     ReportBand& b = d.pageHeader;
     b = ReportBand(250);
-    b.add(label(150, 0, 40, 5, QStringLiteral("Örnek No:6")).right());
-    b.add(label(0, 6, 190, 8, head.title).center().bold().size(14));
-    b.add(label(0, 14, 190, 5, QStringLiteral("(Taşıt ve İş Makineleri İçin)")).center());
-    b.add(label(0, 22, 30, 5, QStringLiteral("FİŞ SIRA NO :")).bold());
-    b.add(label(30, 22, 40, 5, QString::number(head.fisno)));
-    b.add(label(130, 22, 20, 5, QStringLiteral("TARİH :")).bold());
-    b.add(label(150, 22, 40, 5, TurkishFormat::date(head.tarih)));
-    double y = 29;
-    const struct {
-        const char* caption;
-        QString name, code;
-    } blocks[] = {{"İL VE İLÇENİN", head.place, head.placeCode}, {"HARCAMA BİRİMİNİN", head.unitName, head.unitCode}};
-    for (const auto& k : blocks) {
-        b.add(boxed(0, y, 45, 10, QString::fromUtf8(k.caption)).bold());
-        b.add(boxed(45, y, 15, 5, QStringLiteral("ADI")));
-        b.add(boxed(60, y, 130, 5, k.name));
-        b.add(boxed(45, y + 5, 15, 5, QStringLiteral("KODU")));
-        b.add(boxed(60, y + 5, 130, 5, k.code));
-        y += 10;
-    }
+    CustodyFormParts::addTitle(b, QStringLiteral("Örnek No:6"), head.title,
+                               QStringLiteral("(Taşıt ve İş Makineleri İçin)"), head.fisno, head.tarih);
+    double y = CustodyFormParts::addPlaceAndUnit(b, 29, {head.place, head.placeCode, head.unitName, head.unitCode});
     b.add(label(150, y + 1, 15, 5, QStringLiteral("Tarih:")));
     b.add(label(165, y + 1, 25, 5, TurkishFormat::date(head.printed)));
     y += 8;
@@ -126,29 +99,9 @@ ReportDefinition VehicleCustodyPrintout::definition(const Head& head)
                                "zararları tazmin etmeyi kabul eder."))
               .wrap());
     y += 12;
-    const struct {
-        double x;
-        const char* caption;
-        QString name, title;
-    } signers[] = {{0, "Taşınır Kayıt ve Kontrol Yetkilisi", head.tkadsoy, head.tkgor},
-                   {110, "Teslim Alan", head.vadsoy, head.vgor}};
-    for (const auto& g : signers) {
-        b.add(label(g.x, y, 80, 5, QString::fromUtf8(g.caption)).bold());
-        b.add(label(g.x, y + 6, 25, 5, QStringLiteral("Adı Soyadı :")));
-        b.add(label(g.x + 25, y + 6, 55, 5, g.name));
-        b.add(label(g.x, y + 11, 25, 5, QStringLiteral("Ünvanı        :")));
-        b.add(label(g.x + 25, y + 11, 55, 5, g.title));
-        b.add(label(g.x, y + 16, 25, 5, QStringLiteral("İmzası         :")));
-    }
-    y += 26;
-    b.add(label(0, y, 190, 10,
-                QStringLiteral("Yukarıda sicil numarası belirtilen taşınır eksiksiz olarak teslim alınarak zimmetten "
-                               "düşülmüştür."))
-              .wrap());
-    y += 10;
-    b.add(label(0, y, 20, 5, QStringLiteral("Tarih:")));
-    b.add(label(110, y, 80, 5, QStringLiteral("Taşınır Kayıt ve Kontrol Yetkilisi")).bold());
-    b.add(label(110, y + 6, 25, 5, QStringLiteral("İmzası         :")));
+    CustodyFormParts::addSigners(b, y,
+                                 {head.tkadsoy, head.tkgor, QStringLiteral("Teslim Alan"), head.vadsoy, head.vgor});
+    CustodyFormParts::addReleaseStatement(b, y + 26);
     return d;
 }
 
