@@ -7,8 +7,6 @@
 #include "reports/accountstatementprintout.h"
 #include "reports/reportheaderblock.h"
 
-#include <QStandardItemModel>
-
 const QString AccountStatementLogic::caption = QStringLiteral("TAŞINIR HESAP CETVELLERİ");
 
 AccountStatementLogic::AccountStatementLogic(Session& session) : m_session(session), m_selectors(session) {}
@@ -146,29 +144,20 @@ GridExport::Result AccountStatementLogic::exportRows(GridExport& exporter)
                                QStringLiteral("Çıkan Tutar"),
                                QStringLiteral("Devir Miktar"),
                                QStringLiteral("Devir Tutar")};
-    QStandardItemModel model(int(m_rows.size()), int(captions.size()));
-    QList<int> order;
-    for (int c = 0; c < captions.size(); ++c) {
-        model.setHeaderData(c, Qt::Horizontal, captions.at(c));
-        order << c;
-    }
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const StatementRow& r = m_rows.at(i);
-        const QStringList cells{r.code,
-                                r.name,
-                                r.measure,
-                                TurkishFormat::general(r.carriedQuantity),
-                                TurkishFormat::money(r.carriedAmount),
-                                TurkishFormat::general(r.enteredQuantity),
-                                TurkishFormat::money(r.enteredAmount),
-                                TurkishFormat::general(r.totalQuantity),
-                                TurkishFormat::money(r.totalAmount),
-                                TurkishFormat::general(r.exitedQuantity),
-                                TurkishFormat::money(r.exitedAmount),
-                                TurkishFormat::general(r.nextQuantity),
-                                TurkishFormat::money(r.nextAmount)};
-        for (int c = 0; c < cells.size(); ++c)
-            model.setItem(i, c, new QStandardItem(cells.at(c)));
-    }
-    return exporter.exportGrid(model, order, m_export.description());
+    QList<QStringList> rows;
+    for (const StatementRow& r : m_rows)
+        rows << QStringList{r.code,
+                            r.name,
+                            r.measure,
+                            TurkishFormat::general(r.carriedQuantity),
+                            TurkishFormat::money(r.carriedAmount),
+                            TurkishFormat::general(r.enteredQuantity),
+                            TurkishFormat::money(r.enteredAmount),
+                            TurkishFormat::general(r.totalQuantity),
+                            TurkishFormat::money(r.totalAmount),
+                            TurkishFormat::general(r.exitedQuantity),
+                            TurkishFormat::money(r.exitedAmount),
+                            TurkishFormat::general(r.nextQuantity),
+                            TurkishFormat::money(r.nextAmount)};
+    return exporter.exportTable(captions, rows, m_export.description());
 }

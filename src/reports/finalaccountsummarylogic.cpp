@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardItemModel>
 
 const QString FinalAccountSummaryLogic::caption = QStringLiteral("TAŞINIR KESİN HESAP İCMAL CETVELİ");
 const QString FinalAccountSummaryLogic::openFailedMessage = QStringLiteral("Veritabanı açılamadı");
@@ -148,26 +147,17 @@ GridExport::Result FinalAccountSummaryLogic::exportRows(GridExport& exporter)
                                QStringLiteral("Top.Mik"),
                                QStringLiteral("Gelecek Yıla Dev."),
                                QStringLiteral("Kdv Dahil")};
-    QStandardItemModel model(int(m_rows.size()), int(captions.size()));
-    QList<int> order;
-    for (int c = 0; c < captions.size(); ++c) {
-        model.setHeaderData(c, Qt::Horizontal, captions.at(c));
-        order << c;
-    }
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const StatementRow& r = m_rows.at(i);
-        const QStringList cells{r.code,
-                                r.measure,
-                                r.name,
-                                TurkishFormat::money(r.carriedTotal),
-                                TurkishFormat::money(r.carriedWithVat),
-                                TurkishFormat::money(r.enteredTotal),
-                                TurkishFormat::money(r.exitedTotal),
-                                TurkishFormat::general(r.totalQuantity),
-                                TurkishFormat::money(r.nextTotal),
-                                TurkishFormat::money(r.nextWithVat)};
-        for (int c = 0; c < cells.size(); ++c)
-            model.setItem(i, c, new QStandardItem(cells.at(c)));
-    }
-    return exporter.exportGrid(model, order, m_export.description());
+    QList<QStringList> rows;
+    for (const StatementRow& r : m_rows)
+        rows << QStringList{r.code,
+                            r.measure,
+                            r.name,
+                            TurkishFormat::money(r.carriedTotal),
+                            TurkishFormat::money(r.carriedWithVat),
+                            TurkishFormat::money(r.enteredTotal),
+                            TurkishFormat::money(r.exitedTotal),
+                            TurkishFormat::general(r.totalQuantity),
+                            TurkishFormat::money(r.nextTotal),
+                            TurkishFormat::money(r.nextWithVat)};
+    return exporter.exportTable(captions, rows, m_export.description());
 }

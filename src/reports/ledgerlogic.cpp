@@ -4,8 +4,6 @@
 #include "platform/db/datamodule.h"
 #include "platform/report/turkishformat.h"
 
-#include <QStandardItemModel>
-
 LedgerLogic::LedgerLogic(Session& session, LedgerKind kind) : m_session(session), m_kind(kind), m_selectors(session) {}
 
 DbError LedgerLogic::loadItems()
@@ -104,16 +102,15 @@ QString LedgerLogic::exportTitle2() const
 GridExport::Result LedgerLogic::exportLines(GridExport& exporter, const MemoryRowSource& lines,
                                             const QList<ExportColumn>& columns)
 {
-    QStandardItemModel model(lines.count(), int(columns.size()));
-    QList<int> order;
-    for (int c = 0; c < columns.size(); ++c) {
-        model.setHeaderData(c, Qt::Horizontal, columns.at(c).caption);
-        order << c;
+    QStringList captions;
+    for (const ExportColumn& column : columns)
+        captions << column.caption;
+    QList<QStringList> rows;
+    for (int r = 0; r < lines.count(); ++r) {
+        QStringList cells;
+        for (const ExportColumn& column : columns)
+            cells << TurkishFormat::display(lines.value(r, column.field), column.mask);
+        rows << cells;
     }
-    for (int r = 0; r < lines.count(); ++r)
-        for (int c = 0; c < columns.size(); ++c)
-            model.setItem(
-                r, c,
-                new QStandardItem(TurkishFormat::display(lines.value(r, columns.at(c).field), columns.at(c).mask)));
-    return exporter.exportGrid(model, order, m_export.description());
+    return exporter.exportTable(captions, rows, m_export.description());
 }

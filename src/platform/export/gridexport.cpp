@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -349,6 +350,21 @@ bool GridExport::writeWorkbook(const QAbstractItemModel& model, const QList<int>
             error,
             QStringLiteral("cannot write the workbook %1: %2").arg(path, QString::fromUtf8(lxw_strerror(result))));
     return true;
+}
+
+GridExport::Result GridExport::exportTable(const QStringList& captions, const QList<QStringList>& rows,
+                                           ExportDescription& description)
+{
+    QStandardItemModel model(int(rows.size()), int(captions.size()));
+    QList<int> order;
+    for (int c = 0; c < captions.size(); ++c) {
+        model.setHeaderData(c, Qt::Horizontal, captions.at(c));
+        order << c;
+    }
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < captions.size() && c < rows.at(r).size(); ++c)
+            model.setItem(r, c, new QStandardItem(rows.at(r).at(c)));
+    return exportGrid(model, order, description);
 }
 
 GridExport::Result GridExport::exportGrid(const QAbstractItemModel& model, const QList<int>& columns,

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QAbstractItemModel;
@@ -40,6 +41,8 @@ public:
     // when no application opens it, asks where to save it and moves it there. An empty fit range
     // in the description is set to the default.
     Result exportGrid(const QAbstractItemModel& model, const QList<int>& columns, ExportDescription& description);
+    // The same for a table of display texts: the captions and, per row, its cells in their order.
+    Result exportTable(const QStringList& captions, const QList<QStringList>& rows, ExportDescription& description);
 
     // Where temporary workbooks go (default: the system's temporary folder).
     void setTemporaryFolder(const QString& folder) { m_tempFolder = folder; }
