@@ -8,6 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
 #include "reports/stockstatuslogic.h"
+#include "workstation.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -55,28 +56,8 @@ const char* const kFreeLots = R"(
 
 volatile double g_sink = 0;
 
-struct Workstation {
-    DataModule dm;
-    ScriptedMessages messages;
-    Session session{dm, messages};
-    explicit Workstation(const Bench::Context& c)
-    {
-        DbLocation location;
-        location.path = c.datasetPath;
-        dm.connect(location);
-        session.workingYear = QString::number(c.year);
-    }
-};
-
-std::unique_ptr<Workstation> g_ws;
-Workstation& workstation(const Bench::Context& c)
-{
-    if (!g_ws) {
-        g_ws = std::make_unique<Workstation>(c);
-        qAddPostRoutine([] { g_ws.reset(); });
-    }
-    return *g_ws;
-}
+using Bench::Workstation;
+using Bench::workstation;
 
 QString busiestUnit(QSqlDatabase db)
 {

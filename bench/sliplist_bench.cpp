@@ -1,6 +1,7 @@
 // The slip list over the large year, and the stock check of a 50-line exit slip, each beside one
 // plain statement reading the same rows.
 #include "benchmark.h"
+#include "workstation.h"
 
 #include "data/session.h"
 #include "platform/db/datamodule.h"
@@ -31,30 +32,8 @@ const char* const kLotStock = R"(
 
 volatile double g_sink = 0;
 
-// A workstation over the benchmark's dataset file.
-struct Workstation {
-    DataModule dm;
-    ScriptedMessages messages;
-    Session session{dm, messages};
-    explicit Workstation(const Bench::Context& c)
-    {
-        DbLocation location;
-        location.path = c.datasetPath;
-        dm.connect(location);
-        session.workingYear = QString::number(c.year);
-    }
-};
-
-std::unique_ptr<Workstation> g_ws;
-Workstation& workstation(const Bench::Context& c)
-{
-    if (!g_ws) {
-        g_ws = std::make_unique<Workstation>(c);
-        // Closed with the application, before the database driver goes away.
-        qAddPostRoutine([] { g_ws.reset(); });
-    }
-    return *g_ws;
-}
+using Bench::Workstation;
+using Bench::workstation;
 
 [[maybe_unused]] const int listYear = Bench::add({QStringLiteral("slip list: whole year"),
                                                   [](Bench::Context& c) {
