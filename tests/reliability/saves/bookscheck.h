@@ -1,7 +1,8 @@
 #pragma once
 // What must hold in the books whatever happened to the workstations that wrote them: every line
 // with its document, every mirror with its transfer, no registry or document number given twice,
-// generators ahead of what they numbered, and each slip's stored total equal to its lines.
+// no item taken out twice, no stock below zero, generators ahead of what they numbered, and each
+// slip's stored total equal to its lines.
 #include "platform/db/currency.h"
 #include "platform/db/query.h"
 #include "slips/sliptypes.h"
@@ -38,6 +39,17 @@ inline const Rule rules[] = {
      "SELECT COUNT(*) FROM (SELECT Z.HESKOD, Z.SICIL, SUM(Z.MIKTAR) M FROM ZIMHAR Z WHERE Z.SICIL > 0 "
      "GROUP BY Z.HESKOD, Z.SICIL) C WHERE C.M > (SELECT COALESCE(SUM(H.MIKTAR), 0) FROM TASHAR H "
      "JOIN TISLEM T ON T.KAYNO = H.KAYNO WHERE T.TUR = 'G' AND H.HESKOD = C.HESKOD AND H.SICIL = C.SICIL)"},
+    // Each registry number leaves a unit (write-off, transfer) at most as often as it came into it.
+    {"registry number taken out of a unit twice",
+     "SELECT COUNT(*) FROM (SELECT T.BKOD, H.HESKOD, H.ESICIL, SUM(H.MIKTAR) M FROM TASHAR H "
+     "JOIN TISLEM T ON T.KAYNO = H.KAYNO WHERE T.TUR IN ('K', 'B') AND H.ESICIL > 0 "
+     "GROUP BY T.BKOD, H.HESKOD, H.ESICIL) O WHERE O.M > (SELECT COALESCE(SUM(E.MIKTAR), 0) FROM TASHAR E "
+     "JOIN TISLEM ET ON ET.KAYNO = E.KAYNO WHERE ET.TUR IN ('G', 'D') AND ET.BKOD = O.BKOD "
+     "AND E.HESKOD = O.HESKOD AND E.SICIL = O.ESICIL)"},
+    {"consumables below zero in a unit",
+     "SELECT COUNT(*) FROM (SELECT T.BKOD, H.HESKOD, H.BFIYAT, "
+     "SUM(IIF(T.TUR IN ('G', 'D'), H.MIKTAR, -H.MIKTAR)) M FROM TASHAR H JOIN TISLEM T ON T.KAYNO = H.KAYNO "
+     "WHERE H.HESKOD STARTING WITH '150' GROUP BY T.BKOD, H.HESKOD, H.BFIYAT) WHERE M < 0"},
     {"slip number given twice", "SELECT COUNT(*) FROM (SELECT T.TUR, T.BKOD, T.FISNO FROM TISLEM T WHERE T.CESKOD <> 8 "
                                 "GROUP BY T.TUR, T.BKOD, T.FISNO HAVING COUNT(*) > 1)"},
     {"custody document number given twice",

@@ -67,8 +67,8 @@ void TestEveryKindOnServer::twoWorkstationsSavingEveryKind()
         found = BooksCheck::failures(db) + BooksCheck::lost(db, saved);
     }
     closeConnection(QStringLiteral("check"));
-    qInfo("%d documents saved by 2 workstations, %d custody refusals (item gone), %d lock conflicts retried, "
-          "%d failures",
+    qInfo("%d documents saved by 2 workstations, %d refusals (item or stock gone), %d lock conflicts or busy items "
+          "retried, %d failures",
           int(saved.size()), refused, retries, int(found.size()));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     QVERIFY(saved.size() >= perProcess);
