@@ -101,20 +101,44 @@ inline QStringList wrongTotals(QSqlDatabase db)
     return wrong;
 }
 
-// Every rule broken, with its count, and every slip with a wrong total.
-inline QStringList failures(QSqlDatabase db)
+// Every rule with the number of rows that break it (-1 with the error when it could not be read).
+inline QList<std::pair<QString, int>> counts(QSqlDatabase db, QStringList* errors)
 {
-    QStringList found;
+    QList<std::pair<QString, int>> all;
     for (const Rule& rule : rules) {
         DbError e;
         const int count = Query::scalar(db, QString::fromUtf8(rule.sql), {}, &e).toInt();
         if (e)
-            found << QStringLiteral("%1: %2").arg(QString::fromUtf8(rule.name), e.text());
-        else if (count != 0)
-            found << QStringLiteral("%1: %2").arg(QString::fromUtf8(rule.name)).arg(count);
+            *errors << QStringLiteral("%1: %2").arg(QString::fromUtf8(rule.name), e.text());
+        all.append({QString::fromUtf8(rule.name), e ? -1 : count});
     }
+    return all;
+}
+
+// Every rule broken, with its count, and every slip with a wrong total.
+inline QStringList failures(QSqlDatabase db)
+{
+    QStringList found;
+    for (const auto& [name, count] : counts(db, &found))
+        if (count > 0)
+            found << QStringLiteral("%1: %2").arg(name).arg(count);
     found << wrongTotals(db);
     return found;
+}
+
+// "K 12 B 3" from the lines of a workstation's output that start with the word, by kind letter.
+inline QString perKind(const QByteArray& output, const QByteArray& word)
+{
+    QMap<QChar, int> n;
+    for (const QByteArray& line : output.split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() >= 2 && parts.at(0) == word)
+            ++n[QLatin1Char(parts.at(1).at(0))];
+    }
+    QStringList text;
+    for (auto it = n.cbegin(); it != n.cend(); ++it)
+        text << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    return text.isEmpty() ? QStringLiteral("none") : text.join(QLatin1Char(' '));
 }
 
 // Committed documents a workstation reported on its standard output ("ok G 123"), by kind letter.

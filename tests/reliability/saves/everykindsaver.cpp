@@ -12,9 +12,10 @@
 // whichever workstation brought them in, so that workstations take the same items at once.
 // After connecting it writes "ready" and waits for a line on standard input. Each committed
 // document is written as "ok <kind> <record number>"; a save refused by the program (the item is
-// no longer available) is counted, not an error. A lock conflict or an item another workstation
-// is saving is retried from the start of the document after a rollback, as a user would do after
-// F6. At the end: "saved S refused R retries T failed F"; the exit status is 0 when nothing failed.
+// no longer available) is counted, not an error ("no <kind>"). A lock conflict or an item another
+// workstation is saving is retried from the start of the document after a rollback, as a user
+// would do after F6 ("again <kind>"). At the end: "saved S refused R retries T failed F"; the exit
+// status is 0 when nothing failed.
 #include "custody/custodyrelease.h"
 #include "custody/custodystore.h"
 #include "data/clock.h"
@@ -324,8 +325,11 @@ int main(int argc, char** argv)
         Result r = saver.save(kind);
         for (int tries = 0; r == Result::Conflict && tries < 100; ++tries) {
             ++retries;
+            std::printf("again %c\n", kind.toLatin1());
             r = saver.save(kind);
         }
+        if (r == Result::Refused)
+            std::printf("no %c\n", kind.toLatin1());
         done += r == Result::Saved;
         refused += r == Result::Refused;
         failed += r == Result::Failed || r == Result::Conflict;
