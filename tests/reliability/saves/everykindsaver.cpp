@@ -2,8 +2,8 @@
 // logic classes, for the tests of a save cut short and of several workstations at once:
 //   zentaro-test-everykindsaver <server|-> <path> <password> <year> <count> <kinds> <seed>
 // kinds: comma-separated letters, taken in turn:
-//   G entry slip of unit 01 with a desk, a computer (both get registry numbers) and two pens
-//   C exit slip of one to three pens of unit 01
+//   G entry slip of unit 01 with a desk, a computer (both get registry numbers) and a pen
+//   C exit slip of one to three pens of unit 01 (more than come in: the pens run out)
 //   K write-off of a desk of unit 01
 //   B transfer of a desk of unit 01 to unit 02, with its mirror entry
 //   Z custody of one computer of unit 01
@@ -146,7 +146,7 @@ private:
             }
             const bool pen = code == kPen;
             slip.setMeasure(row, QStringLiteral("ADET"));
-            slip.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(pen ? 2 : 1));
+            slip.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(1));
             slip.setNumber(row, EntrySlipLogic::Field::Price,
                            pen ? kPenPrice : Currency::fromInt(100 + int(m_random.bounded(900))));
         }
