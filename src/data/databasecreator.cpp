@@ -6,6 +6,7 @@
 #include "platform/db/sqlscript.h"
 #include "platform/db/transactionguard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,35 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
 namespace {
+
+// A local database is made under a name of its own beside the final one, "TSNR2027.GDB.making-<pid>",
+// and takes the year's name only when its schema and seed are committed.
+QString makingPrefix(const QString& finalName)
+{
+    return finalName + QStringLiteral(".making-");
+}
+
+// Files left under the making name by programs that ended before renaming them (killed, power
+// cut): removed, unless the program that is making it still runs.
+void removeAbandoned(const QString& folder, const QString& finalName)
+{
+    const QString prefix = makingPrefix(finalName);
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files)) {
+        bool ok = false;
+        const qint64 pid = name.mid(prefix.size()).toLongLong(&ok);
+        if (!ok || pid <= 0)
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue; // still being made
+        QFile::remove(dir.filePath(name));
+    }
+}
 
 QString schemaScript()
 {
@@ -78,12 +107,22 @@ DbError DatabaseCreator::create(const Options& options, DbLocation* created)
     location.path = QDir(folder).filePath(fileName(options.year));
     if (location.embedded() && QFileInfo::exists(location.path))
         return DbError::plain(QStringLiteral("%1 already exists").arg(location.path));
+    // Where the database is built: a local one under its making name (see makingPrefix), so that
+    // the year's name never stands for half a database; on a server, the file is the server's.
+    DbLocation building = location;
+    if (location.embedded()) {
+        removeAbandoned(folder, fileName(options.year));
+        building.path = QDir(folder).filePath(makingPrefix(fileName(options.year)) +
+                                              QString::number(QCoreApplication::applicationPid()));
+        if (QFileInfo::exists(building.path) && !QFile::remove(building.path))
+            return DbError::plain(QStringLiteral("cannot remove %1").arg(building.path));
+    }
     // On a server the file is the server's: ask the server whether it opens (a database in use
     // would otherwise be refused as "in use").
     if (!location.embedded() && FbAdmin::canAttach(location))
         return DbError::plain(QStringLiteral("%1 already exists").arg(location.target()));
 
-    if (DbError e = FbAdmin::createDatabase(location)) {
+    if (DbError e = FbAdmin::createDatabase(building)) {
         if (e.message.contains(QStringLiteral("exist"), Qt::CaseInsensitive) ||
             e.message.contains(QStringLiteral("in use"), Qt::CaseInsensitive))
             return DbError::plain(QStringLiteral("%1 already exists").arg(location.path));
@@ -94,14 +133,22 @@ DbError DatabaseCreator::create(const Options& options, DbLocation* created)
     const QString connection = QStringLiteral("zentaro-create-") + QUuid::createUuid().toString(QUuid::Id128);
     DbError error;
     {
-        QSqlDatabase db = openConnection(location, connection, &error);
+        QSqlDatabase db = openConnection(building, connection, &error);
         if (!error)
             error = buildSchema(db, options.servicePassword);
     }
     closeConnection(connection);
     if (error) {
-        FbAdmin::dropDatabase(location);
+        FbAdmin::dropDatabase(building);
         return error;
+    }
+    // rename() never replaces: a database another program made meanwhile stays.
+    if (building.path != location.path && !QFile::rename(building.path, location.path)) {
+        QFile::remove(building.path);
+        return DbError::plain(
+            QFileInfo::exists(location.path)
+                ? QStringLiteral("%1 already exists").arg(location.path)
+                : QStringLiteral("cannot create %1: the new file could not be renamed").arg(location.path));
     }
     if (created)
         *created = location;

@@ -38,6 +38,12 @@ const char* const kEnteredAndIssuedByCode = R"(
     WHERE T.TUR IN ('G', 'Ç') AND H.HESKOD IN (%1)
     GROUP BY H.HESKOD, H.BFIYAT)";
 
+// Holds the entry lines of one code at one unit price (see SlipWindowLogic::holdEntryLines).
+const char* const kHoldStock = R"(
+    UPDATE TASHAR H SET H.SICIL = H.SICIL
+    WHERE H.HESKOD = ? AND H.BFIYAT = ?
+      AND EXISTS (SELECT 1 FROM TISLEM T WHERE T.KAYNO = H.KAYNO AND T.TUR = 'G'))";
+
 const char* const kEntryHeader = R"(SELECT MKTAR, BELTAR, BELSAY, MKSAY FROM TISLEM WHERE KAYNO = ?)";
 const char* const kEntryLines = R"(
     SELECT HARNO, HESKOD, OLCU, MIKTAR, BFIYAT, KDVOR, KDV, ISKONTO FROM TASHAR
@@ -224,11 +230,11 @@ void ExitSlipLogic::takeStock(int row, const StockChoice& choice)
     recomputeTotals();
 }
 
-QString ExitSlipLogic::quantityCheck()
+QString ExitSlipLogic::stockRefusal(QSqlDatabase db) const
 {
     // One grouped statement for every code of the slip, then the lines in order.
     QStringList codes;
-    for (const SlipLine& line : lines())
+    for (const SlipLine& line : m_store.lines)
         if (!line.heskod.isEmpty() && !codes.contains(line.heskod))
             codes << line.heskod;
     QHash<QPair<QString, Currency>, Currency> free;
@@ -240,20 +246,41 @@ QString ExitSlipLogic::quantityCheck()
             marks << QStringLiteral("?");
             values << code;
         }
-        Query q(m_session.dm().mainConnection());
+        Query q(db);
         if (!q.exec(QString::fromUtf8(kEnteredAndIssuedByCode).arg(marks.join(QLatin1Char(','))), values))
             return q.error().text();
         while (q.next())
             free[{q.text(0), Currency::fromVariant(q.value(1))}] +=
                 Currency::fromVariant(q.value(2)) - Currency::fromVariant(q.value(3));
     }
-    for (const SlipLine& line : lines()) {
+    for (const SlipLine& line : m_store.lines) {
         Currency& left = free[{line.heskod, line.bfiyat}];
         left -= line.miktar;
         if (left < Currency())
             return tooMuchMessage;
     }
     return {};
+}
+
+QString ExitSlipLogic::quantityCheck()
+{
+    QList<QVariantList> lots;
+    for (const SlipLine& line : lines())
+        if (!line.heskod.isEmpty())
+            lots << QVariantList{line.heskod, line.bfiyat.toVariant()};
+    DbError e;
+    switch (holdEntryLines(kHoldStock, lots, &e)) {
+    case Hold::Held:
+        return stockRefusal(m_session.dm().mainConnection());
+    case Hold::Contended: {
+        const QSqlDatabase committed = committedDb(&e);
+        const QString refusal = e ? QString() : stockRefusal(committed);
+        return refusal.isEmpty() ? SlipStore::busyMessage : refusal;
+    }
+    case Hold::Failed:
+        break;
+    }
+    return e.text();
 }
 
 bool ExitSlipLogic::importEntrySlip(const std::function<int(const QString&)>& finder)

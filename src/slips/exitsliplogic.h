@@ -19,7 +19,9 @@ class Session;
 //
 // Available for a line = what entered at its code and price on entry slips − what left on other
 // exit slips − what the slip's other lines of the same code and price take. (Counting the slip's
-// own other lines keeps two lines of 6 from passing when only 6 are there.)
+// own other lines keeps two lines of 6 from passing when only 6 are there.) Save and print count
+// it with the entry lines of every code and price of the slip held (see
+// SlipWindowLogic::holdEntryLines).
 class ExitSlipLogic : public SlipWindowLogic {
 public:
     explicit ExitSlipLogic(Session& session);
@@ -80,5 +82,7 @@ public:
     DbError loadSubUnits();
 
 private:
+    // The check's count as read through db: tooMuchMessage when a line takes more than is left.
+    QString stockRefusal(QSqlDatabase db) const;
     mutable QHash<QString, QString> m_names;
 };

@@ -159,6 +159,8 @@ const QString SlipStore::deleteQuestion =
 const QString SlipStore::inCustodyMessage = QStringLiteral("DİKKAT! Bu Taşınır Zimmetli Olduğundan silemezsiniz..");
 const QString SlipStore::changedElsewhereMessage =
     QStringLiteral("DİKKAT! Bu fiş başka bir bilgisayarda değiştiriliyor. Değişikliğiniz kaydedilmedi.");
+const QString SlipStore::busyMessage =
+    QStringLiteral("DİKKAT! Bu taşınır şu anda başka bir bilgisayarda kaydediliyor. Fiş kaydedilmedi.");
 
 QString SlipStore::messageOf(const DbError& error)
 {
@@ -564,12 +566,14 @@ SlipStore::Outcome SlipStore::save(const QuantityCheck& quantityCheck)
     Outcome o;
     if ((o.error = recomputeTotals()))
         return o;
+    SaveUnit unit(m_session.dm());
+    if ((o.error = unit.error()))
+        return o;
     o = checks(false, quantityCheck);
     if (!o.done)
         return o;
     o.done = false;
-    SaveUnit unit(m_session.dm());
-    if ((o.error = unit.error()) || (o.error = storeSlip()))
+    if ((o.error = storeSlip()))
         return o;
     AuditLog::writeAudit(m_session, auditText(), auditSection(),
                          m_openedMode == 0 ? AuditLog::Kind::New : AuditLog::Kind::Change);
@@ -586,7 +590,14 @@ SlipStore::Outcome SlipStore::printChecks(const QuantityCheck& quantityCheck)
     Outcome o;
     if ((o.error = recomputeTotals()))
         return o;
-    return checks(true, quantityCheck);
+    // What the quantity check holds stays held for the print's store, or is let go on a refusal.
+    SaveUnit unit(m_session.dm());
+    if ((o.error = unit.error()))
+        return o;
+    o = checks(true, quantityCheck);
+    if (o.done)
+        unit.release();
+    return o;
 }
 
 DbError SlipStore::cancel()

@@ -107,7 +107,8 @@ public:
     // is as before.
     DbError storeSlip();
 
-    // F5: totals, checks, store, audit row, commit. done: the window closes.
+    // F5: totals, checks, store, audit row, commit. done: the window closes. The checks run
+    // inside the save's unit: the rows a quantity check holds are let go when it refuses.
     Outcome save(const QuantityCheck& quantityCheck);
     // F7 before the printer dialog: totals and checks (done: go on to the printer dialog, then
     // storeSlip and the printout).
@@ -148,6 +149,9 @@ public:
     // Another workstation holds a row of the slip (SQLCODE -913): "DİKKAT! Bu fiş başka bir
     // bilgisayarda değiştiriliyor. Değişikliğiniz kaydedilmedi."
     static const QString changedElsewhereMessage;
+    // A quantity check found the item held by a save at another workstation that has not ended:
+    // "DİKKAT! Bu taşınır şu anda başka bir bilgisayarda kaydediliyor. Fiş kaydedilmedi."
+    static const QString busyMessage;
     // What the user is told of a database error: the message above for a lock conflict, else
     // the error's text.
     static QString messageOf(const DbError& error);

@@ -1,9 +1,13 @@
 #include "slips/slipwindowlogic.h"
 
 #include "data/session.h"
+#include "platform/db/datamodule.h"
+#include "platform/db/query.h"
 #include "platform/report/reportoutput.h"
 #include "platform/ui/messages.h"
 #include "slips/transactionslipprintout.h"
+
+#include <algorithm>
 
 SlipWindowLogic::SlipWindowLogic(Session& session, SlipKind kind) : m_session(session), m_store(session, kind) {}
 
@@ -37,6 +41,35 @@ Currency SlipWindowLogic::takenByOtherLines(int row) const
             taken += other.miktar;
     }
     return taken;
+}
+
+SlipWindowLogic::Hold SlipWindowLogic::holdEntryLines(const char* holdSql, QList<QVariantList> values,
+                                                      DbError* error) const
+{
+    std::sort(values.begin(), values.end(), [](const QVariantList& a, const QVariantList& b) {
+        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+            const QString x = a.at(i).toString(), y = b.at(i).toString();
+            if (x != y)
+                return x < y;
+        }
+        return a.size() < b.size();
+    });
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    QSqlDatabase db = m_session.dm().mainConnection();
+    for (const QVariantList& v : std::as_const(values)) {
+        if (DbError e = Query::run(db, QString::fromUtf8(holdSql), v)) {
+            if (e.isLockConflict())
+                return Hold::Contended;
+            *error = e;
+            return Hold::Failed;
+        }
+    }
+    return Hold::Held;
+}
+
+QSqlDatabase SlipWindowLogic::committedDb(DbError* error) const
+{
+    return m_session.dm().committedConnection(error);
 }
 
 void SlipWindowLogic::leaveLine(int row)

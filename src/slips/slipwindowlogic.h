@@ -3,6 +3,9 @@
 #include "platform/db/dberror.h"
 #include "slips/slipstore.h"
 
+#include <QSqlDatabase>
+#include <QVariantList>
+
 class ReportOutput;
 class Session;
 
@@ -39,6 +42,19 @@ protected:
     static void recomputeVat(SlipLine& line);
     // What the slip's other lines take from the lot (code and unit price) of this row.
     Currency takenByOtherLines(int row) const;
+
+    // Several workstations may take the same item at once, and the main transaction sees the
+    // tables as they were when it began. So a quantity check first holds the entry lines of every
+    // item the slip takes (an update of the rows themselves, each statement of holdSql with its
+    // values, in a fixed order so that two slips never wait on each other): the database lets
+    // only one transaction hold them, and one that began before another's committed take of the
+    // item cannot hold them at all. Only then does it count, in the same transaction.
+    //   Held: counted in the main transaction. Contended: another transaction holds them or
+    //   changed them; the check counts on what is committed (committedDb) and refuses with its
+    //   stock message when that is short, else with SlipStore::busyMessage.
+    enum class Hold { Held, Contended, Failed };
+    Hold holdEntryLines(const char* holdSql, QList<QVariantList> values, DbError* error) const;
+    QSqlDatabase committedDb(DbError* error) const;
 
     Session& m_session;
     SlipStore m_store;

@@ -32,14 +32,23 @@ const char* const kAvailable = R"(
     FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
     WHERE H.HESKOD = ? AND H.BFIYAT = ? AND T.KAYNO <> ?)";
 
-// One registry number of one code: how much came in with it and how much other slips took out
-// of it (write-offs and transfers, and exits of the older kind that kept the number).
+// One registry number of one code in the slip's unit: how much came into the unit with it and how
+// much other slips of the unit took out of it (write-offs and transfers, and exits of the older
+// kind that kept the number). A number transferred away came into the receiving unit with the
+// transfer's mirror entry: it may leave from there, not again from the unit it left.
 const char* const kRegistryLeft = R"(
     SELECT (SELECT SUM(CAST(H.MIKTAR AS NUMERIC(18,4))) FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
-            WHERE (T.TUR = 'D' OR T.TUR = 'G') AND H.HESKOD = ? AND H.SICIL = ?),
+            WHERE (T.TUR = 'D' OR T.TUR = 'G') AND H.HESKOD = ? AND H.SICIL = ? AND T.BKOD = ?),
            (SELECT SUM(CAST(H.MIKTAR AS NUMERIC(18,4))) FROM TASHAR H JOIN TISLEM T ON (T.KAYNO = H.KAYNO)
-            WHERE (T.TUR = 'K' OR T.TUR = 'B' OR T.TUR = 'Ç') AND H.HESKOD = ? AND H.ESICIL = ? AND T.KAYNO <> ?)
+            WHERE (T.TUR = 'K' OR T.TUR = 'B' OR T.TUR = 'Ç') AND H.HESKOD = ? AND H.ESICIL = ? AND T.BKOD = ?
+              AND T.KAYNO <> ?)
     FROM RDB$DATABASE)";
+
+// Holds the unit's entry lines of one registry number (see SlipWindowLogic::holdEntryLines).
+const char* const kHoldRegistry = R"(
+    UPDATE TASHAR H SET H.SICIL = H.SICIL
+    WHERE H.SICIL = ? AND H.HESKOD = ?
+      AND EXISTS (SELECT 1 FROM TISLEM T WHERE T.KAYNO = H.KAYNO AND T.BKOD = ? AND T.TUR IN ('G', 'D')))";
 
 // The document date of the entry a registry number came in with.
 const char* const kEntryDocumentDate = R"(
@@ -304,17 +313,16 @@ QString WriteOffSlipLogic::alreadyTakenMessage(int registry)
         .arg(registry);
 }
 
-QString WriteOffSlipLogic::quantityCheck()
+QString WriteOffSlipLogic::registryRefusal(QSqlDatabase db) const
 {
-    QSqlDatabase db = m_session.dm().mainConnection();
     QHash<QPair<QString, int>, Currency> taken; // by this slip, line by line
-    for (const SlipLine& line : lines()) {
+    for (const SlipLine& line : m_store.lines) {
         if (line.heskod.isEmpty() || line.esicil <= 0)
             continue;
         Currency& mine = taken[{line.heskod, line.esicil}];
         Query q(db);
-        if (!q.exec(QString::fromUtf8(kRegistryLeft),
-                    {line.heskod, line.esicil, line.heskod, line.esicil, header().kayno()}) ||
+        if (!q.exec(QString::fromUtf8(kRegistryLeft), {line.heskod, line.esicil, m_store.header.bkod(), line.heskod,
+                                                       line.esicil, m_store.header.bkod(), m_store.header.kayno()}) ||
             !q.next())
             return q.error().text();
         const Currency left = Currency::fromVariant(q.value(0)) - Currency::fromVariant(q.value(1)) - mine;
@@ -323,6 +331,27 @@ QString WriteOffSlipLogic::quantityCheck()
         mine += line.miktar;
     }
     return {};
+}
+
+QString WriteOffSlipLogic::quantityCheck()
+{
+    QList<QVariantList> items;
+    for (const SlipLine& line : lines())
+        if (!line.heskod.isEmpty() && line.esicil > 0)
+            items << QVariantList{line.esicil, line.heskod, header().bkod()};
+    DbError e;
+    switch (holdEntryLines(kHoldRegistry, items, &e)) {
+    case Hold::Held:
+        return registryRefusal(m_session.dm().mainConnection());
+    case Hold::Contended: {
+        const QSqlDatabase committed = committedDb(&e);
+        const QString refusal = e ? QString() : registryRefusal(committed);
+        return refusal.isEmpty() ? SlipStore::busyMessage : refusal;
+    }
+    case Hold::Failed:
+        break;
+    }
+    return e.text();
 }
 
 bool WriteOffSlipLogic::printProposal(ReportOutput& output)

@@ -21,9 +21,10 @@ class Session;
 //
 // What a line may take, at its code and unit price over all units: what entered on entry and
 // opening slips − what left on exit and transfer slips − what other write-offs took − what the
-// slip's other lines take. A registry number taken from the stock list may leave the books only
-// as often as it came in: save and print refuse a line whose number another write-off or transfer
-// already took.
+// slip's other lines take. A registry number taken from the stock list may leave the slip's unit
+// only as often as it came into it: save and print refuse a line whose number another write-off
+// or transfer already took, counted inside the save with the number's entry lines held (see
+// SlipWindowLogic::holdEntryLines).
 class WriteOffSlipLogic : public SlipWindowLogic {
 public:
     explicit WriteOffSlipLogic(Session& session);
@@ -99,5 +100,7 @@ protected:
 
 private:
     DbError loadDetails();
+    // The first line whose number has left the unit as read through db, as its refusal; or empty.
+    QString registryRefusal(QSqlDatabase db) const;
     mutable QHash<QString, QString> m_names;
 };

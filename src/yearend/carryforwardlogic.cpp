@@ -392,6 +392,10 @@ bool CarryForwardLogic::run()
         failure = QStringLiteral("Dayanılı Taşınır Devir İşlemi Yapılamadı");
     else if ((m_error = copyConsumables()))
         failure = QStringLiteral("Tüketim Malzemeleri Devir İşlemi Yapılamadı");
+    // The generators before the commit: a run cut short after its commit must not leave the
+    // next year numbering from below what it already holds (and refusing a second run).
+    else if ((m_error = setGenerators()))
+        failure = nextYear() + QStringLiteral(" Devir işlemleri Hata Oluştuğundan Yapılamadı..");
 
     if (failure.isEmpty() && !next.commit()) {
         m_error = DbError::fromSqlError(next.lastError(), QStringLiteral("COMMIT"));
@@ -406,10 +410,6 @@ bool CarryForwardLogic::run()
         return false;
     }
     m_done = true;
-    if ((m_error = setGenerators())) {
-        messages.show(nextYear() + QStringLiteral(" Devir işlemleri Hata Oluştuğundan Yapılamadı.."));
-        return false;
-    }
     messages.show(nextYear() + QStringLiteral(" Devir işlemleri Yapıldı.."));
     return true;
 }

@@ -56,7 +56,8 @@ public:
     bool canRun() const { return m_open && !m_done; }
 
     // The run: all three copying steps in one transaction, committed together or rolled back
-    // together, then the generators. Shows the outcome. True on success.
+    // together; the generators are set just before the commit (a run rolled back leaves them
+    // where a new run sets them again). Shows the outcome. True on success.
     bool run();
     const Counts& counts() const { return m_counts; }
     // The database error behind the last failed run (for logs; the message names the step).

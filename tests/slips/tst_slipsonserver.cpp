@@ -1,8 +1,13 @@
 // Slips of several workstations on one Firebird server database: slip numbers when two processes
-// save at the same time, and a slip line changed at two workstations at once.
+// save at the same time, a slip line changed at two workstations at once, and the same item
+// written off, transferred or issued at two workstations at once.
 #include "platform/db/transactionparameters.h"
+#include "reports/stockfixture.h"
 #include "slipfixture.h"
 #include "slips/entrysliplogic.h"
+#include "slips/exitsliplogic.h"
+#include "slips/transfersliplogic.h"
+#include "slips/writeoffsliplogic.h"
 #include "support/serverdatabase.h"
 #include "support/testenvironment.h"
 
@@ -11,6 +16,7 @@
 namespace {
 
 const QString kDesk = QStringLiteral("255.01.01.01.01");
+const QString kPen = QStringLiteral("150.01.01.04");
 
 const char* const kNumbers = R"(
     SELECT FISNO FROM TISLEM ORDER BY FISNO)";
@@ -27,6 +33,45 @@ const char* const kSetScope = R"(
 const char* const kQuantity = R"(
     SELECT MIKTAR FROM TASHAR WHERE KAYNO = ?)";
 
+// What left the books: the desk numbered 12, and the pens.
+const char* const kTakenOut = R"(
+    SELECT COALESCE(SUM(IIF(H.HESKOD = ?, H.MIKTAR, 0)), 0), COALESCE(SUM(IIF(H.HESKOD = ?, H.MIKTAR, 0)), 0)
+    FROM TASHAR H JOIN TISLEM T ON T.KAYNO = H.KAYNO WHERE T.TUR IN ('K', 'B', 'Ç'))";
+
+// A slip that takes one item out of unit 01: desk number 12 (write-off "K", transfer to unit 02
+// "B") or 7 of its 10 pens (exit "Ç").
+std::unique_ptr<SlipWindowLogic> takeOut(Session& session, const QString& kind)
+{
+    std::unique_ptr<SlipWindowLogic> slip;
+    const QDate date(session.workingYear.toInt(), 4, 5);
+    if (kind == QStringLiteral("Ç")) {
+        auto exit = std::make_unique<ExitSlipLogic>(session);
+        if (exit->prepare(0))
+            return {};
+        exit->header().set(QStringLiteral("TARIH"), date);
+        exit->takeStock(exit->store().appendLine(), {kPen, QStringLiteral("ADET"), Currency::fromInt(7),
+                                                     Currency::fromInt(10), Currency(), Currency()});
+        slip = std::move(exit);
+    } else {
+        std::unique_ptr<WriteOffSlipLogic> out;
+        if (kind == QLatin1String("B"))
+            out = std::make_unique<TransferSlipLogic>(session);
+        else
+            out = std::make_unique<WriteOffSlipLogic>(session);
+        if (out->prepare(0))
+            return {};
+        out->header().set(QStringLiteral("TARIH"), date);
+        if (kind == QLatin1String("B")) {
+            out->header().set(QStringLiteral("GBKOD"), QStringLiteral("02"));
+            out->header().set(QStringLiteral("GAKOD"), QStringLiteral("02"));
+        }
+        out->takeStock(out->store().appendLine(),
+                       {kDesk, QStringLiteral("ADET"), 12, Currency::fromInt(1), Currency::fromInt(100), Currency()});
+        slip = std::move(out);
+    }
+    return slip;
+}
+
 } // namespace
 
 class TestSlipsOnServer : public QObject {
@@ -39,6 +84,8 @@ private slots:
     void slipNumbersAreNeverGivenTwiceWhenTwoWorkstationsSave();
     void lineChangedAtAnotherWorkstationIsRefusedWithAClearMessage_data();
     void lineChangedAtAnotherWorkstationIsRefusedWithAClearMessage();
+    void sameItemTakenOutAtTwoWorkstationsIsRefusedAtTheSecondSave_data();
+    void sameItemTakenOutAtTwoWorkstationsIsRefusedAtTheSecondSave();
 };
 
 void TestSlipsOnServer::initTestCase()
@@ -189,6 +236,77 @@ void TestSlipsOnServer::lineChangedAtAnotherWorkstationIsRefusedWithAClearMessag
     QVERIFY(second.save());
     QCOMPARE(two.messages.shown, QStringList());
     QCOMPARE(server.rows(kQuantity, {kayno}).value(0).value(0).toDouble(), 7.0);
+}
+
+void TestSlipsOnServer::sameItemTakenOutAtTwoWorkstationsIsRefusedAtTheSecondSave_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("firstCommits");
+    QTest::addColumn<QString>("refusal"); // of the second once the first has committed
+    const QString taken =
+        QStringLiteral("DİKKAT! 12 Sicil Numaralı Taşınır Başka Bir Fişle Kayıttan Düşülmüş ya da Devredilmiş.");
+    const QString tooMuch = QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...");
+    for (const bool commits : {true, false}) {
+        const char* when = commits ? "the first has committed" : "the first has stored without committing";
+        QTest::addRow("write-off, %s", when) << "K" << commits << taken;
+        QTest::addRow("transfer, %s", when) << "B" << commits << taken;
+        QTest::addRow("exit of consumables, %s", when) << "Ç" << commits << tooMuch;
+    }
+}
+
+void TestSlipsOnServer::sameItemTakenOutAtTwoWorkstationsIsRefusedAtTheSecondSave()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, firstCommits);
+    QFETCH(QString, refusal);
+    ServerDatabase server;
+    QVERIFY2(server.isValid(), qPrintable(server.error));
+    Workstation one;
+    QVERIFY(one.connect(server.location, server.year));
+    {
+        StockFixture fx(one.dm.mainConnection());
+        const QDate date(server.year.toInt(), 3, 10);
+        StockFixture::Line desk{kDesk, 1, 100};
+        desk.registry = 12;
+        fx.move(QStringLiteral("G"), QStringLiteral("01"), desk, date);
+        fx.move(QStringLiteral("G"), QStringLiteral("01"), StockFixture::Line{kPen, 10, 10}, date);
+        QVERIFY2(fx.error.isEmpty(), qPrintable(fx.error));
+        QVERIFY(!one.dm.commit());
+    }
+    for (const char* sql : {"SET GENERATOR GEN_TKAYNO TO 100", "SET GENERATOR GEN_THARNO TO 100"})
+        QVERIFY(!server.run(sql));
+    Workstation two;
+    QVERIFY(two.connect(server.location, server.year));
+    // Both take the item while it is there.
+    std::unique_ptr<SlipWindowLogic> first = takeOut(one.session, kind);
+    std::unique_ptr<SlipWindowLogic> second = takeOut(two.session, kind);
+    QVERIFY(first && second);
+    if (firstCommits) {
+        QVERIFY(first->save());
+    } else {
+        // Printed: stored in its open transaction, not committed.
+        QVERIFY(first->store().printChecks([&] { return first->quantityCheck(); }).done);
+        QVERIFY(!first->store().storeSlip());
+    }
+    QCOMPARE(one.messages.shown, QStringList());
+    QVERIFY(!second->save());
+    QCOMPARE(two.messages.shown,
+             QStringList{firstCommits ? refusal
+                                      : QStringLiteral("DİKKAT! Bu taşınır şu anda başka bir bilgisayarda "
+                                                       "kaydediliyor. Fiş kaydedilmedi.")});
+    if (!firstCommits) {
+        QVERIFY(!one.dm.commit());
+        // Tried again after F6, the second learns that the item is gone.
+        second->cancel();
+        two.messages.clear();
+        second = takeOut(two.session, kind);
+        QVERIFY(second);
+        QVERIFY(!second->save());
+        QCOMPARE(two.messages.shown, QStringList{refusal});
+    }
+    const QVariantList out = server.rows(kTakenOut, {kDesk, kPen}).value(0);
+    QCOMPARE(out.value(0).toDouble(), kind == QStringLiteral("Ç") ? 0.0 : 1.0);
+    QCOMPARE(out.value(1).toDouble(), kind == QStringLiteral("Ç") ? 7.0 : 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestSlipsOnServer)

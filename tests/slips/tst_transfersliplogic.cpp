@@ -1,7 +1,7 @@
 // The inter-unit transfer: the mirror entry at the receiving unit, written on every store and
 // rolled back with the transfer, its total kept equal to its lines, the registry column of the
-// service user, and deletion with the mirror (never the mirror alone), refused once the receiving
-// unit used the goods.
+// service user, deletion with the mirror (never the mirror alone), refused once the receiving
+// unit used the goods, and a transferred number leaving again only from the receiving unit.
 #include "durablesfixture.h"
 #include "platform/report/pagefit.h"
 #include "platform/report/reportoutput.h"
@@ -45,6 +45,8 @@ private slots:
     void registryTypedByServiceUserOnly();
     void deletingRemovesTheMirror_data();
     void deletingRemovesTheMirror();
+    void transferredNumberLeavesOnlyFromTheReceivingUnit_data();
+    void transferredNumberLeavesOnlyFromTheReceivingUnit();
 
 private:
     // A new transfer of the computers 5 and 6 from unit 01 to unit 02, warehouse 02.
@@ -248,6 +250,31 @@ void TestTransferSlipLogic::deletingRemovesTheMirror()
     QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM TISLEM WHERE KAYNO IN (?, ?)", {transfer, mirror}).toInt(), 2 * left);
     QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM TASHAR WHERE KAYNO = ?", {mirror}).toInt(), 2 * left);
     QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM DUSUM WHERE KAYNO = ?", {transfer}).toInt(), left);
+}
+
+void TestTransferSlipLogic::transferredNumberLeavesOnlyFromTheReceivingUnit_data()
+{
+    QTest::addColumn<QString>("unit"); // of the write-off after the transfer
+    QTest::addColumn<bool>("refused"); // the number left that unit already
+    QTest::newRow("from the unit it was transferred from") << "01" << true;
+    QTest::newRow("from the unit that received it") << "02" << false;
+}
+
+void TestTransferSlipLogic::transferredNumberLeavesOnlyFromTheReceivingUnit()
+{
+    QFETCH(QString, unit);
+    QFETCH(bool, refused);
+    TransferSlipLogic t(m_ws->session);
+    prepareTransfer(t);
+    QVERIFY(t.save());
+    WriteOffSlipLogic w(m_ws->session);
+    QVERIFY(!w.prepare(0));
+    w.setUnit(unit);
+    w.takeStock(w.store().appendLine(), {Durables::computer, QStringLiteral("ADET"), 5, Currency::fromInt(1),
+                                         Currency::fromInt(1000), Currency::fromInt(20)});
+    QCOMPARE(w.save(), !refused);
+    QCOMPARE(m_ws->messages.shown, refused ? QStringList{WriteOffSlipLogic::alreadyTakenMessage(5)} : QStringList());
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM TISLEM WHERE TUR = 'K'").toInt(), refused ? 0 : 1);
 }
 
 QTEST_MAIN(TestTransferSlipLogic)

@@ -1,7 +1,8 @@
 #pragma once
 // What must hold in the books whatever happened to the workstations that wrote them: every line
 // with its document, every mirror with its transfer, no registry or document number given twice,
-// generators ahead of what they numbered, and each slip's stored total equal to its lines.
+// no item taken out twice, no stock below zero, generators ahead of what they numbered, and each
+// slip's stored total equal to its lines.
 #include "platform/db/currency.h"
 #include "platform/db/query.h"
 #include "slips/sliptypes.h"
@@ -38,6 +39,17 @@ inline const Rule rules[] = {
      "SELECT COUNT(*) FROM (SELECT Z.HESKOD, Z.SICIL, SUM(Z.MIKTAR) M FROM ZIMHAR Z WHERE Z.SICIL > 0 "
      "GROUP BY Z.HESKOD, Z.SICIL) C WHERE C.M > (SELECT COALESCE(SUM(H.MIKTAR), 0) FROM TASHAR H "
      "JOIN TISLEM T ON T.KAYNO = H.KAYNO WHERE T.TUR = 'G' AND H.HESKOD = C.HESKOD AND H.SICIL = C.SICIL)"},
+    // Each registry number leaves a unit (write-off, transfer) at most as often as it came into it.
+    {"registry number taken out of a unit twice",
+     "SELECT COUNT(*) FROM (SELECT T.BKOD, H.HESKOD, H.ESICIL, SUM(H.MIKTAR) M FROM TASHAR H "
+     "JOIN TISLEM T ON T.KAYNO = H.KAYNO WHERE T.TUR IN ('K', 'B') AND H.ESICIL > 0 "
+     "GROUP BY T.BKOD, H.HESKOD, H.ESICIL) O WHERE O.M > (SELECT COALESCE(SUM(E.MIKTAR), 0) FROM TASHAR E "
+     "JOIN TISLEM ET ON ET.KAYNO = E.KAYNO WHERE ET.TUR IN ('G', 'D') AND ET.BKOD = O.BKOD "
+     "AND E.HESKOD = O.HESKOD AND E.SICIL = O.ESICIL)"},
+    {"consumables below zero in a unit",
+     "SELECT COUNT(*) FROM (SELECT T.BKOD, H.HESKOD, H.BFIYAT, "
+     "SUM(IIF(T.TUR IN ('G', 'D'), H.MIKTAR, -H.MIKTAR)) M FROM TASHAR H JOIN TISLEM T ON T.KAYNO = H.KAYNO "
+     "WHERE H.HESKOD STARTING WITH '150' GROUP BY T.BKOD, H.HESKOD, H.BFIYAT) WHERE M < 0"},
     {"slip number given twice", "SELECT COUNT(*) FROM (SELECT T.TUR, T.BKOD, T.FISNO FROM TISLEM T WHERE T.CESKOD <> 8 "
                                 "GROUP BY T.TUR, T.BKOD, T.FISNO HAVING COUNT(*) > 1)"},
     {"custody document number given twice",
@@ -89,20 +101,44 @@ inline QStringList wrongTotals(QSqlDatabase db)
     return wrong;
 }
 
-// Every rule broken, with its count, and every slip with a wrong total.
-inline QStringList failures(QSqlDatabase db)
+// Every rule with the number of rows that break it (-1 with the error when it could not be read).
+inline QList<std::pair<QString, int>> counts(QSqlDatabase db, QStringList* errors)
 {
-    QStringList found;
+    QList<std::pair<QString, int>> all;
     for (const Rule& rule : rules) {
         DbError e;
         const int count = Query::scalar(db, QString::fromUtf8(rule.sql), {}, &e).toInt();
         if (e)
-            found << QStringLiteral("%1: %2").arg(QString::fromUtf8(rule.name), e.text());
-        else if (count != 0)
-            found << QStringLiteral("%1: %2").arg(QString::fromUtf8(rule.name)).arg(count);
+            *errors << QStringLiteral("%1: %2").arg(QString::fromUtf8(rule.name), e.text());
+        all.append({QString::fromUtf8(rule.name), e ? -1 : count});
     }
+    return all;
+}
+
+// Every rule broken, with its count, and every slip with a wrong total.
+inline QStringList failures(QSqlDatabase db)
+{
+    QStringList found;
+    for (const auto& [name, count] : counts(db, &found))
+        if (count > 0)
+            found << QStringLiteral("%1: %2").arg(name).arg(count);
     found << wrongTotals(db);
     return found;
+}
+
+// "K 12 B 3" from the lines of a workstation's output that start with the word, by kind letter.
+inline QString perKind(const QByteArray& output, const QByteArray& word)
+{
+    QMap<QChar, int> n;
+    for (const QByteArray& line : output.split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() >= 2 && parts.at(0) == word)
+            ++n[QLatin1Char(parts.at(1).at(0))];
+    }
+    QStringList text;
+    for (auto it = n.cbegin(); it != n.cend(); ++it)
+        text << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    return text.isEmpty() ? QStringLiteral("none") : text.join(QLatin1Char(' '));
 }
 
 // Committed documents a workstation reported on its standard output ("ok G 123"), by kind letter.

@@ -2,17 +2,20 @@
 // logic classes, for the tests of a save cut short and of several workstations at once:
 //   zentaro-test-everykindsaver <server|-> <path> <password> <year> <count> <kinds> <seed>
 // kinds: comma-separated letters, taken in turn:
-//   G entry slip of unit 01 with a desk and a computer (both get registry numbers)
-//   C exit slip of pens
-//   K write-off of a desk this process brought in
-//   B transfer of a desk this process brought in to unit 02, with its mirror entry
-//   Z custody of one computer of unit 01, picked at random among those of every workstation
+//   G entry slip of unit 01 with a desk, a computer (both get registry numbers) and a pen
+//   C exit slip of one to three pens of unit 01 (more than come in: the pens run out)
+//   K write-off of a desk of unit 01
+//   B transfer of a desk of unit 01 to unit 02, with its mirror entry
+//   Z custody of one computer of unit 01
 //   R release of a custody document this process saved
+// Desks and computers are picked at random among the few oldest that unit 01 still holds,
+// whichever workstation brought them in, so that workstations take the same items at once.
 // After connecting it writes "ready" and waits for a line on standard input. Each committed
 // document is written as "ok <kind> <record number>"; a save refused by the program (the item is
-// no longer available) is counted, not an error. A lock conflict is retried from the start of the
-// document after a rollback, as a user would do after F6. At the end: "saved S refused R retries T
-// failed F"; the exit status is 0 when nothing failed.
+// no longer available) is counted, not an error ("no <kind>"). A lock conflict or an item another
+// workstation is saving is retried from the start of the document after a rollback, as a user
+// would do after F6 ("again <kind>"). At the end: "saved S refused R retries T failed F"; the exit
+// status is 0 when nothing failed.
 #include "custody/custodyrelease.h"
 #include "custody/custodystore.h"
 #include "data/clock.h"
@@ -23,6 +26,7 @@
 #include "platform/db/transactionparameters.h"
 #include "platform/ui/messages.h"
 #include "slips/entrysliplogic.h"
+#include "slips/exitsliplogic.h"
 #include "slips/slipstore.h"
 #include "slips/transfersliplogic.h"
 #include "slips/writeoffsliplogic.h"
@@ -37,9 +41,15 @@ namespace {
 const QString kDesk = QStringLiteral("255.01.01.01.01");
 const QString kComputer = QStringLiteral("255.02.01.01.01.03");
 const QString kPen = QStringLiteral("150.01.01.04");
+const Currency kPenPrice = Currency::fromInt(10);
 
-const char* const kRegistryOfLines = R"(
-    SELECT HESKOD, SICIL FROM TASHAR WHERE KAYNO = ? AND SICIL > 0 ORDER BY HARNO)";
+// The oldest desks unit 01 brought in and still holds, with their prices.
+const char* const kDesksHeld = R"(
+    SELECT FIRST 6 H.SICIL, H.BFIYAT FROM TASHAR H JOIN TISLEM T ON T.KAYNO = H.KAYNO
+    WHERE T.TUR = 'G' AND T.BKOD = '01' AND H.HESKOD = ? AND H.SICIL > 0
+      AND NOT EXISTS (SELECT 1 FROM TASHAR X JOIN TISLEM XT ON XT.KAYNO = X.KAYNO
+                      WHERE XT.TUR IN ('K', 'B') AND XT.BKOD = '01' AND X.HESKOD = H.HESKOD AND X.ESICIL = H.SICIL)
+    ORDER BY H.HARNO)";
 
 const char* const kComputersOfUnit = R"(
     SELECT FIRST 20 H.SICIL FROM TASHAR H JOIN TISLEM T ON T.KAYNO = H.KAYNO
@@ -88,16 +98,22 @@ public:
     }
 
 private:
-    // A slip logic's save: a lock conflict shown is a conflict to retry, any other message a failure.
-    Result slipOutcome(SlipWindowLogic& slip, bool done)
+    // A slip logic's save: a lock conflict or a busy item shown is a conflict to retry, the
+    // refusal of an item no longer there a refusal, any other message a failure.
+    Result slipOutcome(SlipWindowLogic& slip, bool done, const QString& refusal = {})
     {
         if (done)
             return Result::Saved;
-        const bool conflict = m_messages.shown.contains(SlipStore::changedElsewhereMessage);
-        if (!conflict)
-            report("slip", m_messages.shown.join(QLatin1Char('|')));
+        const QStringList& shown = m_messages.shown;
+        Result r = Result::Failed;
+        if (shown.contains(SlipStore::changedElsewhereMessage) || shown.contains(SlipStore::busyMessage))
+            r = Result::Conflict;
+        else if (!refusal.isEmpty() && shown == QStringList{refusal})
+            r = Result::Refused;
+        else
+            report("slip", shown.join(QLatin1Char('|')));
         slip.cancel();
-        return conflict ? Result::Conflict : Result::Failed;
+        return r;
     }
 
     Result custodyOutcome(const CustodyStore::Outcome& o)
@@ -121,62 +137,57 @@ private:
             return e.isLockConflict() ? Result::Conflict : Result::Failed;
         }
         slip.header().set(QStringLiteral("TARIH"), QDate(m_year, 3, 2));
-        for (const QString& code : {kDesk, kComputer}) {
+        for (const QString& code : {kDesk, kComputer, kPen}) {
             const int row = slip.appendLine();
             if (slip.typeCode(row, code) != EntrySlipLogic::CodeResult::Taken) {
                 report("entry code", code + m_messages.shown.join(QLatin1Char('|')));
                 slip.cancel();
                 return Result::Failed;
             }
+            const bool pen = code == kPen;
             slip.setMeasure(row, QStringLiteral("ADET"));
             slip.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(1));
-            slip.setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(100 + int(m_random.bounded(900))));
+            slip.setNumber(row, EntrySlipLogic::Field::Price,
+                           pen ? kPenPrice : Currency::fromInt(100 + int(m_random.bounded(900))));
         }
         const Result r = slipOutcome(slip, slip.save());
-        if (r != Result::Saved)
-            return r;
-        const int kayno = slip.header().kayno();
-        Query q(m_session.dm().mainConnection());
-        if (q.exec(QString::fromUtf8(kRegistryOfLines), {kayno})) {
-            while (q.next())
-                if (q.value(0).toString() == kDesk)
-                    m_desks << q.value(1).toInt();
-        }
-        saved(QLatin1Char('G'), kayno);
+        if (r == Result::Saved)
+            saved(QLatin1Char('G'), slip.header().kayno());
         return r;
     }
 
+    // One to three pens: refused when fewer are left.
     Result exit()
     {
-        SlipStore store(m_session, SlipKind::Exit);
-        if (DbError e = store.openNew()) {
+        ExitSlipLogic slip(m_session);
+        if (DbError e = slip.prepare(0)) {
             report("exit", e.text());
             return e.isLockConflict() ? Result::Conflict : Result::Failed;
         }
-        store.header.set(QStringLiteral("TARIH"), QDate(m_year, 3, 3));
-        SlipLine& line = store.lines[store.appendLine()];
-        line.heskod = kPen;
-        line.olcu = QStringLiteral("ADET");
-        line.miktar = Currency::fromInt(1);
-        line.bfiyat = Currency::fromInt(10);
-        line.dirty = true;
-        const SlipStore::Outcome o = store.save({});
-        if (!o.done) {
-            store.cancel();
-            if (o.error.isLockConflict())
-                return Result::Conflict;
-            report("exit", o.messages.join(QLatin1Char('|')) + o.error.text());
-            return Result::Failed;
-        }
-        saved(QLatin1Char('C'), store.header.kayno());
-        return Result::Saved;
+        slip.header().set(QStringLiteral("TARIH"), QDate(m_year, 3, 3));
+        const int row = slip.store().appendLine();
+        slip.takeStock(row, {kPen, QStringLiteral("ADET"), Currency::fromInt(1 + int(m_random.bounded(3))), kPenPrice,
+                             Currency(), Currency()});
+        const Result r = slipOutcome(slip, slip.save(), ExitSlipLogic::tooMuchMessage);
+        if (r == Result::Saved)
+            saved(QLatin1Char('C'), slip.header().kayno());
+        return r;
     }
 
-    // A write-off or a transfer of the oldest desk this process brought in and still holds.
+    // A write-off or a transfer of a desk unit 01 still holds, another workstation may be taking
+    // the same one.
     template <class Logic> Result takeOut(QChar kind, const QString& receiver)
     {
-        if (m_desks.isEmpty())
+        QList<std::pair<int, Currency>> desks;
+        Query q(m_session.dm().mainConnection());
+        if (q.exec(QString::fromUtf8(kDesksHeld), {kDesk})) {
+            while (q.next())
+                desks.append({q.value(0).toInt(), Currency::fromVariant(q.value(1))});
+        }
+        q.close();
+        if (desks.isEmpty())
             return entry() == Result::Saved ? takeOut<Logic>(kind, receiver) : Result::Failed;
+        const auto [sicil, price] = desks.at(int(m_random.bounded(quint32(desks.size()))));
         Logic slip(m_session);
         if (DbError e = slip.prepare(0)) {
             report("take out", e.text());
@@ -188,13 +199,10 @@ private:
             slip.header().set(QStringLiteral("GAKOD"), receiver);
         }
         const int row = slip.store().appendLine();
-        slip.takeStock(row, {kDesk, QStringLiteral("ADET"), m_desks.first(), Currency::fromInt(1),
-                             Currency::fromInt(100), Currency()});
-        const Result r = slipOutcome(slip, slip.save());
-        if (r == Result::Saved) {
-            m_desks.removeFirst();
+        slip.takeStock(row, {kDesk, QStringLiteral("ADET"), sicil, Currency::fromInt(1), price, Currency()});
+        const Result r = slipOutcome(slip, slip.save(), WriteOffSlipLogic::alreadyTakenMessage(sicil));
+        if (r == Result::Saved)
             saved(kind, slip.header().kayno());
-        }
         return r;
     }
 
@@ -266,7 +274,6 @@ private:
     ScriptedMessages& m_messages;
     int m_year;
     QRandomGenerator m_random;
-    QList<int> m_desks;   // registry numbers of desks brought in and not yet taken out
     QList<int> m_custody; // custody documents saved and not yet released
 };
 
@@ -318,8 +325,11 @@ int main(int argc, char** argv)
         Result r = saver.save(kind);
         for (int tries = 0; r == Result::Conflict && tries < 100; ++tries) {
             ++retries;
+            std::printf("again %c\n", kind.toLatin1());
             r = saver.save(kind);
         }
+        if (r == Result::Refused)
+            std::printf("no %c\n", kind.toLatin1());
         done += r == Result::Saved;
         refused += r == Result::Refused;
         failed += r == Result::Failed || r == Result::Conflict;

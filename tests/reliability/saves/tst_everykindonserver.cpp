@@ -43,6 +43,7 @@ void TestEveryKindOnServer::twoWorkstationsSavingEveryKind()
         QVERIFY(p.waitForBytesWritten(60000));
     }
     QList<std::pair<QChar, int>> saved;
+    QByteArray outputs;
     int refused = 0;
     int retries = 0;
     for (QProcess& p : processes) {
@@ -51,6 +52,7 @@ void TestEveryKindOnServer::twoWorkstationsSavingEveryKind()
         const QByteArray output = p.readAllStandardOutput();
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, errors.constData());
         saved << BooksCheck::committed(output);
+        outputs += output + '\n';
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("saved (\\d+) refused (\\d+) retries (\\d+) failed 0"))
                 .match(QString::fromUtf8(output));
@@ -60,15 +62,24 @@ void TestEveryKindOnServer::twoWorkstationsSavingEveryKind()
     }
 
     QStringList found;
+    QStringList figures;
     {
         DbError e;
         QSqlDatabase db = openConnection(server.location, QStringLiteral("check"), &e);
         QVERIFY2(!e, qPrintable(e.text()));
         found = BooksCheck::failures(db) + BooksCheck::lost(db, saved);
+        QStringList ignored;
+        for (const auto& [name, count] : BooksCheck::counts(db, &ignored))
+            if (!name.startsWith(QLatin1String("GEN_")))
+                figures << QStringLiteral("%1: %2").arg(name).arg(count);
     }
     closeConnection(QStringLiteral("check"));
-    qInfo("%d documents saved by 2 workstations, %d custody refusals (item gone), %d lock conflicts retried, "
-          "%d failures",
+    qInfo("documents by kind: %s; refused by kind: %s; retried by kind: %s",
+          qPrintable(BooksCheck::perKind(outputs, "ok")), qPrintable(BooksCheck::perKind(outputs, "no")),
+          qPrintable(BooksCheck::perKind(outputs, "again")));
+    qInfo("%s", qPrintable(figures.join(QStringLiteral("; "))));
+    qInfo("%d documents saved by 2 workstations, %d refusals (item or stock gone), %d lock conflicts or busy items "
+          "retried, %d failures",
           int(saved.size()), refused, retries, int(found.size()));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     QVERIFY(saved.size() >= perProcess);
