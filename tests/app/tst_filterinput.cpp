@@ -6,12 +6,15 @@
 #include "custody/custodyfixture.h"
 #include "custody/custodylistlogic.h"
 #include "custody/registrycontrollogic.h"
+#include "reference/codeplanlogic.h"
+#include "reference/firmsearchlogic.h"
 #include "reports/stocklistlogic.h"
 #include "reports/useditempickerlogic.h"
 #include "slips/itemcodepickerlogic.h"
 #include "slips/sliplistlogic.h"
 #include "support/hostileinput.h"
 #include "support/testenvironment.h"
+#include "yearend/carryforwardcontrollogic.h"
 
 namespace {
 
@@ -123,6 +126,51 @@ const QList<Field>& fields()
              *e = l.search();
              return int(l.items().size());
          }},
+        {"code plan code",
+         [](CustodyFixture& f, const QString& text, DbError* e) {
+             CodePlanLogic l(f.session());
+             *e = l.type(CodePlanLogic::Key::Code, text);
+             return int(l.rows().size());
+         }},
+        {"code plan name",
+         [](CustodyFixture& f, const QString& text, DbError* e) {
+             CodePlanLogic l(f.session());
+             *e = l.type(CodePlanLogic::Key::Name, text);
+             return int(l.rows().size());
+         }},
+        {"firm search name",
+         [](CustodyFixture& f, const QString& text, DbError* e) {
+             FirmSearchLogic l(f.session());
+             l.text = text;
+             *e = l.load();
+             return int(l.rows().size());
+         }},
+        {"firm search contact",
+         [](CustodyFixture& f, const QString& text, DbError* e) {
+             FirmSearchLogic l(f.session());
+             l.criterion = FirmSearchLogic::Criterion::Contact;
+             l.text = text;
+             *e = l.load();
+             return int(l.rows().size());
+         }},
+        {"carry-forward control code",
+         [](CustodyFixture& f, const QString& text, DbError* e) {
+             CarryForwardControlLogic l(f.session());
+             l.kind = CarryForwardControlLogic::Kind::AllDurables;
+             l.inStockOnly = false;
+             l.codePrefix = text;
+             *e = l.query();
+             return int(l.rows().size());
+         }},
+        {"carry-forward control name",
+         [](CustodyFixture& f, const QString& text, DbError* e) {
+             CarryForwardControlLogic l(f.session());
+             l.kind = CarryForwardControlLogic::Kind::AllDurables;
+             l.inStockOnly = false;
+             l.namePart = text;
+             *e = l.query();
+             return int(l.rows().size());
+         }},
         {"audit log text",
          [](CustodyFixture& f, const QString& text, DbError* e) {
              AuditViewerLogic l(f.session());
@@ -191,11 +239,17 @@ void TestFilterInput::texts_data()
     row("item code picker name", 8, QStringLiteral("ipek"));
     row("used item picker code", 9, QStringLiteral("255.01"));
     row("used item picker name", 10, QStringLiteral("ipek"));
+    row("code plan code", 11, QStringLiteral("255.01"));
+    row("code plan name", 12, QStringLiteral("ipek"));
+    row("firm search name", 13, QStringLiteral("örnek"));
+    row("carry-forward control code", 15, QStringLiteral("255.01"));
+    row("carry-forward control name", 16, QStringLiteral("ipek"));
     // A name as long as its column, typed whole: the pattern around it is longer than the column.
     const QString full =
         QStringLiteral("Üretimde Kullanılacak İlk Madde ve Malzemeler (Bu kod, kapsamdaki idarelerden");
     row("stock list whole long name", 1, full.left(75));
     row("used item picker whole long name", 10, full.left(75));
+    row("code plan whole long name", 12, full.left(75));
 }
 
 void TestFilterInput::texts()
