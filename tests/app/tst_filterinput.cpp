@@ -20,6 +20,7 @@ namespace {
 
 // The code whose name fills its column of the plan (75 letters).
 const QString kLongName = QStringLiteral("150.99.98");
+const QString kLongReceiver = QStringLiteral("ALİ VEREN KARAKOÇOĞLUGİLL"); // 25 letters
 
 // A field of a list: what it shows for a text (the number of rows, or -1 after a message).
 struct Field {
@@ -210,6 +211,9 @@ void TestFilterInput::initTestCase()
     QVERIFY(!m_f.ws->dm.commit());
     const CustodyDocument d = m_f.assign({m_f.line(kCarpet, 12, 2)});
     QVERIFY(d.header.kayno > 0);
+    // A receiver whose name fills its column.
+    QVERIFY(!Query::run(m_f.db(), "UPDATE ZIMMET SET VADSOY = ? WHERE KAYNO = ?", {kLongReceiver, d.header.kayno}));
+    QVERIFY(!m_f.ws->dm.commit());
 }
 
 void TestFilterInput::texts_data()
@@ -235,6 +239,7 @@ void TestFilterInput::texts_data()
     row("registry control code 255", 2, QStringLiteral("255.01"));
     row("registry control name ipek", 3, QStringLiteral("ipek"));
     row("custody list receiver", 4, QStringLiteral("ALİ"));
+    row("custody list whole receiver", 4, kLongReceiver);
     row("item code picker code", 7, kCarpet);
     row("item code picker name", 8, QStringLiteral("ipek"));
     row("used item picker code", 9, QStringLiteral("255.01"));
