@@ -3,11 +3,13 @@
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
+#include "platform/db/searchtext.h"
 
 namespace {
 const char* const kSelect = "SELECT TARIH,SAAT,USR,ADSOY,ACIK,BOLUM,TUR,KAYNO1 FROM IZLEM";
 const char* const kUsers = "SELECT DISTINCT USR FROM IZLEM ORDER BY USR";
 const char* const kSections = "SELECT DISTINCT BOLUM FROM IZLEM ORDER BY BOLUM";
+const int kTextLength = 150; // IZLEM.ACIK
 const char* const kOrders[] = {" ORDER BY TARIH,SAAT", " ORDER BY USR,TARIH,SAAT", " ORDER BY KAYNO1"};
 } // namespace
 
@@ -75,7 +77,7 @@ QString AuditViewerLogic::statement(QVariantList* values) const
         *values << section;
     }
     if (!text.isEmpty()) {
-        conditions << QStringLiteral("ACIK LIKE ?");
+        conditions << QStringLiteral("ACIK LIKE ") + SearchText::pattern(kTextLength);
         *values << QStringLiteral("%") + text + QStringLiteral("%");
     }
     QString sql = QString::fromLatin1(kSelect);
@@ -87,6 +89,8 @@ QString AuditViewerLogic::statement(QVariantList* values) const
 DbError AuditViewerLogic::refresh()
 {
     m_rows.clear();
+    if (!SearchText::canMatch(text, kTextLength))
+        return {};
     QVariantList values;
     const QString sql = statement(&values);
     Query q(m_session.dm().mainConnection());

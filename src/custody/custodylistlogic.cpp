@@ -4,9 +4,13 @@
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
+#include "platform/db/searchtext.h"
 #include "platform/report/turkishformat.h"
 
 namespace {
+
+const int kReceiverLength = 25; // ZIMMET.VADSOY
+const int kPlateLength = 10;    // ZIMHAR.PLAKA
 
 // The documents with their calculated columns: the lines counted per document in one pass, and
 // the first vehicle line ("253", "254") of each document joined by its key.
@@ -181,13 +185,20 @@ QString CustodyListLogic::whereClause(QVariantList* values) const
         parts << QStringLiteral("EXTRACT(YEAR FROM Z.TARIH) = ?");
         *values << m_filter.year;
     }
-    if (!m_filter.receiver.isEmpty()) {
-        parts << QStringLiteral("Z.VADSOY LIKE ?");
-        *values << QLatin1Char('%') + m_filter.receiver + QLatin1Char('%');
-    }
-    if (!m_filter.plate.isEmpty()) {
-        parts << QStringLiteral("EXISTS (SELECT 1 FROM ZIMHAR P WHERE P.KAYNO = Z.KAYNO AND P.PLAKA LIKE ?)");
-        *values << QLatin1Char('%') + m_filter.plate + QLatin1Char('%');
+    // A receiver or plate no document can hold selects none, without the text (see SearchText).
+    if (!SearchText::canMatch(m_filter.receiver, kReceiverLength) ||
+        !SearchText::canMatch(m_filter.plate, kPlateLength))
+        parts << QStringLiteral("1 = 0");
+    else {
+        if (!m_filter.receiver.isEmpty()) {
+            parts << QStringLiteral("Z.VADSOY LIKE ") + SearchText::pattern(kReceiverLength);
+            *values << QLatin1Char('%') + m_filter.receiver + QLatin1Char('%');
+        }
+        if (!m_filter.plate.isEmpty()) {
+            parts << QStringLiteral("EXISTS (SELECT 1 FROM ZIMHAR P WHERE P.KAYNO = Z.KAYNO AND P.PLAKA LIKE %1)")
+                         .arg(SearchText::pattern(kPlateLength));
+            *values << QLatin1Char('%') + m_filter.plate + QLatin1Char('%');
+        }
     }
     if (!m_filter.unitCode.isEmpty() && m_filter.subUnit > 0) {
         parts << QStringLiteral("Z.BDKOD = ?");

@@ -15,6 +15,8 @@ const QString CustodyReleaseLogic::emptyListMessage =
 const QString CustodyReleaseLogic::hint =
     QStringLiteral("Zimmetten düşülmeyecek Demirbaşları Mousun sağıyla iptal edebilirsiniz...");
 
+const QString CustodyReleaseLogic::invalidDateMessage = QStringLiteral("DİKKAT! Geçersiz tarih.");
+
 bool CustodyReleaseLogic::prepare(int kayno)
 {
     CustodyDocument d;
@@ -59,6 +61,10 @@ bool CustodyReleaseLogic::save()
     CustodyHeader& h = m_document.header;
     if (h.zdadsoy.trimmed().isEmpty()) {
         m_session.messages().show(CustodyRelease::officerMissingMessage);
+        return false;
+    }
+    if (!h.zdtar.isValid()) {
+        m_session.messages().show(invalidDateMessage);
         return false;
     }
     CustodyRelease release(m_session);

@@ -37,7 +37,10 @@ public:
     bool removeRow(int row);
     void setCondition(int row, const QString& text);
 
-    // F5: the officer, the question, the release. True: the window closes.
+    // A release without a date that reads (the date field of the window always holds one).
+    static const QString invalidDateMessage; // "DİKKAT! Geçersiz tarih."
+
+    // F5: the officer, the release date, the question, the release. True: the window closes.
     bool save();
     // F6: the durable release rolls the transaction back; the vehicle release discards its changes.
     void cancel();

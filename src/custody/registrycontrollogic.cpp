@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/db/saveunit.h"
 #include "reference/referencelookup.h"
+#include "reports/stockfigures.h"
 
 #include <QLocale>
 
@@ -99,9 +100,8 @@ DbError RegistryControlLogic::refresh()
         values << codePrefix.trimmed();
     }
     if (!namePart.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND UPPER(H.ACIK COLLATE PXW_TURK) LIKE ?");
-        values << QLatin1Char('%') + QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(namePart.trimmed()) +
-                      QLatin1Char('%');
+        sql += QStringLiteral(" AND ") + StockFigures::nameCondition(QStringLiteral("H.ACIK"));
+        values << StockFigures::namePattern(namePart);
     }
     if (!m_unitCode.isEmpty()) {
         sql += QStringLiteral(" AND T.BKOD = ?");
@@ -114,6 +114,8 @@ DbError RegistryControlLogic::refresh()
     m_entries.clear();
     m_exits.clear();
     m_custody.clear();
+    if (!StockFigures::typedPartsCanMatch(codePrefix, namePart))
+        return {};
     Query q(m_session.dm().mainConnection());
     if (!q.exec(sql, values))
         return q.error();

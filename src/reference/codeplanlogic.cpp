@@ -6,6 +6,7 @@
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
 #include "platform/db/saveunit.h"
+#include "platform/db/searchtext.h"
 #include "platform/ui/messages.h"
 
 #include <QLocale>
@@ -20,7 +21,9 @@ const char* const kByCode = R"(
 
 // Names are compared upper-cased by the Turkish collation, so "ışık" finds "IŞIK".
 const char* const kByName = R"(
-    WHERE UPPER(ACIK COLLATE PXW_TURK) LIKE ?)";
+    WHERE UPPER(ACIK COLLATE PXW_TURK) LIKE %1)";
+const int kCodeLength = 21; // HPLAN.HKOD
+const int kNameLength = 75; // HPLAN.ACIK
 
 const char* const kOrder = R"(
     ORDER BY HKOD)";
@@ -52,17 +55,21 @@ DbError CodePlanLogic::search()
 {
     QString sql = QString::fromUtf8(kList);
     QVariantList values;
+    m_rows.clear();
     if (!m_text.isEmpty()) {
+        const QString upper = QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(m_text);
+        // A text no code or name can hold lists nothing (see SearchText).
+        if (!SearchText::canMatch(m_key == Key::Code ? m_text : upper, m_key == Key::Code ? kCodeLength : kNameLength))
+            return {};
         if (m_key == Key::Code) {
             sql += QString::fromUtf8(kByCode);
             values << m_text;
         } else {
-            sql += QString::fromUtf8(kByName);
-            values << QLatin1Char('%') + QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(m_text) + QLatin1Char('%');
+            sql += QString::fromUtf8(kByName).arg(SearchText::pattern(kNameLength));
+            values << QLatin1Char('%') + upper + QLatin1Char('%');
         }
     }
     sql += QString::fromUtf8(kOrder);
-    m_rows.clear();
     Query q(m_session.dm().mainConnection());
     if (!q.exec(sql, values))
         return q.error();

@@ -3,6 +3,7 @@
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
+#include "platform/db/searchtext.h"
 
 #include <QLocale>
 
@@ -13,9 +14,15 @@ const char* const kFirms = R"(
     LEFT JOIN IL I ON (I.ILKOD = F.ILKOD)
     LEFT JOIN ILCE C ON (C.ILCEKOD = F.ILCEKOD)
     LEFT JOIN FAAL FT ON (FT.FTKOD = F.FTKOD))";
-// The typed text is a plain substring: its own % and _ are escaped.
-const char* const kNameLike = R"( WHERE UPPER(F.FIRMA COLLATE PXW_TURK) LIKE ? ESCAPE '\')";
-const char* const kContactLike = R"( WHERE UPPER(F.YETKILI COLLATE PXW_TURK) LIKE ? ESCAPE '\')";
+// The typed text is a plain substring: its own % and _ are escaped, so the pattern's parameter
+// holds the longest text of the column with every letter escaped.
+const int kNameLength = 50;    // FIRMA.FIRMA
+const int kContactLength = 30; // FIRMA.YETKILI
+QString like(const char* column, int length)
+{
+    return QStringLiteral(" WHERE UPPER(%1 COLLATE PXW_TURK) LIKE %2 ESCAPE '\\'")
+        .arg(QLatin1String(column), SearchText::pattern(2 * length));
+}
 const char* const kByName = R"( ORDER BY F.FIRMA COLLATE PXW_TURK, F.FKOD)";
 const char* const kByContact = R"( ORDER BY F.YETKILI COLLATE PXW_TURK, F.FKOD)";
 } // namespace
@@ -27,8 +34,10 @@ DbError FirmSearchLogic::load()
     QString sql = QString::fromUtf8(kFirms);
     QVariantList values;
     if (!text.isEmpty()) {
-        sql += QString::fromUtf8(byName ? kNameLike : kContactLike);
         QString part = QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(text);
+        if (!SearchText::canMatch(part, byName ? kNameLength : kContactLength))
+            return {};
+        sql += byName ? like("F.FIRMA", kNameLength) : like("F.YETKILI", kContactLength);
         part.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
             .replace(QLatin1Char('%'), QStringLiteral("\\%"))
             .replace(QLatin1Char('_'), QStringLiteral("\\_"));

@@ -2,6 +2,7 @@
 
 #include "data/codeplan.h"
 #include "platform/db/query.h"
+#include "platform/db/searchtext.h"
 #include "reports/lineaccess.h"
 #include "reports/reportfilter.h"
 
@@ -342,6 +343,17 @@ bool StockListQuery::levelTakesSubCodes(Level level)
     return level == Level::Account || level == Level::Level1 || level == Level::Level2;
 }
 
+QString StockFigures::nameCondition(const QString& column)
+{
+    return QStringLiteral("UPPER(%1 COLLATE PXW_TURK) LIKE %2").arg(column, SearchText::pattern(nameLength));
+}
+
+bool StockFigures::typedPartsCanMatch(const QString& codePrefix, const QString& namePart)
+{
+    return SearchText::canMatch(codePrefix.trimmed(), codeLength) &&
+           SearchText::canMatch(QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(namePart.trimmed()), nameLength);
+}
+
 QString StockFigures::namePattern(const QString& namePart)
 {
     return QLatin1Char('%') + QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(namePart.trimmed()) + QLatin1Char('%');
@@ -398,7 +410,7 @@ DbError StockFigures::readLots(const LotQuery& query, QList<StockLot>* lots, QLi
     addLotSelections(lines, query, QStringLiteral("T.BKOD"), QStringLiteral("TH.HESKOD"), QStringLiteral("TH.SICIL"));
     ReportFilter named;
     if (!query.namePart.trimmed().isEmpty())
-        named.add(QStringLiteral("UPPER(H.ACIK COLLATE PXW_TURK) LIKE ?"), {namePattern(query.namePart)});
+        named.add(nameCondition(QStringLiteral("H.ACIK")), {namePattern(query.namePart)});
     const QString sql = withLineAccess(text(kLotSelect).arg(lines.where()), lotLineAccess(query, false)) +
                         named.where() + lotOrder(query.order);
     Query q(m_db);
@@ -427,6 +439,10 @@ DbError StockFigures::readLots(const LotQuery& query, QList<StockLot>* lots, QLi
 
 DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
 {
+    if (!typedPartsCanMatch(query.codePrefix, query.namePart)) {
+        lots->clear();
+        return {};
+    }
     QList<bool> nullKeys;
     if (DbError e = readLots(query, lots, &nullKeys))
         return e;
@@ -526,6 +542,10 @@ DbError StockFigures::readUnitNames(QHash<QString, QString>* names) const
 
 DbError StockFigures::lotsPerRow(const LotQuery& query, QList<StockLot>* lots) const
 {
+    if (!typedPartsCanMatch(query.codePrefix, query.namePart)) {
+        lots->clear();
+        return {};
+    }
     QList<bool> nullKeys;
     if (DbError e = readLots(query, lots, &nullKeys))
         return e;
@@ -591,7 +611,7 @@ DbError StockFigures::readStockRows(const StockListQuery& query, QList<StockRow>
     if (!query.codePrefix.trimmed().isEmpty())
         f.add(QStringLiteral("TH.HESKOD STARTING WITH ?"), {query.codePrefix.trimmed()});
     if (!query.namePart.trimmed().isEmpty())
-        f.add(QStringLiteral("UPPER(H.ACIK COLLATE PXW_TURK) LIKE ?"), {namePattern(query.namePart)});
+        f.add(nameCondition(QStringLiteral("H.ACIK")), {namePattern(query.namePart)});
     if (!query.unitCode.isEmpty())
         f.add(QStringLiteral("T.BKOD = ?"), {query.unitCode});
     if (!query.warehouseCode.isEmpty())
@@ -620,6 +640,10 @@ DbError StockFigures::readStockRows(const StockListQuery& query, QList<StockRow>
 
 DbError StockFigures::stockRows(const StockListQuery& query, QList<StockRow>* rows) const
 {
+    if (!typedPartsCanMatch(query.codePrefix, query.namePart)) {
+        rows->clear();
+        return {};
+    }
     const QString noUnit = QStringLiteral("CAST('' AS VARCHAR(6))");
     const ReportFilter lines = stockLineFilter(text(kStockListLines), query, QStringLiteral("T.BKOD"),
                                                QStringLiteral("T.AKOD"), QStringLiteral("TH.HESKOD"), query.unitCode);
@@ -630,7 +654,7 @@ DbError StockFigures::stockRows(const StockListQuery& query, QList<StockRow>* ro
         plan.add(QStringLiteral("P.HKOD LIKE '%1'").arg(levelPattern(n)));
     plan.add(stockKindCondition(query.kind, QStringLiteral("P.HKOD")));
     if (!query.namePart.trimmed().isEmpty())
-        plan.add(QStringLiteral("UPPER(P.ACIK COLLATE PXW_TURK) LIKE ?"), {namePattern(query.namePart)});
+        plan.add(nameCondition(QStringLiteral("P.ACIK")), {namePattern(query.namePart)});
 
     // Measured on the large dataset: one unit's lines through its slips, a code prefix through
     // the code index, otherwise every line in one read.
@@ -676,6 +700,10 @@ DbError StockFigures::stockRows(const StockListQuery& query, QList<StockRow>* ro
 
 DbError StockFigures::stockRowsPerRow(const StockListQuery& query, QList<StockRow>* rows) const
 {
+    if (!typedPartsCanMatch(query.codePrefix, query.namePart)) {
+        rows->clear();
+        return {};
+    }
     QList<bool> nullUnits;
     if (DbError e = readStockRows(query, rows, &nullUnits))
         return e;

@@ -125,6 +125,15 @@ public:
 
     // A name part as the name searches compare it: "%" + upper-cased in Turkish + "%".
     static QString namePattern(const QString& namePart);
+    // "UPPER(column COLLATE PXW_TURK) LIKE ?" for the pattern above on a name column of the code
+    // plan, its parameter wide enough for the longest name with its wildcards.
+    static QString nameCondition(const QString& column);
+    // Whether a typed code prefix and name part can match anything: neither longer than its
+    // column (item codes, names of the plan) nor holding a letter the database cannot hold. A
+    // search that cannot match is an empty list, without asking the database.
+    static bool typedPartsCanMatch(const QString& codePrefix, const QString& namePart);
+    static constexpr int codeLength = 25; // TASHAR.HESKOD, ZIMHAR.HESKOD
+    static constexpr int nameLength = 75; // HPLAN.ACIK
 
     // The lots of `all` that the typed parts of `query` select ("Hesap Kodu", "Hesap Adı", "Sicil
     // No"), by the rules of the lot statement: the code starts with the prefix, the name upper-cased

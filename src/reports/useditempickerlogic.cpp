@@ -1,6 +1,7 @@
 #include "reports/useditempickerlogic.h"
 
 #include "platform/db/query.h"
+#include "platform/db/searchtext.h"
 #include "reports/stockfigures.h"
 
 namespace {
@@ -35,10 +36,10 @@ QString UsedItemPickerLogic::statement(QVariantList* values) const
     const QString t = text.trimmed();
     if (!t.isEmpty()) {
         if (key == Key::Code) {
-            conditions << QStringLiteral("H.HKOD LIKE ?");
+            conditions << QStringLiteral("H.HKOD LIKE ") + SearchText::pattern(StockFigures::codeLength);
             *values << t + QLatin1Char('%');
         } else {
-            conditions << QStringLiteral("UPPER(H.ACIK COLLATE PXW_TURK) LIKE ?");
+            conditions << StockFigures::nameCondition(QStringLiteral("H.ACIK"));
             *values << StockFigures::namePattern(t);
         }
     }
@@ -50,6 +51,9 @@ QString UsedItemPickerLogic::statement(QVariantList* values) const
 
 DbError UsedItemPickerLogic::search()
 {
+    m_items.clear();
+    if (key == Key::Code ? !StockFigures::typedPartsCanMatch(text, {}) : !StockFigures::typedPartsCanMatch({}, text))
+        return {};
     QVariantList values;
     const QString sql = statement(&values);
     Query q(m_db);

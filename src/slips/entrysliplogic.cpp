@@ -255,9 +255,10 @@ bool EntrySlipLogic::setNumber(int row, Field field, Currency value)
 {
     if (row < 0 || row >= lines().size())
         return false;
-    const QString refusal = field == Field::Quantity                            ? SlipStore::quantityRefusal(value)
-                            : field == Field::Price || field == Field::Discount ? SlipStore::priceRefusal(value)
-                                                                                : QString();
+    // A VAT amount is no more negative than a price; a rate stays a percentage.
+    const QString refusal = field == Field::Quantity ? SlipStore::quantityRefusal(value)
+                            : field == Field::Rate   ? SlipStore::rateRefusal(value)
+                                                     : SlipStore::priceRefusal(value);
     if (!refusal.isEmpty()) {
         m_session.messages().show(refusal);
         return false;

@@ -63,7 +63,8 @@ public:
     void takeCode(int row, const QString& code);
     bool registryEditable(int row) const;
     // Quantity, unit price, discount, VAT rate, VAT amount typed: VAT and totals recomputed. A
-    // quantity not above 0, a negative price or discount is refused (false, after the message).
+    // quantity not above 0, a negative price, discount or VAT amount, a rate outside 0..100 is
+    // refused (false, after the message).
     enum class Field { Quantity, Price, Discount, Rate, Vat };
     bool setNumber(int row, Field field, Currency value);
     void setMeasure(int row, const QString& olcu);

@@ -172,11 +172,13 @@ bool ExitSlipLogic::setNumber(int row, Field field, Currency value)
 {
     if (row < 0 || row >= lines().size())
         return false;
-    if (field == Field::Discount) {
-        if (const QString refusal = SlipStore::priceRefusal(value); !refusal.isEmpty()) {
-            m_session.messages().show(refusal);
-            return false;
-        }
+    if (field == Field::Rate && !rateEditable())
+        return false;
+    // Discount and VAT amount are no more negative than a price; a rate stays a percentage.
+    const QString refusal = field == Field::Rate ? SlipStore::rateRefusal(value) : SlipStore::priceRefusal(value);
+    if (!refusal.isEmpty()) {
+        m_session.messages().show(refusal);
+        return false;
     }
     SlipLine& line = lines()[row];
     switch (field) {
@@ -184,8 +186,6 @@ bool ExitSlipLogic::setNumber(int row, Field field, Currency value)
         line.iskonto = value;
         break;
     case Field::Rate:
-        if (!rateEditable())
-            return false;
         line.kdvor = value;
         break;
     case Field::Vat:

@@ -60,7 +60,8 @@ public:
     // be above 0; one not above the line's previous quantity is taken without the stock check.
     bool typeQuantity(int row, Currency quantity);
     enum class Field { Discount, Rate, Vat };
-    // False (after the message) when refused: a negative discount.
+    // False (after the message) when refused: a negative discount or VAT amount, a rate outside
+    // 0..100 (see SlipStore).
     bool setNumber(int row, Field field, Currency value);
     // The item's name in the code plan.
     QString itemName(const QString& code) const;

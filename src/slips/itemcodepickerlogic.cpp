@@ -2,6 +2,7 @@
 
 #include "data/codeplan.h"
 #include "platform/db/query.h"
+#include "platform/db/searchtext.h"
 
 #include <QLocale>
 
@@ -24,11 +25,14 @@ const char* const kByCode = R"(
 
 // The general picker compares the name as typed.
 const char* const kByName = R"(
-    AND ACIK LIKE ?)";
+    AND ACIK LIKE %1)";
 
 // The durable picker compares upper-cased names.
 const char* const kByUpperName = R"(
-    AND UPPER(ACIK COLLATE PXW_TURK) LIKE ?)";
+    AND UPPER(ACIK COLLATE PXW_TURK) LIKE %1)";
+
+const int kCodeLength = 21; // HPLAN.HKOD
+const int kNameLength = 75; // HPLAN.ACIK
 
 const char* const kOrder = R"(
     ORDER BY HKOD)";
@@ -118,11 +122,11 @@ QString ItemCodePickerLogic::statement(QVariantList* values) const
             sql += QString::fromUtf8(kByCode);
             *values << text;
         } else if (m_kind == Kind::General) {
-            sql += QString::fromUtf8(kByName);
+            sql += QString::fromUtf8(kByName).arg(SearchText::pattern(kNameLength));
             *values << QLatin1Char('%') + text + QLatin1Char('%');
         } else {
             // Upper-cased by Turkish rules, as the collation upper-cases the names (i → İ, ı → I).
-            sql += QString::fromUtf8(kByUpperName);
+            sql += QString::fromUtf8(kByUpperName).arg(SearchText::pattern(kNameLength));
             *values << QLatin1Char('%') + QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(text) + QLatin1Char('%');
         }
     }
@@ -131,6 +135,13 @@ QString ItemCodePickerLogic::statement(QVariantList* values) const
 
 DbError ItemCodePickerLogic::search()
 {
+    // A text no code or name can hold lists nothing (see SearchText).
+    const QString text = m_text.trimmed();
+    if (!SearchText::canMatch(m_key == Key::Code ? text : QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(text),
+                              m_key == Key::Code ? kCodeLength : kNameLength)) {
+        m_rows.clear();
+        return {};
+    }
     QVariantList values;
     const QString sql = statement(&values);
     Query q(m_db);

@@ -127,6 +127,13 @@ QString SlipStore::quantityRefusal(Currency quantity)
     return quantity > Currency() ? QString() : quantityNotPositiveMessage;
 }
 
+const QString SlipStore::rateOutOfRangeMessage = QStringLiteral("Dikkat! KDV Oranı 0 ile 100 arasında olmalıdır..");
+
+QString SlipStore::rateRefusal(Currency rate)
+{
+    return rate < Currency() || rate > Currency::fromInt(100) ? rateOutOfRangeMessage : QString();
+}
+
 QString SlipStore::priceRefusal(Currency priceOrDiscount)
 {
     if (priceOrDiscount > largestAmount())

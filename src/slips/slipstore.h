@@ -83,6 +83,9 @@ public:
     static Currency largestAmount();
     static QString quantityRefusal(Currency quantity);
     static QString priceRefusal(Currency priceOrDiscount);
+    // A VAT rate is a percentage from 0 to 100: "Dikkat! KDV Oranı 0 ile 100 arasında olmalıdır.."
+    static const QString rateOutOfRangeMessage;
+    static QString rateRefusal(Currency rate);
     // The first refusal over the lines that have a code (amount, quantity, price and discount,
     // then the slip's general total), or empty.
     QString lineAmountsRefusal() const;

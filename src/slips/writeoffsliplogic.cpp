@@ -71,6 +71,7 @@ QList<WriteOffSlipLogic::Choice> readChoices(QSqlDatabase db, const char* sql, c
 
 } // namespace
 
+const QString WriteOffSlipLogic::negativeRegistryMessage = QStringLiteral("DİKKAT! Sicil numarası eksi olamaz.");
 const QString WriteOffSlipLogic::tooMuchMessage =
     QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...");
 
@@ -285,8 +286,12 @@ bool WriteOffSlipLogic::typeVat(int row, Currency vat)
 
 bool WriteOffSlipLogic::typeRegistry(int row, int sicil)
 {
-    if (!registryEditable() || row < 0 || row >= lines().size() || lines().at(row).heskod.isEmpty() || sicil < 0)
+    if (!registryEditable() || row < 0 || row >= lines().size() || lines().at(row).heskod.isEmpty())
         return false;
+    if (sicil < 0) {
+        m_session.messages().show(negativeRegistryMessage);
+        return false;
+    }
     SlipLine& line = lines()[row];
     line.sicil = sicil;
     line.dirty = true;

@@ -77,7 +77,9 @@ public:
     bool typeVat(int row, Currency vat);
     // A typed registry number: SICIL changes, ESICIL keeps the number the lot came with.
     virtual bool registryEditable() const { return true; }
+    // A number below 0 is refused with its message.
     bool typeRegistry(int row, int sicil);
+    static const QString negativeRegistryMessage; // "DİKKAT! Sicil numarası eksi olamaz."
     // The registry text of the proposal record: code/yy/ESICIL, yy from the document date of the
     // entry the number came in with.
     QString registryText(int row) const;

@@ -4,6 +4,7 @@
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
+#include "platform/db/searchtext.h"
 #include "platform/report/turkishformat.h"
 #include "platform/ui/messages.h"
 
@@ -13,6 +14,9 @@
 #include <algorithm>
 
 namespace {
+
+const int kCodeLength = 25; // TASHAR.HESKOD
+const int kNameLength = 75; // HPLAN.ACIK
 
 const char* const kGroups = R"(
     SELECT T.BKOD, H.HESKOD, P.ACIK, COALESCE(H.SICIL, 0) SICIL, H.OLCU, H.BFIYAT, H.KDVOR,
@@ -212,14 +216,17 @@ DbError CarryForwardControlLogic::query()
         where += QStringLiteral(" AND T.BKOD = ?");
         values << m_unitCode;
     }
+    // A code prefix or name part no code or name can hold lists nothing (see SearchText).
+    const QString upperName = QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(namePart.trimmed());
+    if (!SearchText::canMatch(codePrefix.trimmed(), kCodeLength) || !SearchText::canMatch(upperName, kNameLength))
+        return {};
     if (!codePrefix.trimmed().isEmpty()) {
         where += QStringLiteral(" AND H.HESKOD STARTING WITH ?");
         values << codePrefix.trimmed();
     }
     if (!namePart.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND UPPER(P.ACIK COLLATE PXW_TURK) LIKE ?");
-        values << QLatin1Char('%') + QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(namePart.trimmed()) +
-                      QLatin1Char('%');
+        where += QStringLiteral(" AND UPPER(P.ACIK COLLATE PXW_TURK) LIKE ") + SearchText::pattern(kNameLength);
+        values << QLatin1Char('%') + upperName + QLatin1Char('%');
     }
     QString orderBy;
     switch (order) {

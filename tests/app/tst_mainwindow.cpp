@@ -366,7 +366,9 @@ void TestMainWindow::auditViewerQuery_data()
                                      << "" << 1 << base + " WHERE TARIH>=? AND USR=? ORDER BY USR,TARIH,SAAT" << 2;
     QTest::newRow("no date, kind, text") << false << false << "TÜMÜ"
                                          << "Silme"
-                                         << "fiş" << 2 << base + " WHERE TUR=? AND ACIK LIKE ? ORDER BY KAYNO1" << 2;
+                                         << "fiş" << 2
+                                         << base + " WHERE TUR=? AND ACIK LIKE CAST(? AS VARCHAR(152)) ORDER BY KAYNO1"
+                                         << 2;
     QTest::newRow("nothing") << false << false << "TÜMÜ"
                              << "TÜMÜ"
                              << "" << 0 << base + " ORDER BY TARIH,SAAT" << 0;
