@@ -1,6 +1,7 @@
 #include "app/mainwindowlogic.h"
 
 #include "data/databasebackup.h"
+#include "data/databaseidentity.h"
 #include "data/schemaupgrade.h"
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
@@ -31,6 +32,7 @@ void MainWindowLogic::connectDatabase()
 
     connectionFailed = false;
     lastConnectionError.clear();
+    connectionRefusal.clear();
     const ConnectionParameters params = ConnectionParameters::build(m_settings, program(), prefix());
     if (!params.supported) {
         connectionFailed = true;
@@ -40,6 +42,16 @@ void MainWindowLogic::connectDatabase()
     if (DbError e = m_dm.connect(params.location)) {
         connectionFailed = true;
         lastConnectionError = e.text();
+        if (e.isClear())
+            connectionRefusal = e.text();
+    } else if (const QString refusal = DatabaseIdentity::refusal(m_dm.mainConnection(), m_session.workingYear);
+               !refusal.isEmpty()) {
+        // Not this program's database, or another year's books under this year's name: nothing is
+        // read from it and nothing written to it.
+        m_dm.disconnect();
+        connectionFailed = true;
+        lastConnectionError = refusal;
+        connectionRefusal = refusal;
     }
     serverLabel = m_settings.SRV.isEmpty() ? QStringLiteral("Localhost") : m_settings.SRV;
     connectionLabel = params.label;
@@ -50,6 +62,10 @@ bool MainWindowLogic::firstActivation()
     if (activatedOnce)
         return true;
     if (connectionFailed) {
+        // A file that is there but cannot be worked on is explained before the settings window
+        // asks for another one; a missing one is the settings window's own case.
+        if (!connectionRefusal.isEmpty())
+            m_session.messages().show(connectionRefusal);
         const int result = openSystemSettings ? openSystemSettings(1) : 0;
         connectionFailed = false;
         if (result != 1) {

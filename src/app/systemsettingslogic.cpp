@@ -1,5 +1,6 @@
 #include "app/systemsettingslogic.h"
 
+#include "data/databaseidentity.h"
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/ui/messages.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QUuid>
 #include <memory>
 
 void SystemSettingsLogic::activate()
@@ -56,8 +58,9 @@ bool SystemSettingsLogic::save()
     if (!password.isEmpty())
         candidate.DBPASS = password;
     const ConnectionParameters params = ConnectionParameters::forFile(candidate, fullPath);
-    DbError error =
-        params.supported ? m_session.dm().connect(params.location) : DbError::plain(params.unsupportedReason);
+    DbError error = params.supported ? identityError(params.location) : DbError::plain(params.unsupportedReason);
+    if (!error)
+        error = m_session.dm().connect(params.location);
     if (error) {
         messages.show(errorMessage(error));
         return false;
@@ -71,6 +74,24 @@ bool SystemSettingsLogic::save()
     connectionLabel = params.label;
     result = 1;
     return true;
+}
+
+DbError SystemSettingsLogic::identityError(const DbLocation& location) const
+{
+    // Looked at on a connection of its own first, so that a refused file never replaces the
+    // connection in use.
+    const QString name = QStringLiteral("zentaro-identity-") + QUuid::createUuid().toString(QUuid::Id128);
+    DbError error;
+    QString refusal;
+    {
+        QSqlDatabase db = openConnection(location, name, &error);
+        if (!error)
+            refusal = DatabaseIdentity::refusal(db, year, &error);
+    }
+    closeConnection(name);
+    if (error)
+        return error;
+    return refusal.isEmpty() ? DbError{} : DbError::plain(refusal);
 }
 
 void SystemSettingsLogic::chooseFile()

@@ -45,6 +45,8 @@ public:
     QString connectionLabel; // after a successful save
 
 private:
+    // Why the file at `location` may not be the database of `year`; empty when it may.
+    DbError identityError(const DbLocation& location) const;
     Session& m_session;
     AppSettings& m_settings;
 };

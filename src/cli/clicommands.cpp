@@ -2,6 +2,7 @@
 
 #include "data/databasebackup.h"
 #include "data/databasecreator.h"
+#include "data/databaseidentity.h"
 #include "data/datasetgenerator.h"
 #include "data/passwordhash.h"
 #include "data/session.h"
@@ -108,6 +109,10 @@ int yearEnd(const QHash<QString, QString>& options, const QString& year, QTextSt
     DataModule dm;
     if (DbError e = dm.connect(location)) {
         err << e.text() << "\n";
+        return 1;
+    }
+    if (const QString refusal = DatabaseIdentity::refusal(dm.mainConnection(), year); !refusal.isEmpty()) {
+        err << refusal << "\n";
         return 1;
     }
     PrintedMessages messages(out);
