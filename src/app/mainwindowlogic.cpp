@@ -39,19 +39,16 @@ void MainWindowLogic::connectDatabase()
         lastConnectionError = params.unsupportedReason;
         return;
     }
-    if (DbError e = m_dm.connect(params.location)) {
+    // Not this program's database, or another year's books under this year's name: it is not
+    // connected, so nothing is read from it or written to it, and a connection in use stays.
+    DbError e = DatabaseIdentity::check(params.location, m_session.workingYear);
+    if (!e)
+        e = m_dm.connect(params.location);
+    if (e) {
         connectionFailed = true;
         lastConnectionError = e.text();
-        if (e.isClear())
+        if (e.isClear() || e.code == 0)
             connectionRefusal = e.text();
-    } else if (const QString refusal = DatabaseIdentity::refusal(m_dm.mainConnection(), m_session.workingYear);
-               !refusal.isEmpty()) {
-        // Not this program's database, or another year's books under this year's name: nothing is
-        // read from it and nothing written to it.
-        m_dm.disconnect();
-        connectionFailed = true;
-        lastConnectionError = refusal;
-        connectionRefusal = refusal;
     }
     serverLabel = m_settings.SRV.isEmpty() ? QStringLiteral("Localhost") : m_settings.SRV;
     connectionLabel = params.label;
@@ -153,6 +150,8 @@ void MainWindowLogic::afterGeneralDefinitions(const QString& enteredYear)
             store->setValue(QStringLiteral("YIL"), enteredYear);
         }
         connectDatabase();
+        if (!connectionRefusal.isEmpty())
+            m_session.messages().show(connectionRefusal);
     }
     readSettingsRow();
 }

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QUuid>
 #include <memory>
 
 void SystemSettingsLogic::activate()
@@ -58,7 +57,8 @@ bool SystemSettingsLogic::save()
     if (!password.isEmpty())
         candidate.DBPASS = password;
     const ConnectionParameters params = ConnectionParameters::forFile(candidate, fullPath);
-    DbError error = params.supported ? identityError(params.location) : DbError::plain(params.unsupportedReason);
+    DbError error =
+        params.supported ? DatabaseIdentity::check(params.location, year) : DbError::plain(params.unsupportedReason);
     if (!error)
         error = m_session.dm().connect(params.location);
     if (error) {
@@ -66,7 +66,9 @@ bool SystemSettingsLogic::save()
         return false;
     }
     m_settings = candidate;
-    m_settings.writeSystem();
+    // The connection stands for this run; the next start would not find it.
+    if (!m_settings.writeSystem())
+        messages.show(settingsNotWrittenMessage());
     if (!password.isEmpty())
         m_settings.writeDatabasePassword();
     password.clear();
@@ -74,24 +76,6 @@ bool SystemSettingsLogic::save()
     connectionLabel = params.label;
     result = 1;
     return true;
-}
-
-DbError SystemSettingsLogic::identityError(const DbLocation& location) const
-{
-    // Looked at on a connection of its own first, so that a refused file never replaces the
-    // connection in use.
-    const QString name = QStringLiteral("zentaro-identity-") + QUuid::createUuid().toString(QUuid::Id128);
-    DbError error;
-    QString refusal;
-    {
-        QSqlDatabase db = openConnection(location, name, &error);
-        if (!error)
-            refusal = DatabaseIdentity::refusal(db, year, &error);
-    }
-    closeConnection(name);
-    if (error)
-        return error;
-    return refusal.isEmpty() ? DbError{} : DbError::plain(refusal);
 }
 
 void SystemSettingsLogic::chooseFile()
@@ -108,6 +92,12 @@ void SystemSettingsLogic::chooseKind(int index)
 {
     kindIndex = index;
     m_settings.VT = QString::number(index + 1);
+}
+
+QString SystemSettingsLogic::settingsNotWrittenMessage()
+{
+    return QStringLiteral("DİKKAT! Ayarlar kaydedilemedi; ayar dosyasının klasörüne yazılamıyor. Program bir sonraki "
+                          "açılışta eski ayarlarla başlar..");
 }
 
 QString SystemSettingsLogic::errorMessage(const DbError& error)

@@ -41,12 +41,11 @@ public:
     QString password;
 
     static QString errorMessage(const DbError& error);
+    static QString settingsNotWrittenMessage();
 
     QString connectionLabel; // after a successful save
 
 private:
-    // Why the file at `location` may not be the database of `year`; empty when it may.
-    DbError identityError(const DbLocation& location) const;
     Session& m_session;
     AppSettings& m_settings;
 };

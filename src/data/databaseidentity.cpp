@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 
 #include <QDate>
+#include <QUuid>
 
 namespace {
 
@@ -50,6 +51,22 @@ QString refusal(QSqlDatabase db, const QString& year, DbError* error)
         return e.text();
     }
     return found > 0 ? QString() : otherYearMessage(year, first.toInt());
+}
+
+DbError check(const DbLocation& location, const QString& year)
+{
+    const QString name = QStringLiteral("zentaro-identity-") + QUuid::createUuid().toString(QUuid::Id128);
+    DbError error;
+    QString refused;
+    {
+        QSqlDatabase db = openConnection(location, name, &error);
+        if (!error)
+            refused = refusal(db, year, &error);
+    }
+    closeConnection(name);
+    if (error)
+        return error;
+    return refused.isEmpty() ? DbError{} : DbError::plain(refused);
 }
 
 } // namespace DatabaseIdentity

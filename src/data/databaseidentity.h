@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dberror.h"
+#include "platform/db/dblocation.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -15,6 +16,11 @@ namespace DatabaseIdentity {
 // Empty when the database may be worked on as the books of `year`; otherwise the message that
 // says why not. A failing query is reported through `error`.
 QString refusal(QSqlDatabase db, const QString& year, DbError* error = nullptr);
+
+// The same for the database at `location`, looked at on a connection of its own that is closed
+// again, so that a refused file never replaces a connection in use. A file that does not open
+// gives the open's error; a refusal comes back as a plain error with the message.
+DbError check(const DbLocation& location, const QString& year);
 
 QString otherYearMessage(const QString& year, int found);
 

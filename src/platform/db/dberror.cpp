@@ -9,16 +9,21 @@ const QString DbError::numberTooLargeMessage =
     QStringLiteral("DİKKAT! Girilen sayı alanına sığmıyor; lütfen kontrol ediniz..");
 const QString DbError::notDatabaseMessage =
     QStringLiteral("DİKKAT! Dosya bu programın veritabanı dosyası değil ya da bozuk; açılamadı..");
+const QString DbError::otherEngineMessage =
+    QStringLiteral("DİKKAT! Veritabanı dosyası başka bir veritabanı sürümüyle oluşturulmuş; bu sürümle açılamıyor..");
 const QString DbError::readOnlyMessage =
     QStringLiteral("DİKKAT! Veritabanı klasörüne yazılamıyor (salt okunur). Klasörün yazma iznini kontrol ediniz..");
 const QString DbError::diskFullMessage = QStringLiteral("DİKKAT! Diskte yer kalmadı. Kayıt yapılamadı.");
+// The commit may have reached the server before its answer was lost: the text claims no more
+// than is known.
 const QString DbError::connectionLostMessage =
-    QStringLiteral("DİKKAT! Veritabanı sunucusu ile bağlantı koptu. Kayıt yapılamadı.");
+    QStringLiteral("DİKKAT! Veritabanı sunucusu ile bağlantı koptu; kayıt yapılamamış olabilir. Programı yeniden "
+                   "başlatıp son kaydı kontrol ediniz..");
 
 bool DbError::isClear() const
 {
-    return isValueTooLarge() || message == notDatabaseMessage || message == readOnlyMessage ||
-           message == diskFullMessage || message == connectionLostMessage;
+    return isValueTooLarge() || message == notDatabaseMessage || message == otherEngineMessage ||
+           message == readOnlyMessage || message == diskFullMessage || message == connectionLostMessage;
 }
 
 QString DbError::text() const
@@ -69,8 +74,9 @@ DbError DbError::fromEngineText(const QString& raw, int code, const QString& sta
     // The engine reports these with SQLCODE -902 or -901 and the operating system's words.
     else if (says("No space left on device") || says("Disk quota exceeded") || says("could not expand"))
         clear = &diskFullMessage;
-    else if (says("is not a valid database") || says("File size is less than expected") ||
-             says("unsupported on-disk structure"))
+    else if (says("unsupported on-disk structure"))
+        clear = &otherEngineMessage;
+    else if (says("is not a valid database") || says("File size is less than expected"))
         clear = &notDatabaseMessage;
     else if (says("Read-only file system") || says("read-write access to database") ||
              says("attempt to write a read-only database"))

@@ -38,6 +38,7 @@ struct DbError {
     // Faults of the database file or of the way to it, not of the statement: the engine's text
     // (file names, operating system words) is replaced by what the user can act on.
     static const QString notDatabaseMessage;    // not a database file, or a damaged one
+    static const QString otherEngineMessage;    // a database file of another engine version
     static const QString readOnlyMessage;       // the folder or the file cannot be written
     static const QString diskFullMessage;       // the disk filled up while writing
     static const QString connectionLostMessage; // the server connection broke

@@ -8,6 +8,7 @@
 #include "cli/clicommands.h"
 #include "data/databasebackup.h"
 #include "data/databaseidentity.h"
+#include "data/schemaupgrade.h"
 #include "platform/db/fbadmin.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-enum class Kind { Text, Zeros, Empty, OtherProgram, OtherYear };
+enum class Kind { Text, Zeros, Empty, OtherEngine, OtherProgram, OtherYear };
 
 const QString kSettingsError = QStringLiteral("Veritabanı Tanımlarında Hata Var\n");
 
@@ -51,6 +52,16 @@ bool makeFile(Kind kind, const QString& path)
         else if (kind == Kind::Zeros)
             f.write(QByteArray(64 * 1024, '\0'));
         return true;
+    }
+    case Kind::OtherEngine: {
+        // A database whose header says an older on-disk structure (11 where the engine reads 12).
+        if (!TestDatabase::copyTemplateTo(path))
+            return false;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadWrite) || !f.seek(18))
+            return false;
+        const char ods11[2] = {0x0B, char(0x80)};
+        return f.write(ods11, 2) == 2;
     }
     case Kind::OtherProgram: {
         DbLocation location;
@@ -79,7 +90,9 @@ bool makeFile(Kind kind, const QString& path)
 
 QString expectedMessage(Kind kind, const QString& year)
 {
-    return kind == Kind::OtherYear ? DatabaseIdentity::otherYearMessage(year, 2025) : DbError::notDatabaseMessage;
+    if (kind == Kind::OtherYear)
+        return DatabaseIdentity::otherYearMessage(year, 2025);
+    return kind == Kind::OtherEngine ? DbError::otherEngineMessage : DbError::notDatabaseMessage;
 }
 
 QByteArray digest(const QString& path)
@@ -194,6 +207,8 @@ private slots:
 
     void notTheYearsDatabase_data();
     void notTheYearsDatabase();
+    void otherVersionAtTheCommandLine_data();
+    void otherVersionAtTheCommandLine();
     void readOnlyFolder();
 };
 
@@ -203,6 +218,7 @@ void TestForeignFiles::notTheYearsDatabase_data()
     QTest::newRow("text file") << Kind::Text;
     QTest::newRow("zeros") << Kind::Zeros;
     QTest::newRow("empty file") << Kind::Empty;
+    QTest::newRow("database of another engine version") << Kind::OtherEngine;
     QTest::newRow("database of another program") << Kind::OtherProgram;
     QTest::newRow("another year's books") << Kind::OtherYear;
 }
@@ -214,6 +230,7 @@ void TestForeignFiles::notTheYearsDatabase()
     const QString folder = dir.path();
     const QString path = fileOf(folder, QStringLiteral("2026"));
     QVERIFY(makeFile(kind, path));
+    // Only the engine can tell these two apart from its own files; a backup of them is no harm.
     const bool database = kind == Kind::OtherProgram || kind == Kind::OtherYear;
     const QByteArray before = digest(path);
     const QString message = expectedMessage(kind, QStringLiteral("2026"));
@@ -257,6 +274,31 @@ void TestForeignFiles::notTheYearsDatabase()
         QCOMPARE(digest(nextPath), before);
 }
 
+void TestForeignFiles::otherVersionAtTheCommandLine_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("newer program's") << "25.002" << SchemaUpgrade::tooNewMessage();
+    QTest::newRow("too old") << "14.001" << SchemaUpgrade::tooOldMessage();
+    QTest::newRow("to be upgraded") << "19.001" << SchemaUpgrade::tooOldMessage();
+}
+
+// The start refuses these (see the version check's own test); the year-end command as well, before
+// it makes or writes the next year.
+void TestForeignFiles::otherVersionAtTheCommandLine()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, message);
+    TestDatabase database;
+    QVERIFY2(database.isValid(), qPrintable(database.error()));
+    QVERIFY(!Query::run(database.db(), QStringLiteral("UPDATE TANIM SET VER = ?"), {version}));
+    database.close();
+    const CliRun yearEnd = cli({"year-end", "--year", "2026", "--folder", database.folder()});
+    QCOMPARE(yearEnd.code, 1);
+    QCOMPARE(yearEnd.err, message);
+    QVERIFY(!QFileInfo::exists(fileOf(database.folder(), QStringLiteral("2027"))));
+}
+
 void TestForeignFiles::readOnlyFolder()
 {
     QTemporaryDir dir;
@@ -272,6 +314,28 @@ void TestForeignFiles::readOnlyFolder()
     bool goesOn = true;
     QCOMPARE(startOn(folder, QStringLiteral("2026"), &goesOn), (QStringList{message, kSettingsError + message}));
     QVERIFY(!goesOn);
+
+    // The settings store there: the settings window connects, and says the settings stay as they were.
+    {
+        const QString writableFolder = QFileInfo(source).absolutePath();
+        {
+            std::unique_ptr<QSettings> store(AppSettings::openStore());
+            store->clear();
+        }
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+        ScriptedMessages messages;
+        MainWindowLogic logic(messages);
+        logic.connectDatabase(); // the defaults: nothing stored, so no database found
+        SystemSettingsLogic window(logic.session(), logic.settings());
+        window.activate();
+        window.folder = writableFolder;
+        window.year = QStringLiteral("2026");
+        const bool saved = window.save();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, TestEnvironment::settingsFolder());
+        QVERIFY2(saved, qPrintable(messages.shown.join(QLatin1Char('|'))));
+        QVERIFY(logic.dm().connected());
+        QCOMPARE(messages.shown, QStringList{SystemSettingsLogic::settingsNotWrittenMessage()});
+    }
 
     // Creating a database there, restoring one there, and a backup written there.
     const CliRun create = cli({"create-db", "--year", "2027", "--folder", folder});

@@ -44,9 +44,7 @@ class RelayWorker : public QObject {
     Q_OBJECT
 
 public:
-    RelayWorker(quint16 target, std::atomic<int>& requests, std::atomic<int>& cutAt, std::atomic<bool>& cut)
-        : m_target(target), m_requests(requests), m_cutAt(cutAt), m_cut(cut)
-    {}
+    explicit RelayWorker(quint16 target) : m_target(target) {}
     quint16 listen()
     {
         m_server = new QTcpServer(this);
@@ -61,6 +59,11 @@ public:
         m_sockets.clear();
     }
 
+    std::atomic<int> requests{0};
+    std::atomic<int> cutAt{0}; // 0: never
+    std::atomic<bool> onReply{false};
+    std::atomic<bool> cut{false};
+
 private:
     void accept()
     {
@@ -70,35 +73,44 @@ private:
             m_sockets << client << server;
             server->connectToHost(QHostAddress::LocalHost, m_target);
             connect(client, &QTcpSocket::readyRead, this, [this, client, server] {
-                if (m_cutAt > 0 && ++m_requests >= m_cutAt) {
-                    m_cut = true;
-                    m_cutAt = 0;
-                    closeAll();
-                    return;
+                if (cutAt > 0 && ++requests >= cutAt) {
+                    cutAt = 0;
+                    if (!onReply) {
+                        cut = true;
+                        closeAll();
+                        return;
+                    }
+                    m_replyCuts = true;
                 }
                 server->write(client->readAll());
             });
-            connect(server, &QTcpSocket::readyRead, this, [client, server] { client->write(server->readAll()); });
+            connect(server, &QTcpSocket::readyRead, this, [this, client, server] {
+                if (m_replyCuts) {
+                    m_replyCuts = false;
+                    cut = true;
+                    closeAll();
+                    return;
+                }
+                client->write(server->readAll());
+            });
             connect(client, &QTcpSocket::disconnected, server, &QTcpSocket::disconnectFromHost);
             connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
         }
     }
 
     quint16 m_target;
-    std::atomic<int>& m_requests;
-    std::atomic<int>& m_cutAt;
-    std::atomic<bool>& m_cut;
     QTcpServer* m_server = nullptr;
     QList<QTcpSocket*> m_sockets;
+    bool m_replyCuts = false;
 };
 
 // A TCP relay on a loopback port of its own to the server, in a thread of its own (the client
 // library blocks the test's thread while it waits for the server). Counting the requests of the
-// workstation starts with count(); when the request numbered cutAt arrives it is not passed on and
-// every connection is cut on both sides.
+// workstation starts with count(); at the request numbered cutAt every connection is cut on both
+// sides: before the request is passed on, or (onReply) before the server's answer to it is.
 class Relay {
 public:
-    explicit Relay(quint16 target) : m_worker(new RelayWorker(target, requests, m_cutAt, cut))
+    explicit Relay(quint16 target) : m_worker(new RelayWorker(target))
     {
         m_worker->moveToThread(&m_thread);
         QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
@@ -111,19 +123,19 @@ public:
         m_thread.quit();
         m_thread.wait();
     }
-    void count(int cutAt)
+    void count(int cutAt, bool onReply = false)
     {
-        requests = 0;
-        cut = false;
-        m_cutAt = cutAt;
+        m_worker->requests = 0;
+        m_worker->cut = false;
+        m_worker->onReply = onReply;
+        m_worker->cutAt = cutAt;
     }
+    int requests() const { return m_worker->requests; }
+    bool cut() const { return m_worker->cut; }
 
     quint16 port = 0;
-    std::atomic<int> requests{0};
-    std::atomic<bool> cut{false};
 
 private:
-    std::atomic<int> m_cutAt{0};
     QThread m_thread;
     RelayWorker* m_worker;
 };
@@ -141,14 +153,19 @@ void TestServerLost::cutDuringSave_data()
 {
     // Where the save is cut, as a share of the requests a whole save sends.
     QTest::addColumn<int>("percent");
-    QTest::newRow("first request") << 0;
-    QTest::newRow("middle") << 50;
-    QTest::newRow("commit") << 100;
+    QTest::addColumn<bool>("onReply");
+    QTest::addColumn<bool>("stored"); // the server had the whole save before the cut
+    QTest::newRow("first request") << 0 << false << false;
+    QTest::newRow("middle") << 50 << false << false;
+    QTest::newRow("commit") << 100 << false << false;
+    QTest::newRow("answer to the commit") << 100 << true << true;
 }
 
 void TestServerLost::cutDuringSave()
 {
     QFETCH(int, percent);
+    QFETCH(bool, onReply);
+    QFETCH(bool, stored);
     ServerDatabase database;
     QVERIFY2(database.isValid(), qPrintable(database.error));
     Relay relay(3050);
@@ -173,15 +190,16 @@ void TestServerLost::cutDuringSave()
         QVERIFY2(slip.save(), qPrintable(ws.messages.shown.join(QLatin1Char('|'))));
         saved.append({QLatin1Char('G'), slip.header().kayno()});
     }
-    const int whole = relay.requests;
+    const int whole = relay.requests();
     QVERIFY(whole > 2);
 
     QVERIFY(fillEntry(slip, year, 300));
     ws.messages.clear();
-    relay.count(std::clamp(whole * percent / 100, 1, whole));
+    relay.count(std::clamp(whole * percent / 100, 1, whole), onReply);
+    const int kayno = slip.header().kayno();
     QVERIFY(!slip.save());
-    QVERIFY(relay.cut);
-    qInfo("cut at request %d of %d", int(relay.requests), whole);
+    QVERIFY(relay.cut());
+    qInfo("cut at request %d of %d", relay.requests(), whole);
     QVERIFY(!ws.messages.shown.isEmpty());
     QVERIFY2(ws.messages.shown == QStringList(ws.messages.shown.size(), DbError::connectionLostMessage),
              qPrintable(ws.messages.shown.join(QLatin1Char('|'))));
@@ -195,7 +213,10 @@ void TestServerLost::cutDuringSave()
     for (const QString& shown : std::as_const(ws.messages.shown))
         QCOMPARE(shown, DbError::connectionLostMessage);
 
-    // From a connection of its own: the books whole, the two slips there, nothing of the third.
+    // From a connection of its own: the books whole, the two slips there, and the third whole or
+    // not at all (the commit that reached the server stands, though its answer never came back).
+    if (stored)
+        saved.append({QLatin1Char('G'), kayno});
     QStringList found;
     {
         DbError e;
