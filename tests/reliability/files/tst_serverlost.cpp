@@ -4,6 +4,7 @@
 // from a connection of its own), every slip saved before is there, the next action says the
 // connection is lost instead of failing otherwise, and a new connection saves again.
 #include "../saves/bookscheck.h"
+#include "platform/db/savehooks.h"
 #include "platform/ui/messages.h"
 #include "slips/entrysliplogic.h"
 #include "support/serverdatabase.h"
@@ -73,6 +74,7 @@ private:
             m_sockets << client << server;
             server->connectToHost(QHostAddress::LocalHost, m_target);
             connect(client, &QTcpSocket::readyRead, this, [this, client, server] {
+                const QByteArray data = client->readAll();
                 if (cutAt > 0 && ++requests >= cutAt) {
                     cutAt = 0;
                     if (!onReply) {
@@ -82,7 +84,7 @@ private:
                     }
                     m_replyCuts = true;
                 }
-                server->write(client->readAll());
+                server->write(data);
             });
             connect(server, &QTcpSocket::readyRead, this, [this, client, server] {
                 if (m_replyCuts) {
@@ -145,25 +147,29 @@ class TestServerLost : public QObject {
 
 private slots:
     void initTestCase() { TestEnvironment::init(); }
+    void cleanup() { SaveHooks::beforeCommit = nullptr; }
     void cutDuringSave_data();
     void cutDuringSave();
 };
 
 void TestServerLost::cutDuringSave_data()
 {
-    // Where the save is cut, as a share of the requests a whole save sends.
+    // Where the save is cut: a share of the requests a whole save sends, or its commit (the request
+    // after the save's last statement), before the server has it or before its answer comes back.
     QTest::addColumn<int>("percent");
+    QTest::addColumn<bool>("atCommit");
     QTest::addColumn<bool>("onReply");
     QTest::addColumn<bool>("stored"); // the server had the whole save before the cut
-    QTest::newRow("first request") << 0 << false << false;
-    QTest::newRow("middle") << 50 << false << false;
-    QTest::newRow("commit") << 100 << false << false;
-    QTest::newRow("answer to the commit") << 100 << true << true;
+    QTest::newRow("first request") << 0 << false << false << false;
+    QTest::newRow("middle") << 50 << false << false << false;
+    QTest::newRow("commit") << 0 << true << false << false;
+    QTest::newRow("answer to the commit") << 0 << true << true << true;
 }
 
 void TestServerLost::cutDuringSave()
 {
     QFETCH(int, percent);
+    QFETCH(bool, atCommit);
     QFETCH(bool, onReply);
     QFETCH(bool, stored);
     ServerDatabase database;
@@ -195,9 +201,13 @@ void TestServerLost::cutDuringSave()
 
     QVERIFY(fillEntry(slip, year, 300));
     ws.messages.clear();
-    relay.count(std::clamp(whole * percent / 100, 1, whole), onReply);
+    if (atCommit)
+        SaveHooks::beforeCommit = [&relay, onReply] { relay.count(1, onReply); };
+    else
+        relay.count(std::clamp(whole * percent / 100, 1, whole));
     const int kayno = slip.header().kayno();
     QVERIFY(!slip.save());
+    SaveHooks::beforeCommit = nullptr;
     QVERIFY(relay.cut());
     qInfo("cut at request %d of %d", relay.requests(), whole);
     QVERIFY(!ws.messages.shown.isEmpty());
