@@ -107,7 +107,7 @@ void AppSettings::writeAtEnd() const
     store->setValue(QStringLiteral("ASitil"), ASitil);
 }
 
-void AppSettings::writeSystem() const
+bool AppSettings::writeSystem() const
 {
     std::unique_ptr<QSettings> store(openStore());
     store->setValue(QStringLiteral("YIL"), YIL);
@@ -115,6 +115,8 @@ void AppSettings::writeSystem() const
     store->setValue(QStringLiteral("YOL"), YOL);
     store->setValue(QStringLiteral("VT"), VT);
     store->setValue(QStringLiteral("PORT"), PORT);
+    store->sync();
+    return store->status() == QSettings::NoError;
 }
 
 void AppSettings::writeDatabasePassword() const

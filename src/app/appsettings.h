@@ -30,8 +30,9 @@ struct AppSettings {
     void writeBack() const;
     // Writes YIL, BFORM, USR, ASitil (program end).
     void writeAtEnd() const;
-    // Writes YIL, SRV, YOL, VT, PORT (system settings window).
-    void writeSystem() const;
+    // Writes YIL, SRV, YOL, VT, PORT (system settings window); false when the store could not be
+    // written (its folder read-only or full).
+    bool writeSystem() const;
     // Stores the database password the settings window was given, and makes the settings file
     // readable by its owner only.
     void writeDatabasePassword() const;

@@ -1,6 +1,7 @@
 #include "app/mainwindowlogic.h"
 
 #include "data/databasebackup.h"
+#include "data/databaseidentity.h"
 #include "data/schemaupgrade.h"
 #include "data/tanimreader.h"
 #include "platform/db/query.h"
@@ -33,15 +34,23 @@ void MainWindowLogic::connectDatabase()
 
     connectionFailed = false;
     lastConnectionError.clear();
+    connectionRefusal.clear();
     const ConnectionParameters params = ConnectionParameters::build(m_settings, program(), prefix());
     if (!params.supported) {
         connectionFailed = true;
         lastConnectionError = params.unsupportedReason;
         return;
     }
-    if (DbError e = m_dm.connect(params.location)) {
+    // Not this program's database, or another year's books under this year's name: it is not
+    // connected, so nothing is read from it or written to it, and a connection in use stays.
+    DbError e = DatabaseIdentity::check(params.location, m_session.workingYear);
+    if (!e)
+        e = m_dm.connect(params.location);
+    if (e) {
         connectionFailed = true;
         lastConnectionError = e.text();
+        if (e.isClear() || e.code == 0)
+            connectionRefusal = e.text();
     }
     serverLabel = m_settings.SRV.isEmpty() ? QStringLiteral("Localhost") : m_settings.SRV;
     connectionLabel = params.label;
@@ -52,6 +61,10 @@ bool MainWindowLogic::firstActivation()
     if (activatedOnce)
         return true;
     if (connectionFailed) {
+        // A file that is there but cannot be worked on is explained before the settings window
+        // asks for another one; a missing one is the settings window's own case.
+        if (!connectionRefusal.isEmpty())
+            m_session.messages().show(connectionRefusal);
         const int result = openSystemSettings ? openSystemSettings(1) : 0;
         connectionFailed = false;
         if (result != 1) {
@@ -139,6 +152,8 @@ void MainWindowLogic::afterGeneralDefinitions(const QString& enteredYear)
             store->setValue(QStringLiteral("YIL"), enteredYear);
         }
         connectDatabase();
+        if (!connectionRefusal.isEmpty())
+            m_session.messages().show(connectionRefusal);
     }
     readSettingsRow();
 }

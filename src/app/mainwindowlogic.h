@@ -67,6 +67,9 @@ public:
     QString connectionLabel;
     QString serverLabel;
     QString lastConnectionError;
+    // The clear message of a file that opened wrongly (not a database of this program, another
+    // year's books, a read-only folder); empty for a missing file or an engine fault.
+    QString connectionRefusal;
 
     // With logins in force and no user holding a password nobody could log in; the start-up says
     // so with this text and ends.

@@ -1,5 +1,6 @@
 #include "app/systemsettingslogic.h"
 
+#include "data/databaseidentity.h"
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/ui/messages.h"
@@ -57,13 +58,17 @@ bool SystemSettingsLogic::save()
         candidate.DBPASS = password;
     const ConnectionParameters params = ConnectionParameters::forFile(candidate, fullPath);
     DbError error =
-        params.supported ? m_session.dm().connect(params.location) : DbError::plain(params.unsupportedReason);
+        params.supported ? DatabaseIdentity::check(params.location, year) : DbError::plain(params.unsupportedReason);
+    if (!error)
+        error = m_session.dm().connect(params.location);
     if (error) {
         messages.show(errorMessage(error));
         return false;
     }
     m_settings = candidate;
-    m_settings.writeSystem();
+    // The connection stands for this run; the next start would not find it.
+    if (!m_settings.writeSystem())
+        messages.show(settingsNotWrittenMessage());
     if (!password.isEmpty())
         m_settings.writeDatabasePassword();
     password.clear();
@@ -87,6 +92,12 @@ void SystemSettingsLogic::chooseKind(int index)
 {
     kindIndex = index;
     m_settings.VT = QString::number(index + 1);
+}
+
+QString SystemSettingsLogic::settingsNotWrittenMessage()
+{
+    return QStringLiteral("DİKKAT! Ayarlar kaydedilemedi; ayar dosyasının klasörüne yazılamıyor. Program bir sonraki "
+                          "açılışta eski ayarlarla başlar..");
 }
 
 QString SystemSettingsLogic::errorMessage(const DbError& error)

@@ -41,6 +41,7 @@ public:
     QString password;
 
     static QString errorMessage(const DbError& error);
+    static QString settingsNotWrittenMessage();
 
     QString connectionLabel; // after a successful save
 

@@ -2,8 +2,10 @@
 
 #include "data/databasebackup.h"
 #include "data/databasecreator.h"
+#include "data/databaseidentity.h"
 #include "data/datasetgenerator.h"
 #include "data/passwordhash.h"
+#include "data/schemaupgrade.h"
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
@@ -38,6 +40,7 @@ const char* const kUsage =
     "  zentaro-cli --help\n"
     "The database password comes from ZENTARO_DB_PASSWORD (default masterkey).\n";
 
+const char* const kVersion = R"(SELECT FIRST 1 VER FROM TANIM)";
 const char* const kSetPassword = R"(UPDATE USERS SET PSSWD = ? WHERE USR = ?)";
 
 // "--name value" pairs after the command (--replace and --on-server stand alone); false on a stray
@@ -110,6 +113,24 @@ int yearEnd(const QHash<QString, QString>& options, const QString& year, QTextSt
     DataModule dm;
     if (DbError e = dm.connect(location)) {
         err << e.text() << "\n";
+        return 1;
+    }
+    if (const QString refusal = DatabaseIdentity::refusal(dm.mainConnection(), year); !refusal.isEmpty()) {
+        err << refusal << "\n";
+        return 1;
+    }
+    // The command does not upgrade: a database of another version is refused as the program's
+    // start would refuse it (an older one is upgraded by starting the program).
+    const QString version = Query::scalar(dm.mainConnection(), QString::fromUtf8(kVersion)).toString();
+    switch (SchemaUpgrade::decide(SchemaUpgrade::versionNumber(version)).action) {
+    case SchemaUpgrade::Action::GoOn:
+        break;
+    case SchemaUpgrade::Action::TooNew:
+        err << SchemaUpgrade::tooNewMessage() << "\n";
+        return 1;
+    case SchemaUpgrade::Action::Upgrade:
+    case SchemaUpgrade::Action::TooOld:
+        err << SchemaUpgrade::tooOldMessage() << "\n";
         return 1;
     }
     PrintedMessages messages(out);

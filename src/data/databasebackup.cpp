@@ -52,6 +52,9 @@ DatabaseBackup::Outcome DatabaseBackup::backup(const DbLocation& database, const
 {
     if (database.embedded() && !QFileInfo::exists(database.path))
         return {DbError::plain(QStringLiteral("%1 veritabanı bulunamadı.").arg(database.path)), {}};
+    // The tool says only that it cannot open the file; a folder here is looked at first.
+    if (fileOn == FileOn::ThisComputer && !QFileInfo(QFileInfo(file).absolutePath()).isWritable())
+        return {DbError::plain(targetNotWritableMessage()), {}};
     return run(QStringLiteral("-b"), databaseArgument(database, fileOn), fileArgument(file, fileOn), database, fileOn);
 }
 
@@ -113,10 +116,21 @@ DatabaseBackup::Outcome DatabaseBackup::run(const QString& operation, const QStr
     Outcome outcome;
     outcome.toolOutput = QString::fromLocal8Bit(p.readAll());
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        // A file that is not a database, a read-only folder or a full disk: the tool's text says
+        // it in the engine's words, which the clear message replaces.
+        const DbError clear = DbError::fromEngineText(outcome.toolOutput, 0);
         const QString why = shortText(outcome.toolOutput);
-        outcome.error = DbError::plain(QStringLiteral("Yedekleme aracı hata verdi (%1).%2")
-                                           .arg(p.exitCode())
-                                           .arg(why.isEmpty() ? QString() : QLatin1Char('\n') + why));
+        if (clear.isClear())
+            outcome.error = clear;
+        else
+            outcome.error = DbError::plain(QStringLiteral("Yedekleme aracı hata verdi (%1).%2")
+                                               .arg(p.exitCode())
+                                               .arg(why.isEmpty() ? QString() : QLatin1Char('\n') + why));
     }
     return outcome;
+}
+
+QString DatabaseBackup::targetNotWritableMessage()
+{
+    return QStringLiteral("DİKKAT! Yedek dosyasının klasörüne yazılamıyor (salt okunur). Başka bir klasör seçiniz..");
 }

@@ -33,6 +33,8 @@ public:
     // True when the database file is there (embedded: on disk; server: it opens).
     static bool exists(const DbLocation& database);
     static QString existsMessage(const DbLocation& database);
+    // The backup file's folder cannot be written (read-only, or no right to it).
+    static QString targetNotWritableMessage();
 
     // The backup tool: $ZENTARO_GBAK, else gbak on the PATH or in Firebird's folders.
     static QString toolPath();

@@ -101,8 +101,10 @@ DbError DatabaseCreator::create(const Options& options, DbLocation* created)
         const QFileInfo dir(folder);
         if (!dir.exists() && !QDir().mkpath(folder))
             return DbError::plain(QStringLiteral("cannot create folder %1").arg(folder));
-        if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable())
+        if (!QFileInfo(folder).isDir())
             return DbError::plain(QStringLiteral("cannot write to folder %1").arg(folder));
+        if (!QFileInfo(folder).isWritable())
+            return DbError::plain(DbError::readOnlyMessage);
     }
     location.path = QDir(folder).filePath(fileName(options.year));
     if (location.embedded() && QFileInfo::exists(location.path))
@@ -126,7 +128,8 @@ DbError DatabaseCreator::create(const Options& options, DbLocation* created)
         if (e.message.contains(QStringLiteral("exist"), Qt::CaseInsensitive) ||
             e.message.contains(QStringLiteral("in use"), Qt::CaseInsensitive))
             return DbError::plain(QStringLiteral("%1 already exists").arg(location.path));
-        e.message = QStringLiteral("cannot create %1: %2").arg(location.target(), e.message);
+        if (!e.isClear())
+            e.message = QStringLiteral("cannot create %1: %2").arg(location.target(), e.message);
         return e;
     }
 

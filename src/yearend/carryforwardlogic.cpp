@@ -1,6 +1,7 @@
 #include "yearend/carryforwardlogic.h"
 
 #include "data/databasecreator.h"
+#include "data/databaseidentity.h"
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/generators.h"
@@ -261,6 +262,14 @@ bool CarryForwardLogic::openNext(DbError* error)
     openConnection(nextLocation(), m_connection, error);
     if (*error)
         return false;
+    // The next year's file must be a database of this program holding the next year's books (or
+    // none yet): carrying into a copy of another year's database would mix two years.
+    if (const QString refusal = DatabaseIdentity::refusal(nextDb(), nextYear(), error); !refusal.isEmpty()) {
+        if (!*error)
+            *error = DbError::plain(refusal);
+        close();
+        return false;
+    }
     const QVariant version = Query::scalar(nextDb(), QString::fromUtf8(kVersion), {}, error);
     if (*error) {
         close();
@@ -293,7 +302,10 @@ bool CarryForwardLogic::activate()
     bool missing = next.embedded() && !QFileInfo::exists(next.path);
     if (!missing && !openNext(&error)) {
         if (!nextMissing(error)) {
-            messages.show(cannotOpen);
+            // A reason the user can act on (not a database, another year's books, a read-only
+            // folder) goes with the message; an engine text does not.
+            messages.show(error.isClear() || error.code == 0 ? cannotOpen + QLatin1Char('\n') + error.text()
+                                                             : cannotOpen);
             return false;
         }
         missing = true;

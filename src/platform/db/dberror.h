@@ -35,10 +35,23 @@ struct DbError {
     static const QString characterNotStorableMessage;
     static const QString numberTooLargeMessage;
 
+    // Faults of the database file or of the way to it, not of the statement: the engine's text
+    // (file names, operating system words) is replaced by what the user can act on.
+    static const QString notDatabaseMessage;    // not a database file, or a damaged one
+    static const QString otherEngineMessage;    // a database file of another engine version
+    static const QString readOnlyMessage;       // the folder or the file cannot be written
+    static const QString diskFullMessage;       // the disk filled up while writing
+    static const QString connectionLostMessage; // the server connection broke
+    bool isConnectionLost() const { return message == connectionLostMessage; }
+    // The message is one of the clear texts above: text() shows it alone.
+    bool isClear() const;
+
     // One line: message, then code and statement when known.
     QString text() const;
 
     static DbError fromQuery(const QSqlQuery& query);
     static DbError fromSqlError(const QSqlError& error, const QString& statement = {});
+    // The engine's own text and SQLCODE, turned into a clear message where one fits.
+    static DbError fromEngineText(const QString& raw, int code, const QString& statement = {});
     static DbError plain(const QString& message) { return DbError{message, {}, 0}; }
 };

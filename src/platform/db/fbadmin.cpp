@@ -19,12 +19,8 @@ QString statusText(const ISC_STATUS* status)
 
 DbError failure(const ISC_STATUS* status)
 {
-    DbError e;
-    e.message = statusText(status);
-    e.code = isc_sqlcode(status);
-    if (e.message.isEmpty())
-        e.message = QStringLiteral("Firebird error");
-    return e;
+    const QString text = statusText(status);
+    return DbError::fromEngineText(text.isEmpty() ? QStringLiteral("Firebird error") : text, isc_sqlcode(status));
 }
 
 // Text inside a quoted SQL literal: quotes doubled, so a path cannot end the literal.

@@ -2,6 +2,7 @@
 
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
+#include "platform/db/savehooks.h"
 
 #include <atomic>
 
@@ -69,5 +70,7 @@ DbError SaveUnit::commit()
     if (m_error)
         return m_error;
     release();
+    if (SaveHooks::beforeCommit)
+        SaveHooks::beforeCommit();
     return m_dm.commit();
 }
