@@ -232,16 +232,20 @@ DbError MainWindowLogic::restoreFrom(const QString& file, QString* keptAs)
     const QString check = QStringLiteral("zentaro-restored");
     DbError opened;
     int version = 0;
+    QString otherBooks;
     {
         QSqlDatabase db = openConnection(staged, check, &opened);
-        if (!opened)
+        if (!opened) {
             version = SchemaUpgrade::versionNumber(Query::scalar(db, QString::fromUtf8(kVersion)).toString());
+            otherBooks = DatabaseIdentity::refusal(db, m_session.workingYear);
+        }
     }
     closeConnection(check);
-    if (opened || SchemaUpgrade::decide(version).action != SchemaUpgrade::Action::GoOn) {
+    if (opened || SchemaUpgrade::decide(version).action != SchemaUpgrade::Action::GoOn || !otherBooks.isEmpty()) {
         QFile::remove(staged.path);
-        return DbError::plain(QStringLiteral("DİKKAT! Seçilen yedek bu program sürümünün veritabanı değil; "
-                                             "geri yükleme yapılmadı."));
+        return DbError::plain(!otherBooks.isEmpty() ? otherBooks
+                                                    : QStringLiteral("DİKKAT! Seçilen yedek bu program sürümünün "
+                                                                     "veritabanı değil; geri yükleme yapılmadı."));
     }
 
     const QFileInfo current(location.path);

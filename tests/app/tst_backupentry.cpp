@@ -5,6 +5,7 @@
 #include "app/appsettings.h"
 #include "app/mainwindow.h"
 #include "app/mainwindowlogic.h"
+#include "data/databaseidentity.h"
 #include "platform/ui/messages.h"
 #include "support/testdatabase.h"
 #include "support/testenvironment.h"
@@ -144,7 +145,7 @@ void TestBackupEntry::restoreReplacesTheDatabaseAndKeepsTheOldOne()
     const QString backup = QDir(db.folder()).filePath(QStringLiteral("geri.fbk"));
     QVERIFY(!logic.backupTo(backup));
     QSqlQuery(logic.dm().mainConnection()).exec(QStringLiteral("DELETE FROM ILCE"));
-    logic.dm().mainConnection().commit();
+    QVERIFY(!logic.dm().commit());
     QCOMPARE(districts(logic.dm().mainConnection()), 0);
 
     QAction* entry = window.action(QStringLiteral("Geri Yükleme"));
@@ -176,6 +177,26 @@ void TestBackupEntry::restoreReplacesTheDatabaseAndKeepsTheOldOne()
     QVERIFY(logic.dm().connected());
     QCOMPARE(districts(logic.dm().mainConnection()), 0);
     QFile::remove(notABackup);
+    QCOMPARE(QDir(db.folder()).entryList(QDir::Files), filesBefore);
+
+    // Nor is a backup of another year's books: its only slip is dated last year.
+    const int year = QDate::currentDate().year();
+    const QString otherYear = QDir(db.folder()).filePath(QStringLiteral("other-year.fbk"));
+    {
+        QSqlQuery slip(logic.dm().mainConnection());
+        QVERIFY(slip.prepare(QStringLiteral("INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD, TUTAR) "
+                                            "VALUES (-1, 1, 'G', ?, '', 0)")));
+        slip.addBindValue(QDate(year - 1, 5, 5));
+        QVERIFY(slip.exec());
+        QVERIFY(!logic.dm().commit());
+        QVERIFY(!logic.backupTo(otherYear));
+        QSqlQuery(logic.dm().mainConnection()).exec(QStringLiteral("DELETE FROM TISLEM WHERE KAYNO = -1"));
+        QVERIFY(!logic.dm().commit());
+    }
+    const DbError refused = logic.restoreFrom(otherYear, &kept);
+    QCOMPARE(refused.text(), DatabaseIdentity::otherYearMessage(QString::number(year), year - 1));
+    QVERIFY(logic.dm().connected());
+    QFile::remove(otherYear);
     QCOMPARE(QDir(db.folder()).entryList(QDir::Files), filesBefore);
 
     messages.fileNames = {backup};
