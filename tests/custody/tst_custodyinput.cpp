@@ -9,25 +9,9 @@ namespace {
 
 QList<std::pair<const char*, QString>> hostileTexts()
 {
-    return {
-        {"turkish letters", QStringLiteral("ŞİĞÜÖÇıi şiğüöç")}, {"chinese", QStringLiteral("漢字")},
-        {"emoji", QStringLiteral("HALI \U0001F9F6")},           {"quotes", QStringLiteral("O'NUN \"HALISI\"")},
-        {"sql", QStringLiteral("'; DROP TABLE TISLEM; --")},    {"10 kB", QString(10240, QLatin1Char('A'))},
-    };
-}
-
-bool isClear(const QString& message)
-{
-    static const QStringList raw = {QStringLiteral("SQLCODE"),       QStringLiteral("truncation"),
-                                    QStringLiteral("transliterate"), QStringLiteral("Malformed"),
-                                    QStringLiteral("INSERT"),        QStringLiteral("UPDATE"),
-                                    QStringLiteral("arithmetic")};
-    if (message.trimmed().isEmpty())
-        return false;
-    for (const QString& r : raw)
-        if (message.contains(r, Qt::CaseInsensitive))
-            return false;
-    return true;
+    QList<std::pair<const char*, QString>> texts = HostileInput::texts();
+    texts.append({"chinese", QStringLiteral("漢字")});
+    return texts;
 }
 
 } // namespace
@@ -90,7 +74,7 @@ void TestCustodyInput::texts()
         return;
     }
     QCOMPARE(f.ws->messages.shown.size(), 1);
-    QVERIFY2(isClear(f.ws->messages.last()), qPrintable(f.ws->messages.last()));
+    QVERIFY2(HostileInput::isClear(f.ws->messages.last()), qPrintable(f.ws->messages.last()));
     QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM ZIMMET")).toInt(), 0);
     QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM ZIMHAR")).toInt(), 0);
 }

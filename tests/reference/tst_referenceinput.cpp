@@ -7,36 +7,21 @@
 #include "reference/unitcardlogic.h"
 #include "reference/warehousecardlogic.h"
 #include "referencefixture.h"
+#include "support/hostileinput.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-// Texts a user can type or paste into a field.
+// Texts a user can type or paste into a field: the shared ones and a few a card's fields meet.
 QList<std::pair<const char*, QString>> hostileTexts()
 {
-    return {
-        {"turkish letters", QStringLiteral("ŞİĞÜÖÇıi şiğüöç")}, {"chinese", QStringLiteral("漢字")},
-        {"emoji", QStringLiteral("KALEM \U0001F58A")},          {"quotes", QStringLiteral("O'NUN \"KALEMİ\" `x`")},
-        {"sql", QStringLiteral("'; DROP TABLE TISLEM; --")},    {"10 kB", QString(10240, QLatin1Char('A'))},
-        {"10 kB turkish", QString(5120, QChar(0x015E))},        {"control characters", QStringLiteral("A\tB\nC\r\x01")},
-    };
-}
-
-// A message the user can act on: none of the engine's wording, codes or statements.
-bool isClear(const QString& message)
-{
-    static const QStringList raw = {QStringLiteral("SQLCODE"),       QStringLiteral("truncation"),
-                                    QStringLiteral("transliterate"), QStringLiteral("Dynamic SQL"),
-                                    QStringLiteral("INSERT"),        QStringLiteral("UPDATE"),
-                                    QStringLiteral("arithmetic")};
-    if (message.trimmed().isEmpty())
-        return false;
-    for (const QString& r : raw)
-        if (message.contains(r, Qt::CaseInsensitive))
-            return false;
-    return true;
+    QList<std::pair<const char*, QString>> texts = HostileInput::texts();
+    texts.append({"chinese", QStringLiteral("漢字")});
+    texts.append({"backquotes", QStringLiteral("O'NUN \"KALEMİ\" `x`")});
+    texts.append({"control characters", QStringLiteral("A\tB\nC\r\x01")});
+    return texts;
 }
 
 } // namespace
@@ -92,7 +77,7 @@ void TestReferenceInput::verifyStoredOrRefused(bool saved, const QString& typed,
         return;
     }
     QCOMPARE(m_f.messages.shown.size(), 1);
-    QVERIFY2(isClear(m_f.messages.last()), qPrintable(m_f.messages.last()));
+    QVERIFY2(HostileInput::isClear(m_f.messages.last()), qPrintable(m_f.messages.last()));
     QVERIFY(!m_f.dm.rollback());
     QCOMPARE(m_f.count(countSql), rowsBefore);
     QCOMPARE(m_f.auditRows(), 0);
@@ -211,7 +196,7 @@ void TestReferenceInput::codeCardRate()
         return;
     }
     QCOMPARE(m_f.messages.shown.size(), 1);
-    QVERIFY2(isClear(m_f.messages.last()), qPrintable(m_f.messages.last()));
+    QVERIFY2(HostileInput::isClear(m_f.messages.last()), qPrintable(m_f.messages.last()));
     QCOMPARE(card.refusedField(), ItemCodeCardLogic::Field::Rate);
     QCOMPARE(m_f.count(QStringLiteral("SELECT COUNT(*) FROM HPLAN")), before);
 }
@@ -251,7 +236,7 @@ void TestReferenceInput::definitionNumbers()
         return;
     }
     QCOMPARE(m_f.messages.shown.size(), 1);
-    QVERIFY2(isClear(m_f.messages.last()), qPrintable(m_f.messages.last()));
+    QVERIFY2(HostileInput::isClear(m_f.messages.last()), qPrintable(m_f.messages.last()));
     QVERIFY2(m_f.messages.last().size() < 200, "the message quotes a bounded part of the text");
     QCOMPARE(again.numberTexts[GeneralDefinitionsLogic::Custody], before);
 }
@@ -278,7 +263,7 @@ void TestReferenceInput::definitionTexts()
         return;
     }
     QCOMPARE(m_f.messages.shown.size(), 1);
-    QVERIFY2(isClear(m_f.messages.last()), qPrintable(m_f.messages.last()));
+    QVERIFY2(HostileInput::isClear(m_f.messages.last()), qPrintable(m_f.messages.last()));
     QVERIFY(!m_f.dm.rollback());
     QCOMPARE(m_f.value(QStringLiteral("SELECT %1 FROM TANIM").arg(column)).toString(), before);
 }

@@ -5,6 +5,7 @@
 #include "slipfixture.h"
 #include "slips/entrysliplogic.h"
 #include "slips/slipstore.h"
+#include "support/hostileinput.h"
 #include "support/testenvironment.h"
 
 namespace {
@@ -13,26 +14,9 @@ const QString kPen = QStringLiteral("150.01.01.04");
 
 QList<std::pair<const char*, QString>> hostileTexts()
 {
-    return {
-        {"turkish letters", QStringLiteral("ŞİĞÜÖÇıi şiğüöç")}, {"chinese", QStringLiteral("漢字")},
-        {"emoji", QStringLiteral("KALEM \U0001F58A")},          {"quotes", QStringLiteral("O'NUN \"KALEMİ\"")},
-        {"sql", QStringLiteral("'; DROP TABLE TISLEM; --")},    {"10 kB", QString(10240, QLatin1Char('A'))},
-        {"10 kB turkish", QString(5120, QChar(0x015E))},
-    };
-}
-
-bool isClear(const QString& message)
-{
-    static const QStringList raw = {QStringLiteral("SQLCODE"),       QStringLiteral("truncation"),
-                                    QStringLiteral("transliterate"), QStringLiteral("Malformed"),
-                                    QStringLiteral("INSERT"),        QStringLiteral("UPDATE"),
-                                    QStringLiteral("arithmetic")};
-    if (message.trimmed().isEmpty())
-        return false;
-    for (const QString& r : raw)
-        if (message.contains(r, Qt::CaseInsensitive))
-            return false;
-    return true;
+    QList<std::pair<const char*, QString>> texts = HostileInput::texts();
+    texts.append({"chinese", QStringLiteral("漢字")});
+    return texts;
 }
 
 } // namespace
@@ -98,7 +82,7 @@ int TestSlipInput::committed(const char* table) const
 void TestSlipInput::verifyRefusedCleanly()
 {
     QCOMPARE(m_ws->messages.shown.size(), 1);
-    QVERIFY2(isClear(m_ws->messages.last()), qPrintable(m_ws->messages.last()));
+    QVERIFY2(HostileInput::isClear(m_ws->messages.last()), qPrintable(m_ws->messages.last()));
     QCOMPARE(committed("TISLEM"), 0);
     QCOMPARE(committed("TASHAR"), 0);
 }
