@@ -3,6 +3,7 @@
 // saved before it is there and whole, and once space is freed the same slip saves.
 #include "../saves/bookscheck.h"
 #include "data/tanimreader.h"
+#include "durableentry.h"
 #include "platform/db/datamodule.h"
 #include "platform/ui/messages.h"
 #include "slips/entrysliplogic.h"
@@ -16,9 +17,6 @@
 #include <QTest>
 
 namespace {
-
-const QString kDesk = QStringLiteral("255.01.01.01.01");
-const QString kComputer = QStringLiteral("255.02.01.01.01.03");
 
 // A small tmpfs over a folder, unmounted when it goes.
 class SmallDisk {
@@ -57,23 +55,6 @@ private:
     bool m_mounted = false;
 };
 
-// An entry slip of a desk and a computer, filled in and not yet saved.
-bool fillEntry(EntrySlipLogic& slip, int price)
-{
-    if (slip.prepare(0))
-        return false;
-    slip.header().set(QStringLiteral("TARIH"), QDate(2026, 3, 2));
-    for (const QString& code : {kDesk, kComputer}) {
-        const int row = slip.appendLine();
-        if (slip.typeCode(row, code) != EntrySlipLogic::CodeResult::Taken)
-            return false;
-        slip.setMeasure(row, QStringLiteral("ADET"));
-        slip.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(1));
-        slip.setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(price));
-    }
-    return true;
-}
-
 } // namespace
 
 class TestFullDisk : public QObject {
@@ -111,7 +92,7 @@ void TestFullDisk::diskFillsDuringSaves()
     bool full = false;
     for (int i = 0; i < 3000 && !full; ++i) {
         ws.messages.clear();
-        QVERIFY(fillEntry(slip, 100 + i));
+        QVERIFY(fillDurableEntry(slip, QDate(2026, 3, 2), 100 + i));
         if (slip.save()) {
             saved.append({QLatin1Char('G'), slip.header().kayno()});
             continue;

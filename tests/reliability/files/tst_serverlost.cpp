@@ -4,6 +4,7 @@
 // from a connection of its own), every slip saved before is there, the next action says the
 // connection is lost instead of failing otherwise, and a new connection saves again.
 #include "../saves/bookscheck.h"
+#include "durableentry.h"
 #include "platform/db/savehooks.h"
 #include "platform/ui/messages.h"
 #include "slips/entrysliplogic.h"
@@ -16,29 +17,6 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
-
-namespace {
-
-const QString kDesk = QStringLiteral("255.01.01.01.01");
-const QString kComputer = QStringLiteral("255.02.01.01.01.03");
-
-bool fillEntry(EntrySlipLogic& slip, int year, int price)
-{
-    if (slip.prepare(0))
-        return false;
-    slip.header().set(QStringLiteral("TARIH"), QDate(year, 3, 2));
-    for (const QString& code : {kDesk, kComputer}) {
-        const int row = slip.appendLine();
-        if (slip.typeCode(row, code) != EntrySlipLogic::CodeResult::Taken)
-            return false;
-        slip.setMeasure(row, QStringLiteral("ADET"));
-        slip.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(1));
-        slip.setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(price));
-    }
-    return true;
-}
-
-} // namespace
 
 // The relay's sockets, living in the relay's thread.
 class RelayWorker : public QObject {
@@ -190,7 +168,7 @@ void TestServerLost::cutDuringSave()
     EntrySlipLogic slip(ws.session);
     // Two slips saved through the relay; the second one's requests are counted.
     for (int i = 0; i < 2; ++i) {
-        QVERIFY(fillEntry(slip, year, 100 + i));
+        QVERIFY(fillDurableEntry(slip, QDate(year, 3, 2), 100 + i));
         if (i == 1)
             relay.count(1 << 30);
         QVERIFY2(slip.save(), qPrintable(ws.messages.shown.join(QLatin1Char('|'))));
@@ -199,7 +177,7 @@ void TestServerLost::cutDuringSave()
     const int whole = relay.requests();
     QVERIFY(whole > 2);
 
-    QVERIFY(fillEntry(slip, year, 300));
+    QVERIFY(fillDurableEntry(slip, QDate(year, 3, 2), 300));
     ws.messages.clear();
     if (atCommit)
         SaveHooks::beforeCommit = [&relay, onReply] { relay.count(1, onReply); };
@@ -245,7 +223,7 @@ void TestServerLost::cutDuringSave()
     QVERIFY(ws.connect(relayed, database.year));
     EntrySlipLogic again(ws.session);
     ws.messages.clear();
-    QVERIFY(fillEntry(again, year, 300));
+    QVERIFY(fillDurableEntry(again, QDate(year, 3, 2), 300));
     QVERIFY2(again.save(), qPrintable(ws.messages.shown.join(QLatin1Char('|'))));
     ws.dm.disconnect();
 }
