@@ -23,6 +23,21 @@ const QStringList kExitTexts = {"VERTCKNO", "VERADSOY", "ACIK",   "TESADSOY", "T
                                 "TKADSOY",  "TKGOR",    "BELSAY", "MKSAY"};
 const QStringList kDetailTexts = {"DUSACK1", "DUSACK2", "KBAS", "KGOR", "UYE", "UGOR", "HYET", "HGOR", "UST", "USGOR"};
 
+using Inputs = QList<std::pair<const char*, QString>>;
+
+// The columns kind, <fieldColumn> and text, and a row for every input in every field of every kind.
+void addRows(const char* fieldColumn, const QList<std::pair<QString, QStringList>>& fields, const Inputs& inputs)
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>(fieldColumn);
+    QTest::addColumn<QString>("text");
+    for (const auto& [kind, names] : fields)
+        for (const QString& f : names)
+            for (const auto& [name, text] : inputs)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(kind, f, QLatin1String(name))))
+                    << kind << f << text;
+}
+
 } // namespace
 
 class TestSlipKindsInput : public QObject {
@@ -173,19 +188,15 @@ void TestSlipKindsInput::verifyRefusedThenSaved(const std::function<void()>& fix
 
 void TestSlipKindsInput::texts_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("column"); // a TISLEM column, or DUSUM.<column> for the details
-    QTest::addColumn<QString>("text");
-    for (const char* kind : {"exit", "write-off", "transfer"}) {
-        QStringList columns = kExitTexts;
-        if (QLatin1String(kind) != QLatin1String("exit"))
-            for (const QString& d : kDetailTexts)
-                columns << QStringLiteral("DUSUM.") + d;
-        for (const QString& c : columns)
-            for (const auto& [name, text] : HostileInput::texts())
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(kind), c, QLatin1String(name))))
-                    << QString::fromLatin1(kind) << c << text;
-    }
+    // A TISLEM column, or DUSUM.<column> for the details of write-offs and transfers.
+    QStringList detailed = kExitTexts;
+    for (const QString& d : kDetailTexts)
+        detailed << QStringLiteral("DUSUM.") + d;
+    addRows("column",
+            {{QStringLiteral("exit"), kExitTexts},
+             {QStringLiteral("write-off"), detailed},
+             {QStringLiteral("transfer"), detailed}},
+            HostileInput::texts());
 }
 
 void TestSlipKindsInput::texts()
@@ -231,21 +242,13 @@ void TestSlipKindsInput::texts()
 // what is refused keeps the line as it was.
 void TestSlipKindsInput::numbers_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("text");
     // The entry slip's amounts are in its own table; its rate, VAT and discount are here.
-    const QList<std::pair<const char*, QStringList>> fields = {
-        {"entry", {"discount", "rate", "vat"}},
-        {"exit", {"quantity", "discount", "rate", "vat"}},
-        {"write-off", {"quantity", "vat", "registry"}},
-        {"transfer", {"quantity", "vat", "registry"}},
-    };
-    for (const auto& [kind, names] : fields)
-        for (const QString& f : names)
-            for (const auto& [name, text] : HostileInput::numbers())
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(kind), f, QLatin1String(name))))
-                    << QString::fromLatin1(kind) << f << text;
+    addRows("field",
+            {{QStringLiteral("entry"), {"discount", "rate", "vat"}},
+             {QStringLiteral("exit"), {"quantity", "discount", "rate", "vat"}},
+             {QStringLiteral("write-off"), {"quantity", "vat", "registry"}},
+             {QStringLiteral("transfer"), {"quantity", "vat", "registry"}}},
+            HostileInput::numbers());
 }
 
 void TestSlipKindsInput::numbers()
@@ -329,19 +332,11 @@ void TestSlipKindsInput::numbers()
 // of a write-off or transfer are free: a date that did not read is stored as none.
 void TestSlipKindsInput::dates_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("text");
-    const QList<std::pair<const char*, QStringList>> fields = {
-        {"exit", {"TARIH"}},
-        {"write-off", {"TARIH", "MKTAR", "BELTAR"}},
-        {"transfer", {"TARIH", "MKTAR", "BELTAR"}},
-    };
-    for (const auto& [kind, columns] : fields)
-        for (const QString& c : columns)
-            for (const auto& [name, text] : HostileInput::dates())
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(kind), c, QLatin1String(name))))
-                    << QString::fromLatin1(kind) << c << text;
+    addRows("column",
+            {{QStringLiteral("exit"), {"TARIH"}},
+             {QStringLiteral("write-off"), {"TARIH", "MKTAR", "BELTAR"}},
+             {QStringLiteral("transfer"), {"TARIH", "MKTAR", "BELTAR"}}},
+            HostileInput::dates());
 }
 
 void TestSlipKindsInput::dates()
