@@ -11,7 +11,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$ROOT"
 
 PACKAGES=(
-  cmake ninja-build ccache g++ pkg-config
+  cmake ninja-build ccache mold g++ pkg-config
   qt6-base-dev libqt6sql6-ibase qt6-translations-l10n
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   libxlsxwriter-dev libzint-dev libsodium-dev libbenchmark-dev
@@ -41,6 +41,8 @@ configure_and_build() {
   local dir="$1" type="$2"
   export CCACHE_BASEDIR="$ROOT"
   export CCACHE_DIR="${CCACHE_DIR:-$ROOT/.ccache}"
+  # Debug builds of two checkouts share their cache entries.
+  export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
   fi
