@@ -37,8 +37,10 @@ install_packages() {
     || as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -f --no-install-recommends
 }
 
+# configure_and_build DIR TYPE [TARGET...]: configures DIR once and builds the TARGETs (all when none).
 configure_and_build() {
   local dir="$1" type="$2"
+  shift 2
   export CCACHE_BASEDIR="$ROOT"
   export CCACHE_DIR="${CCACHE_DIR:-$ROOT/.ccache}"
   # Debug builds of two checkouts share their cache entries.
@@ -46,7 +48,9 @@ configure_and_build() {
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
   fi
-  cmake --build "$dir" -j "$(nproc)"
+  local targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
 
 cmd="${1:-}"
@@ -91,7 +95,7 @@ case "$cmd" in
     ;;
   bench)
     install_packages "${PACKAGES[@]}"
-    configure_and_build "$ROOT/build-release" Release
+    configure_and_build "$ROOT/build-release" Release zentaro-bench
     export QT_QPA_PLATFORM=offscreen
     exec "$ROOT/build-release/bench/zentaro-bench" "$@"
     ;;
