@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -184,6 +185,10 @@ void TestReferenceWindows::measuresFollowRightsAndKeepUsedNames()
         {{47, QStringLiteral("E"), QStringLiteral("E"), QStringLiteral("H"), QStringLiteral("H")}});
     MeasureWindow window(*m_ws.session);
     window.prepare();
+    QStringList labels;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        labels << label->text();
+    QVERIFY2(labels.contains(QStringLiteral("ÖLÇÜ TANIMLARI")), qPrintable(labels.join(u'|')));
     QVERIFY(!window.saveButton()->isEnabled());
     QVERIFY(!window.deleteAction()->isEnabled());
 
