@@ -21,9 +21,6 @@ const char* const kRow = R"(
 const char* const kWriteRow = R"(
     UPDATE TANIM SET )";
 
-const char* const kWriteEmblem = R"(
-    UPDATE TANIM SET LOGO = ?)";
-
 const char* const kProvinces = R"(
     SELECT ILKOD, ILADI FROM IL)";
 
@@ -291,15 +288,6 @@ bool GeneralDefinitionsLogic::addEmblem(const QString& fileName)
         m_session.messages().show(QStringLiteral("DİKKAT! Seçilen dosya bir resim değil.."));
         return false;
     }
-    SaveUnit unit(m_session.dm());
-    DbError e = unit.run(kWriteEmblem, {bytes});
-    if (!e)
-        e = unit.commit();
-    if (e) {
-        m_session.messages().show(e.text());
-        return false;
-    }
     row.logo = bytes;
-    m_stored.logo = bytes;
     return true;
 }

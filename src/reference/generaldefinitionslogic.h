@@ -83,8 +83,8 @@ public:
     // "F6-İptal": the row's edits are dropped; the generators are not touched.
     void cancel();
 
-    // Emblem "Ekle": the picture of the file is stored at once (kept even if the window is then
-    // cancelled). False when the file is no picture or on an error (shown).
+    // Emblem "Ekle": the picture of the file goes into the row, stored with it by "F5-Kayıt" and
+    // dropped by "F6-İptal". False when the file is no picture (shown).
     bool addEmblem(const QString& fileName);
     // Emblem "Sil": the emblem is cleared in the row, stored by "F5-Kayıt".
     void removeEmblem() { row.logo.clear(); }

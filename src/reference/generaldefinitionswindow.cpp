@@ -271,12 +271,8 @@ void GeneralDefinitionsWindow::addEmblem()
                                                            QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif)"));
     if (file.isEmpty())
         return;
-    // The rest of the row's edits stay pending; only the emblem is stored at once.
-    const QByteArray pending = m_logic.row.logo;
     if (m_logic.addEmblem(file))
         showEmblem();
-    else
-        m_logic.row.logo = pending;
 }
 
 void GeneralDefinitionsWindow::removeEmblem()
