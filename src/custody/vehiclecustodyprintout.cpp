@@ -1,7 +1,6 @@
 #include "custody/vehiclecustodyprintout.h"
 
 #include "custody/custodyformparts.h"
-#include "custody/custodyformprintout.h"
 #include "custody/custodystore.h"
 #include "data/session.h"
 #include "platform/db/datamodule.h"
@@ -13,12 +12,23 @@
 using CustodyFormParts::boxed;
 using CustodyFormParts::label;
 
+// The vehicle form spaces its titles otherwise than the durables' form; the spacing is the form's own.
+QString VehicleCustodyPrintout::assignmentTitle()
+{
+    return QStringLiteral("Z İ M M E T     F İ Ş İ");
+}
+
+QString VehicleCustodyPrintout::releaseTitle()
+{
+    return QStringLiteral("Z İ M M E T   D Ü Ş Ü M    F İ Ş İ");
+}
+
 VehicleCustodyPrintout::Head VehicleCustodyPrintout::head(const Session& session, const CustodyDocument& document,
                                                           bool release, DbError* error)
 {
     const CustodyHeader& h = document.header;
     Head head;
-    head.title = release ? CustodyFormPrintout::releaseTitle() : CustodyFormPrintout::assignmentTitle();
+    head.title = release ? releaseTitle() : assignmentTitle();
     head.fisno = h.fisno;
     head.tarih = h.tarih;
     if (release) {

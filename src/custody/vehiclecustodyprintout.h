@@ -26,6 +26,9 @@ public:
         QString tkadsoy, tkgor, vadsoy, vgor;
     };
 
+    static QString assignmentTitle(); // "Z İ M M E T     F İ Ş İ"
+    static QString releaseTitle();    // "Z İ M M E T   D Ü Ş Ü M    F İ Ş İ"
+
     static Head head(const Session& session, const CustodyDocument& document, bool release, DbError* error);
     static ReportDefinition definition(const Head& head);
     static PageModel render(const Session& session, const CustodyDocument& document, bool release, DbError* error);

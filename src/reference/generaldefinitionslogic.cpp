@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QStringList>
 #include <limits>
 
 namespace {
@@ -16,12 +17,9 @@ namespace {
 const char* const kRow = R"(
     SELECT KURUM, VER, ILKOD, ILCEKD, ONIZ, RNK, AKBKOD, AKAKOD, KKOD, AMKOD, EMAIL, LOGO FROM TANIM)";
 
+// Followed by "<column> = ?" for each column the user changed, joined by commas.
 const char* const kWriteRow = R"(
-    UPDATE TANIM SET KURUM = ?, ILKOD = ?, ILCEKD = ?, ONIZ = ?, RNK = ?, AKBKOD = ?, AKAKOD = ?, KKOD = ?,
-        AMKOD = ?, EMAIL = ?, LOGO = ?)";
-
-const char* const kWriteEmblem = R"(
-    UPDATE TANIM SET LOGO = ?)";
+    UPDATE TANIM SET )";
 
 const char* const kProvinces = R"(
     SELECT ILKOD, ILADI FROM IL)";
@@ -56,6 +54,18 @@ QVariant blob(const QByteArray& bytes)
 {
     return bytes.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes);
 }
+
+// The columns the window edits, with the row's field for each.
+using Row = GeneralDefinitionsLogic::Row;
+struct TextColumn {
+    const char* name;
+    QString Row::*field;
+};
+const TextColumn kTextColumns[] = {
+    {"KURUM", &Row::kurum}, {"ILKOD", &Row::ilkod},   {"ILCEKD", &Row::ilcekd}, {"ONIZ", &Row::oniz},
+    {"RNK", &Row::rnk},     {"AKBKOD", &Row::akbkod}, {"AKAKOD", &Row::akakod}, {"KKOD", &Row::kkod},
+    {"AMKOD", &Row::amkod}, {"EMAIL", &Row::email},
+};
 
 } // namespace
 
@@ -154,6 +164,7 @@ DbError GeneralDefinitionsLogic::readRow()
     if (q.next())
         row = Row{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4),  q.text(5),
                   q.text(6), q.text(7), q.text(8), q.text(9), q.text(10), q.value(11).toByteArray()};
+    m_stored = row;
     return {};
 }
 
@@ -222,11 +233,26 @@ bool GeneralDefinitionsLogic::save()
         changed[n] = value;
     }
 
+    // Only what the user changed is written: a stored value the window cannot show (a colour
+    // letter not in the list, the code of a deleted unit, NULL) keeps its value.
+    QStringList assignments;
+    QVariantList values;
+    for (const TextColumn& c : kTextColumns) {
+        if (row.*c.field == m_stored.*c.field)
+            continue;
+        assignments << QString::fromLatin1(c.name) + QStringLiteral(" = ?");
+        values << row.*c.field;
+    }
+    if (row.logo != m_stored.logo) {
+        assignments << QStringLiteral("LOGO = ?");
+        values << blob(row.logo);
+    }
     SaveUnit unit(m_session.dm());
-    if (DbError e = unit.run(kWriteRow, {row.kurum, row.ilkod, row.ilcekd, row.oniz, row.rnk, row.akbkod, row.akakod,
-                                         row.kkod, row.amkod, row.email, blob(row.logo)})) {
-        messages.show(e.text());
-        return false;
+    if (!assignments.isEmpty()) {
+        if (DbError e = unit.run(QString::fromUtf8(kWriteRow) + assignments.join(QStringLiteral(", ")), values)) {
+            messages.show(e.text());
+            return false;
+        }
     }
     for (int n = 0; n < numberCount; ++n) {
         if (!changed[n])
@@ -242,6 +268,7 @@ bool GeneralDefinitionsLogic::save()
         messages.show(e.text());
         return false;
     }
+    m_stored = row;
     return true;
 }
 
@@ -259,14 +286,6 @@ bool GeneralDefinitionsLogic::addEmblem(const QString& fileName)
     const QByteArray bytes = file.readAll();
     if (QImage::fromData(bytes).isNull()) {
         m_session.messages().show(QStringLiteral("DİKKAT! Seçilen dosya bir resim değil.."));
-        return false;
-    }
-    SaveUnit unit(m_session.dm());
-    DbError e = unit.run(kWriteEmblem, {bytes});
-    if (!e)
-        e = unit.commit();
-    if (e) {
-        m_session.messages().show(e.text());
         return false;
     }
     row.logo = bytes;

@@ -23,7 +23,7 @@ class Session;
 //   GeneralDefinitionsLogic defs(session);
 //   defs.activate();                       // row, lists and generators read
 //   defs.row.kurum = "…"; defs.numberTexts[GeneralDefinitionsLogic::Custody] = "100";
-//   if (defs.save()) …                     // row written, changed generators set, committed
+//   if (defs.save()) …                     // changed columns written, changed generators set, committed
 class GeneralDefinitionsLogic {
 public:
     // The settings row as the window edits it; the other columns keep their values.
@@ -76,14 +76,15 @@ public:
     // The highest number in use for the generator.
     std::optional<qint64> highestInUse(Number n, DbError* error = nullptr) const;
 
-    // "F5-Kayıt": the row written, each changed generator set, committed. False when refused or
-    // on an error (shown); the window then stays open.
+    // "F5-Kayıt": the columns of the row that differ from what was read are written, each changed
+    // generator set, committed. False when refused or on an error (shown); the window then stays
+    // open.
     bool save();
     // "F6-İptal": the row's edits are dropped; the generators are not touched.
     void cancel();
 
-    // Emblem "Ekle": the picture of the file is stored at once (kept even if the window is then
-    // cancelled). False when the file is no picture or on an error (shown).
+    // Emblem "Ekle": the picture of the file goes into the row, stored with it by "F5-Kayıt" and
+    // dropped by "F6-İptal". False when the file is no picture (shown).
     bool addEmblem(const QString& fileName);
     // Emblem "Sil": the emblem is cleared in the row, stored by "F5-Kayıt".
     void removeEmblem() { row.logo.clear(); }
@@ -96,6 +97,7 @@ private:
     DbError readRow();
 
     Session& m_session;
+    Row m_stored; // the row as read, to tell what the user changed
     std::array<qint64, numberCount> m_shown{};
     QList<CodeName> m_provinces;
     QList<CodeName> m_districts;

@@ -48,6 +48,14 @@ QString codeOf(const QComboBox* box)
     return box->currentIndex() < 0 ? QString() : box->currentData().toString();
 }
 
+// An empty box holds a stored code it cannot show (or none): the user has chosen nothing, and
+// the stored code stays.
+void takeCode(const QComboBox* box, QString& code)
+{
+    if (box->currentIndex() >= 0)
+        code = box->currentData().toString();
+}
+
 } // namespace
 
 GeneralDefinitionsWindow::GeneralDefinitionsWindow(Session& session, QWidget* parent)
@@ -214,12 +222,13 @@ void GeneralDefinitionsWindow::takeRow()
 {
     GeneralDefinitionsLogic::Row& r = m_logic.row;
     r.kurum = m_kurum->text();
-    r.ilkod = codeOf(m_province);
-    r.ilcekd = m_districtCode->text().trimmed();
-    r.oniz = codeOf(m_preview);
-    r.rnk = codeOf(m_colour);
-    r.akbkod = codeOf(m_unit);
-    r.akakod = codeOf(m_warehouse);
+    takeCode(m_province, r.ilkod);
+    if (m_districtCode->text() != r.ilcekd)
+        r.ilcekd = m_districtCode->text().trimmed();
+    takeCode(m_preview, r.oniz);
+    takeCode(m_colour, r.rnk);
+    takeCode(m_unit, r.akbkod);
+    takeCode(m_warehouse, r.akakod);
     r.kkod = m_kkod->text();
     r.amkod = m_amkod->text();
     r.email = m_email->text();
@@ -262,12 +271,8 @@ void GeneralDefinitionsWindow::addEmblem()
                                                            QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif)"));
     if (file.isEmpty())
         return;
-    // The rest of the row's edits stay pending; only the emblem is stored at once.
-    const QByteArray pending = m_logic.row.logo;
     if (m_logic.addEmblem(file))
         showEmblem();
-    else
-        m_logic.row.logo = pending;
 }
 
 void GeneralDefinitionsWindow::removeEmblem()

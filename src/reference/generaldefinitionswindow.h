@@ -13,9 +13,10 @@ class Session;
 
 // "GENEL TANIMLAR": the institution's settings row, the working year and the last numbers of the
 // registry, slip and custody document generators. "F5-Kayıt" saves and closes, "F6-İptal"
-// drops the row's edits and closes; nothing else closes it. The emblem's pop-up "Ekle" stores a
-// picture at once, "Sil" clears it for the next save. The caller applies a changed working year
-// after the window has closed, however it was closed.
+// drops the row's edits and closes; nothing else closes it. The emblem's pop-up "Ekle" takes a
+// picture and "Sil" clears it, both stored with the row by "F5-Kayıt". Only what the user changed
+// is written: a stored code a choice box cannot show stays. The caller applies a changed working
+// year after the window has closed, however it was closed.
 //
 //   window.run();
 //   main.afterGeneralDefinitions(window.workingYear());
@@ -46,6 +47,9 @@ public:
     QComboBox* previewBox() const { return m_preview; }
     QComboBox* provinceBox() const { return m_province; }
     QComboBox* districtBox() const { return m_district; }
+    QComboBox* unitBox() const { return m_unit; }
+    QComboBox* warehouseBox() const { return m_warehouse; }
+    QLineEdit* emailField() const { return m_email; }
     QLineEdit* districtCodeField() const { return m_districtCode; }
     QLabel* emblem() const { return m_emblem; }
 

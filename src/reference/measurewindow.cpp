@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -23,6 +24,11 @@ MeasureWindow::MeasureWindow(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("ÖLÇÜ"));
     resize(260, 420);
     auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("ÖLÇÜ TANIMLARI"), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
     m_grid = new QTableWidget(0, 1, this);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Ölçü")});
     setColumnWidths(m_grid, {ColumnWidth::fits("DÜZİNE")});

@@ -249,6 +249,7 @@ void TestCustodyDocumentLogic::vehicleFormCarriesTheVehicle()
     QCOMPARE(page.pageCount(), 1);
     QVERIFY2(PageFit::faults(page).isEmpty(), qPrintable(PageFit::faults(page).join(u'\n')));
     QStringList texts = page.texts(0);
+    QVERIFY(texts.contains(QStringLiteral("Z İ M M E T     F İ Ş İ")));
     QVERIFY(texts.contains(QStringLiteral("Örnek No:6")));
     QVERIFY(texts.contains(QStringLiteral("254.01.01.01.01/24/31")));
     QVERIFY(texts.contains(QStringLiteral("06 ZZ 9")));
@@ -258,7 +259,7 @@ void TestCustodyDocumentLogic::vehicleFormCarriesTheVehicle()
     d.lines[0].sicil = 0;
     d.lines[0].zacik = QStringLiteral("Çizik");
     texts = CustodyFormPrintout::render(f.session(), d, true, &e).texts(0);
-    QVERIFY(texts.contains(QStringLiteral("Z İ M M E T    D Ü Ş Ü M   F İ Ş İ")));
+    QVERIFY(texts.contains(QStringLiteral("Z İ M M E T   D Ü Ş Ü M    F İ Ş İ")));
     QVERIFY(texts.contains(QStringLiteral("254.01.01.01.01/24/31")));
     QVERIFY(texts.contains(QStringLiteral("Çizik")));
 }

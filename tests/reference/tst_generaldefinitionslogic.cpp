@@ -1,6 +1,6 @@
 // General definitions: the generators are set only when their field changed, never below the
-// highest number in use; the emblem's "Ekle" is kept and its "Sil" dropped by a cancel; the
-// choice boxes store their letters.
+// highest number in use; the emblem's "Ekle" and "Sil" are stored with the row by a save and
+// dropped by a cancel; the choice boxes store their letters.
 #include "codesworkstation.h"
 #include "platform/db/generators.h"
 #include "reference/generaldefinitionslogic.h"
@@ -31,7 +31,7 @@ private slots:
     void numberBelowTheHighestInUseIsRefused();
     void numberFieldMustHoldAnInteger_data();
     void numberFieldMustHoldAnInteger();
-    void emblemAddIsKeptAndRemoveDroppedByCancel();
+    void emblemIsStoredWithTheRowAtSave();
     void choicesStoreTheirLetters();
 
 private:
@@ -151,7 +151,7 @@ void TestGeneralDefinitionsLogic::numberFieldMustHoldAnInteger()
     QCOMPARE(current(m_ws.db(), "GEN_TFISNO"), 10);
 }
 
-void TestGeneralDefinitionsLogic::emblemAddIsKeptAndRemoveDroppedByCancel()
+void TestGeneralDefinitionsLogic::emblemIsStoredWithTheRowAtSave()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("amblem.png"));
@@ -166,19 +166,31 @@ void TestGeneralDefinitionsLogic::emblemAddIsKeptAndRemoveDroppedByCancel()
     }
     const QString logoSize = QStringLiteral("SELECT COALESCE(OCTET_LENGTH(LOGO), 0) FROM TANIM");
 
+    // Work of the main transaction not yet saved: "Ekle" must not commit it.
+    m_ws.run(QStringLiteral("INSERT INTO OLCU (OLCU) VALUES ('BİDON')"));
+    QSqlDatabase other = m_ws.database->openExtra(QStringLiteral("other"));
+    const QString pending = QStringLiteral("SELECT COUNT(*) FROM OLCU WHERE OLCU = 'BİDON'");
+
     Defs defs(*m_ws.session);
     QVERIFY(!defs.activate());
     QVERIFY(defs.row.logo.isEmpty());
     QVERIFY(!defs.addEmblem(notAPicture));
     QCOMPARE(m_ws.messages.shown, QStringList{"DİKKAT! Seçilen dosya bir resim değil.."});
     QVERIFY(defs.addEmblem(file));
+    QVERIFY(!QImage::fromData(defs.row.logo).isNull());
+    QCOMPARE(scalar(other, logoSize).toInt(), 0);
+    QCOMPARE(scalar(other, pending).toInt(), 0);
+    // "Ekle" then "F6-İptal": the emblem goes with the other edits of the row.
     defs.row.kurum = QStringLiteral("İPTAL EDİLEN");
     defs.cancel();
-    // "Ekle" then "F6-İptal": the emblem stays (committed), the other edits go.
-    QSqlDatabase other = m_ws.database->openExtra(QStringLiteral("other"));
-    QVERIFY(scalar(other, logoSize).toInt() > 0);
     QCOMPARE(defs.row.kurum, QStringLiteral("ÖRNEK KURUM"));
-    QVERIFY(!QImage::fromData(defs.row.logo).isNull());
+    QVERIFY(defs.row.logo.isEmpty());
+    QCOMPARE(m_ws.count(logoSize), 0);
+    // "Ekle" then "F5-Kayıt": stored with the row.
+    QVERIFY(defs.addEmblem(file));
+    QVERIFY(defs.save());
+    QVERIFY(scalar(other, logoSize).toInt() > 0);
+    QVERIFY(!QImage::fromData(scalar(other, QStringLiteral("SELECT LOGO FROM TANIM")).toByteArray()).isNull());
 
     // "Sil" then "F6-İptal": the old emblem stays; "Sil" then "F5-Kayıt" clears it.
     QVERIFY(!defs.activate());

@@ -16,8 +16,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -25,6 +29,25 @@
 namespace {
 const QString kMain = QStringLiteral("255.01.01.01.01");
 const QString kNew = QStringLiteral("255.01.01.01.01.01");
+
+// Every column of the settings row as "NAME=value", NULL told from empty.
+QStringList settingsRow(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT * FROM TANIM")) || !q.next())
+        return {QStringLiteral("<no row: %1>").arg(q.lastError().text())};
+    QStringList row;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) {
+        const QVariant v = q.value(i);
+        const QString text = v.isNull() ? QStringLiteral("NULL")
+                             : v.metaType().id() == QMetaType::QByteArray
+                                 ? QString::fromLatin1(v.toByteArray().toHex())
+                                 : QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+        row << r.fieldName(i) + QLatin1Char('=') + text;
+    }
+    return row;
+}
 
 // Runs the steps once the modal window is up; closes it after two seconds if a key went nowhere.
 void whenShown(ButtonCloseDialog& dialog, const std::function<void()>& steps)
@@ -53,6 +76,8 @@ private slots:
     void pickerF2AddsADetailCodeAndStandsOnIt();
     void measuresFollowRightsAndKeepUsedNames();
     void generalDefinitionsCloseOnlyByTheirButtons();
+    void generalDefinitionsWriteOnlyWhatWasChanged_data();
+    void generalDefinitionsWriteOnlyWhatWasChanged();
 
 private:
     CodesWorkstation m_ws;
@@ -184,6 +209,10 @@ void TestReferenceWindows::measuresFollowRightsAndKeepUsedNames()
         {{47, QStringLiteral("E"), QStringLiteral("E"), QStringLiteral("H"), QStringLiteral("H")}});
     MeasureWindow window(*m_ws.session);
     window.prepare();
+    QStringList labels;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        labels << label->text();
+    QVERIFY2(labels.contains(QStringLiteral("ÖLÇÜ TANIMLARI")), qPrintable(labels.join(u'|')));
     QVERIFY(!window.saveButton()->isEnabled());
     QVERIFY(!window.deleteAction()->isEnabled());
 
@@ -234,6 +263,73 @@ void TestReferenceWindows::generalDefinitionsCloseOnlyByTheirButtons()
     QTest::keyClick(&window, Qt::Key_F6);
     QVERIFY(!window.isVisible());
     QCOMPARE(window.workingYear(), QStringLiteral("2026"));
+}
+
+// Opening the window and saving at once wrote '' over every value a choice box could not show: a
+// colour letter not in the list, a preview code outside it, the unit and warehouse of a deleted
+// unit, a province not listed, and NULL columns. Only what the user changes is written.
+void TestReferenceWindows::generalDefinitionsWriteOnlyWhatWasChanged_data()
+{
+    QTest::addColumn<QString>("stored"); // the row as the window finds it
+    QTest::addColumn<QString>("change"); // what the user does: "", "colour", "unit", "e-mail"
+    QTest::addColumn<QString>("column"); // the one column that changes, and its value
+    QTest::addColumn<QString>("value");
+    const QString odd = QStringLiteral("RNK = 'X', ONIZ = 'Q', AKBKOD = '999999', AKAKOD = '99', ILKOD = '99'");
+    const QString nulls = QStringLiteral("KURUM = NULL, ILKOD = NULL, ILCEKD = NULL, ONIZ = NULL, RNK = NULL, "
+                                         "AKBKOD = NULL, AKAKOD = NULL, KKOD = NULL, AMKOD = NULL, EMAIL = NULL, "
+                                         "LOGO = NULL");
+    QTest::newRow("codes no box lists") << odd << ""
+                                        << ""
+                                        << "";
+    QTest::newRow("NULL columns") << nulls << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("codes no box lists, colour chosen") << odd << "colour"
+                                                       << "RNK"
+                                                       << "'T'";
+    QTest::newRow("codes no box lists, unit chosen") << odd << "unit"
+                                                     << "AKBKOD"
+                                                     << "'01'";
+    QTest::newRow("NULL columns, e-mail typed") << nulls << "e-mail"
+                                                << "EMAIL"
+                                                << "'a@b.gov.tr'";
+    QTest::newRow("NULL columns, colour chosen") << nulls << "colour"
+                                                 << "RNK"
+                                                 << "'T'";
+}
+
+void TestReferenceWindows::generalDefinitionsWriteOnlyWhatWasChanged()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, change);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    m_ws.run(QStringLiteral("INSERT INTO BIRIM (BKOD, BIRIM) VALUES ('01', 'MERKEZ')"));
+    m_ws.run(QStringLiteral("INSERT INTO AMBAR (AKOD, AMBAR, BKOD) VALUES ('01', 'ANA AMBAR', '01')"));
+    m_ws.run(QStringLiteral("UPDATE TANIM SET ") + stored);
+    QVERIFY(!m_ws.dm->commit());
+    QStringList expected = settingsRow(m_ws.db());
+    if (!column.isEmpty()) {
+        const auto at = std::find_if(expected.begin(), expected.end(),
+                                     [&](const QString& c) { return c.startsWith(column + QLatin1Char('=')); });
+        QVERIFY(at != expected.end());
+        *at = column + QLatin1Char('=') + value;
+    }
+
+    GeneralDefinitionsWindow window(*m_ws.session);
+    window.prepare();
+    QCOMPARE(window.colourBox()->currentText(), QString());
+    QCOMPARE(window.unitBox()->currentText(), QString());
+    if (change == QStringLiteral("colour"))
+        window.colourBox()->setCurrentIndex(window.colourBox()->findText(QStringLiteral("Turuncu")));
+    else if (change == QStringLiteral("unit"))
+        window.unitBox()->setCurrentIndex(window.unitBox()->findText(QStringLiteral("MERKEZ")));
+    else if (change == QStringLiteral("e-mail"))
+        window.emailField()->setText(QStringLiteral("a@b.gov.tr"));
+    window.save();
+    QVERIFY(m_ws.messages.shown.isEmpty());
+    QSqlDatabase other = m_ws.database->openExtra(QStringLiteral("other"));
+    QCOMPARE(settingsRow(other), expected);
 }
 
 QTEST_MAIN(TestReferenceWindows)

@@ -31,6 +31,8 @@ public:
     virtual int copies() const = 0;
 
     Result show(const PageModel& model, bool preview) { return preview ? this->preview(model) : print(model); }
+    // The preview's print button prints to the printer chosen in the dialog, with its copies; only
+    // when no dialog was confirmed yet does it ask first.
     virtual Result preview(const PageModel& model) = 0;
     // To the printer chosen in the dialog (the default printer when none was chosen).
     virtual Result print(const PageModel& model) = 0;

@@ -79,8 +79,10 @@ int WidgetReportOutput::copies() const
 ReportOutput::Result WidgetReportOutput::preview(const PageModel& model)
 {
     ReportPreview dialog(model, m_messages, m_parent);
+    // The printer and copies chosen in the command's dialog go on to the print: a second dialog
+    // would start on the system's default printer. A preview opened without the dialog asks once.
     dialog.setPrintAction([this, &model] {
-        if (choosePrinter())
+        if (m_chosen || choosePrinter())
             print(model);
     });
     if (m_xlsxExport)

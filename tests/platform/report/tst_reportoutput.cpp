@@ -339,6 +339,33 @@ private slots:
         QVERIFY(messages.shown.isEmpty());
     }
 
+    // F7 asked for the printer, then the preview's "Yazdır" asked again, starting on the system's
+    // default printer, and the job went to another queue with one copy. The printer and copies
+    // chosen at F7 go on to the print.
+    void previewPrintsToThePrinterChosenBefore()
+    {
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("secilen.pdf"));
+        const QString standard = dir.filePath(QStringLiteral("varsayilan.pdf"));
+        ScriptedPrinterDialog dialog(chosen);
+        dialog.answers << 3;
+        ScriptedMessages messages;
+        WidgetReportOutput output(messages, dialog);
+        QVERIFY(output.choosePrinter());
+        // Another dialog would now start on the default queue.
+        dialog.outputFile = standard;
+        output.setPreviewHandler([&](ReportPreview& preview) {
+            QVERIFY(preview.printAction()->isEnabled());
+            preview.printAction()->trigger();
+        });
+        QCOMPARE(output.show(renderSlips(12), true), ReportOutput::Result::Previewed);
+        QCOMPARE(dialog.asked, 1);
+        QCOMPARE(output.copies(), 3);
+        QCOMPARE(pdfPages(chosen), 1);
+        QVERIFY(!QFile::exists(standard));
+        QVERIFY(messages.shown.isEmpty());
+    }
+
     void previewSavesARealWorkbook()
     {
         QTemporaryDir dir;
