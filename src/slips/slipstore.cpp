@@ -111,7 +111,6 @@ const QString SlipStore::wrongYearMessage = QStringLiteral("Fiş tarihi Çalış
 const QString SlipStore::emptySlipMessage = QStringLiteral("Fiş Hareketi Girmelisiniz.");
 const QString SlipStore::quantityNotPositiveMessage = QStringLiteral("DİKKAT! Miktar sıfırdan büyük olmalıdır.");
 const QString SlipStore::negativeAmountMessage = QStringLiteral("DİKKAT! Fiyat ve iskonto eksi olamaz.");
-const QString SlipStore::invalidDateMessage = QStringLiteral("DİKKAT! Geçersiz tarih.");
 const QString SlipStore::tooLargeMessage =
     QStringLiteral("DİKKAT! Miktar, fiyat ve tutar 10.000.000.000.000'dan küçük olmalıdır.");
 

@@ -89,8 +89,6 @@ public:
     // The first refusal over the lines that have a code (amount, quantity, price and discount,
     // then the slip's general total), or empty.
     QString lineAmountsRefusal() const;
-    // An impossible date typed into a date field (31.02.2026): "DİKKAT! Geçersiz tarih."
-    static const QString invalidDateMessage;
 
     struct Outcome {
         bool done = false;    // F5: saved and committed (close the window); F7: checks passed

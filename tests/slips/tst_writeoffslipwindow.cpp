@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
