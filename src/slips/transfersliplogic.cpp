@@ -4,11 +4,53 @@
 #include "platform/db/datamodule.h"
 #include "slips/transfermirror.h"
 
+const QString TransferSlipLogic::noReceivingUnitMessage =
+    QStringLiteral("DİKKAT! Gönderilen Harcama Birimini Seçmelisiniz.");
+const QString TransferSlipLogic::noReceivingWarehouseMessage =
+    QStringLiteral("DİKKAT! Gönderilen Taşınır Ambarını Seçmelisiniz.");
+const QString TransferSlipLogic::ownUnitMessage =
+    QStringLiteral("DİKKAT! Taşınır Kendi Harcama Birimine Devredilemez.");
+
 TransferSlipLogic::TransferSlipLogic(Session& session) : WriteOffSlipLogic(session, SlipKind::Transfer) {}
 
 bool TransferSlipLogic::registryEditable() const
 {
     return m_session.user.isServiceUser();
+}
+
+TransferSlipLogic::ReceivingFault TransferSlipLogic::receivingFault() const
+{
+    const SlipHeader& h = m_store.header;
+    const QString unit = h.text(QStringLiteral("GBKOD")).trimmed();
+    if (unit.isEmpty())
+        return ReceivingFault::Unit;
+    if (unit == h.bkod().trimmed())
+        return ReceivingFault::OwnUnit;
+    if (h.text(QStringLiteral("GAKOD")).trimmed().isEmpty())
+        return ReceivingFault::Warehouse;
+    return ReceivingFault::None;
+}
+
+QString TransferSlipLogic::receivingRefusal(ReceivingFault fault)
+{
+    switch (fault) {
+    case ReceivingFault::None:
+        return {};
+    case ReceivingFault::Unit:
+        return noReceivingUnitMessage;
+    case ReceivingFault::Warehouse:
+        return noReceivingWarehouseMessage;
+    case ReceivingFault::OwnUnit:
+        return ownUnitMessage;
+    }
+    return {};
+}
+
+QString TransferSlipLogic::quantityCheck()
+{
+    if (const QString refusal = receivingRefusal(receivingFault()); !refusal.isEmpty())
+        return refusal;
+    return WriteOffSlipLogic::quantityCheck();
 }
 
 void TransferSlipLogic::newDetails()
@@ -20,6 +62,9 @@ void TransferSlipLogic::newDetails()
 
 DbError TransferSlipLogic::storeExtras()
 {
+    // The checks refuse it first; a store reached another way writes nothing either.
+    if (const QString refusal = receivingRefusal(receivingFault()); !refusal.isEmpty())
+        return DbError::plain(refusal);
     if (DbError e = TransferMirror::write(m_session.dm().mainConnection(), header(), lines()))
         return e;
     return storeDetails();

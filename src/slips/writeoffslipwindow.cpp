@@ -508,6 +508,7 @@ void WriteOffSlipWindow::save()
     BusyCursor busy;
     if (!m_logic->save()) {
         showHeader();
+        placeCursorAfterRefusal();
         return;
     }
     m_result = m_logic->header().kayno();
@@ -528,11 +529,14 @@ void WriteOffSlipWindow::print()
         return;
     fromHeader();
     WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
-    if (m_logic->print(output)) {
+    const bool printed = m_logic->print(output);
+    if (printed) {
         m_printed = true;
         m_result = m_logic->header().kayno();
     }
     showHeader();
+    if (!printed)
+        placeCursorAfterRefusal();
 }
 
 void WriteOffSlipWindow::printProposal()

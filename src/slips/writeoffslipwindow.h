@@ -64,6 +64,8 @@ protected:
     WriteOffSlipWindow(Session& session, PrinterDialog& printerDialog, std::unique_ptr<WriteOffSlipLogic> logic,
                        bool transfer, QWidget* parent);
     void closeEvent(QCloseEvent* event) override;
+    // After a save or print the logic refused: the transfer puts the cursor on what it lacks.
+    virtual void placeCursorAfterRefusal() {}
 
 private:
     void build();

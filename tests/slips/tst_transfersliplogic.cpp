@@ -38,6 +38,8 @@ private slots:
     void cleanup();
 
     void savingMakesTheMirrorEntry();
+    void receivingSideRefused_data();
+    void receivingSideRefused();
     void printThenSaveLeavesOneMirror();
     void cancelAfterPrintRemovesBoth();
     void mirrorTotalFollowsItsLines();
@@ -115,6 +117,68 @@ void TestTransferSlipLogic::savingMakesTheMirrorEntry()
     QCOMPARE(linesOf(db(), mirror), lines);
     QCOMPARE(scalar(db(), "SELECT DUSNED || DUSDUR FROM DUSUM WHERE KAYNO = ?", {transfer}).toString(),
              QStringLiteral("DD"));
+}
+
+// Regression: a transfer whose receiving unit was never chosen was saved with a mirror entry of
+// no unit and no warehouse, and the goods left the books; one to its own unit was taken too.
+void TestTransferSlipLogic::receivingSideRefused_data()
+{
+    QTest::addColumn<QString>("gbkod"); // empty: not chosen
+    QTest::addColumn<QString>("gakod");
+    QTest::addColumn<QString>("command"); // "F5", "F7", or a store reached without the checks
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("message");
+    using Fault = TransferSlipLogic::ReceivingFault;
+    const QString noUnit = QStringLiteral("DİKKAT! Gönderilen Harcama Birimini Seçmelisiniz.");
+    const QString noWarehouse = QStringLiteral("DİKKAT! Gönderilen Taşınır Ambarını Seçmelisiniz.");
+    const QString ownUnit = QStringLiteral("DİKKAT! Taşınır Kendi Harcama Birimine Devredilemez.");
+    for (const QString& command : {QStringLiteral("F5"), QStringLiteral("F7"), QStringLiteral("store")}) {
+        QTest::addRow("no receiving unit, %s", qPrintable(command)) << ""
+                                                                    << "02" << command << int(Fault::Unit) << noUnit;
+        QTest::addRow("no receiving warehouse, %s", qPrintable(command))
+            << "02"
+            << "" << command << int(Fault::Warehouse) << noWarehouse;
+        QTest::addRow("nothing chosen, %s", qPrintable(command)) << ""
+                                                                 << "" << command << int(Fault::Unit) << noUnit;
+        QTest::addRow("its own unit, %s", qPrintable(command)) << "01"
+                                                               << "01" << command << int(Fault::OwnUnit) << ownUnit;
+    }
+}
+
+void TestTransferSlipLogic::receivingSideRefused()
+{
+    QFETCH(QString, gbkod);
+    QFETCH(QString, gakod);
+    QFETCH(QString, command);
+    QFETCH(int, fault);
+    QFETCH(QString, message);
+    TransferSlipLogic t(m_ws->session);
+    prepareTransfer(t);
+    // An empty choice box hands over no value at all.
+    t.header().set("GBKOD", gbkod.isEmpty() ? QVariant() : QVariant(gbkod));
+    t.header().set("GAKOD", gakod.isEmpty() ? QVariant() : QVariant(gakod));
+    QCOMPARE(int(t.receivingFault()), fault);
+    if (command == "store") {
+        const DbError e = t.store().storeSlip();
+        QCOMPARE(e.text(), message);
+    } else {
+        ScriptedReportOutput output;
+        QVERIFY(!(command == "F5" ? t.save() : t.print(output)));
+        QCOMPARE(m_ws->messages.shown, QStringList{message});
+        QCOMPARE(output.asked, 0);
+    }
+    // Nothing but the seeded entry slip: no transfer header, no mirror, no details.
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM TISLEM").toInt(), 1);
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM DUSUM").toInt(), 0);
+    QCOMPARE(t.store().mode(), 0);
+
+    // Chosen, the same slip goes through.
+    t.header().set("GBKOD", "02");
+    t.header().set("GAKOD", "02");
+    QVERIFY(t.save());
+    QCOMPARE(
+        scalar(db(), "SELECT BKOD || AKOD FROM TISLEM WHERE TUR = 'G' AND ILGNO = ?", {t.header().kayno()}).toString(),
+        QStringLiteral("0202"));
 }
 
 void TestTransferSlipLogic::printThenSaveLeavesOneMirror()
