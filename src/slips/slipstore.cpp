@@ -507,7 +507,9 @@ DbError SlipStore::storeSlip()
 
     if (m_mode == 0 && header.fisno() == 0) {
         DbError e;
-        SlipNumbering::Request request{m_kind, header.bkod(), header.kayno(), m_numberFromGenerator};
+        const SlipNumbering::Request request{m_kind, header.bkod(), header.kayno(),
+                                             m_kind == SlipKind::Transfer ? header.text(QStringLiteral("GBKOD"))
+                                                                          : QString()};
         const auto fisno = m_numbering.assign(request, &e);
         if (!fisno)
             return fail(e);

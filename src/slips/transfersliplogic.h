@@ -28,7 +28,14 @@ public:
     // The receiving side first, then the registry numbers of the write-off.
     QString quantityCheck() override;
 
+    // A stored transfer sent to another unit keeps its number, which must be free there too.
+    static QString numberTakenMessage(int fisno);
+
 protected:
     void newDetails() override;
     DbError storeExtras() override;
+
+private:
+    // The number claimed in the scope of a receiving unit other than the stored mirror's.
+    DbError keepNumberAtReceiver();
 };

@@ -100,8 +100,9 @@ void TestWriteOffSlipWindow::writeOffByKeys()
     QVERIFY2(!window.isVisible(), qPrintable(m_ws->messages.shown.join('|')));
     const int kayno = window.result();
     QSqlDatabase check = m_db->openExtra(QStringLiteral("check"));
+    // After the unit's entry slip 7.
     QCOMPARE(scalar(check, "SELECT TUR || FISNO FROM TISLEM WHERE KAYNO = ?", {kayno}).toString(),
-             QStringLiteral("K1"));
+             QStringLiteral("K8"));
     // "Sorumludan Tahsil Edilme " is stored as its first letter.
     QCOMPARE(scalar(check, "SELECT DUSDUR FROM DUSUM WHERE KAYNO = ?", {kayno}).toString(), QStringLiteral("S"));
 }
