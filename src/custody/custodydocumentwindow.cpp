@@ -311,7 +311,9 @@ void CustodyDocumentWindow::lineEdited(int row, int column)
         break;
     case Quantity:
         if (const std::optional<Currency> q = Currency::parse(text))
-            l.miktar = *q;
+            m_logic.typeQuantity(row, *q);
+        else
+            m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
         break;
     case Features:
         l.acik = text.left(100);
