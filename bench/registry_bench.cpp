@@ -11,13 +11,15 @@
 
 namespace {
 
-// Every numbered durable line with its quantity less what was written off under code and number,
-// the written-off sum looked up per line through the registry index, in the same statement.
+// Every numbered durable line with what is left of an entry line in its unit: its quantity less
+// what the unit's write-offs and transfers took under code and number, the sum looked up per line
+// through the registry index, in the same statement (a lot of one entry line, as nearly all are).
 const char* const kListReference = R"(
     SELECT TH.KAYNO, TH.HARNO, TH.HESKOD, H.ACIK, TH.SICIL, TH.OLCU, TH.BFIYAT, B.BIRIM, A.AMBAR, T.FISNO,
-           CAST(TH.MIKTAR AS NUMERIC(18,4)) - COALESCE((
+           IIF(T.TUR = 'G' OR T.TUR = 'D', CAST(TH.MIKTAR AS NUMERIC(18,4)) - COALESCE((
                SELECT SUM(CAST(X.MIKTAR AS NUMERIC(18,4))) FROM TASHAR X JOIN TISLEM XT ON XT.KAYNO = X.KAYNO
-               WHERE XT.TUR = 'K' AND X.HESKOD = TH.HESKOD AND X.SICIL = TH.SICIL), 0) MEVMIK
+               WHERE (XT.TUR = 'K' OR XT.TUR = 'B') AND XT.BKOD = T.BKOD AND X.HESKOD = TH.HESKOD
+                 AND X.SICIL = TH.SICIL), 0), 0) MEVMIK
     FROM TASHAR TH
     LEFT JOIN TISLEM T ON T.KAYNO = TH.KAYNO
     LEFT JOIN HPLAN H ON H.HKOD = TH.HESKOD

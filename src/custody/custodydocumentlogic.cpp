@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/report/reportoutput.h"
 #include "platform/ui/messages.h"
+#include "slips/slipstore.h"
 
 namespace {
 
@@ -126,6 +127,18 @@ bool CustodyDocumentLogic::typeCode(int row, const QString& code)
     l.sicil = 0;
     if (vehicle())
         l.miktar = Currency::fromInt(1);
+    return true;
+}
+
+bool CustodyDocumentLogic::typeQuantity(int row, Currency quantity)
+{
+    if (row < 0 || row >= lines().size())
+        return false;
+    if (const QString refusal = SlipStore::quantityRefusal(quantity); !refusal.isEmpty()) {
+        m_session.messages().show(refusal);
+        return false;
+    }
+    lines()[row].miktar = quantity;
     return true;
 }
 

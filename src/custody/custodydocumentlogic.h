@@ -53,6 +53,9 @@ public:
     // vehicle). A vehicle then takes the data of its one earlier custody; with none or several
     // the window offers the choice (earlierCustodies()).
     void takePick(int row, const StockPick& pick);
+    // A quantity typed into a line: one not above 0 is refused with its message (shown) and the
+    // line keeps its quantity; save refuses it again.
+    bool typeQuantity(int row, Currency quantity);
 
     // Released custody lines of the line's vehicle (code and kept number).
     struct Earlier {

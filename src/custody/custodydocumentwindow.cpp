@@ -4,12 +4,12 @@
 #include "data/session.h"
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
+#include "platform/ui/datefield.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -81,9 +81,7 @@ void CustodyDocumentWindow::build()
     m_fisno = new QLineEdit(this);
     m_fisno->setReadOnly(true);
     add(left, QStringLiteral("Fiş Numarası"), m_fisno);
-    m_date = new QDateEdit(this);
-    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = new DateField(m_session.messages(), DateField::Need::Required, this);
     add(left, QStringLiteral("Fiş Tarihi"), m_date);
     auto* kind =
         new QLineEdit(vehicle ? QStringLiteral("Taşıt, İş Makinesi") : QStringLiteral("Demirbaş, Makine"), this);
@@ -313,7 +311,9 @@ void CustodyDocumentWindow::lineEdited(int row, int column)
         break;
     case Quantity:
         if (const std::optional<Currency> q = Currency::parse(text))
-            l.miktar = *q;
+            m_logic.typeQuantity(row, *q);
+        else
+            m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
         break;
     case Features:
         l.acik = text.left(100);
@@ -396,6 +396,8 @@ void CustodyDocumentWindow::addSubUnit()
 
 void CustodyDocumentWindow::save()
 {
+    if (!DateField::acceptAll({m_date}))
+        return;
     fromHeader();
     fromLines();
     if (m_logic.save()) {
@@ -418,6 +420,8 @@ void CustodyDocumentWindow::cancel()
 
 void CustodyDocumentWindow::print()
 {
+    if (!DateField::acceptAll({m_date}))
+        return;
     fromHeader();
     fromLines();
     WidgetReportOutput output(m_session.messages(), m_printerDialog, this);

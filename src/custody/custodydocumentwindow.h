@@ -12,7 +12,7 @@ class EarlierCustodyDialog;
 class PrinterDialog;
 class QAction;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -81,7 +81,7 @@ private:
     std::unique_ptr<EarlierCustodyDialog> m_earlier;
     QHash<QString, QWidget*> m_fields;
     QLineEdit* m_fisno = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateField* m_date = nullptr;
     QComboBox* m_unit = nullptr;
     QComboBox* m_subUnit = nullptr;
     QAction* m_addSubUnit = nullptr;

@@ -4,11 +4,11 @@
 #include "platform/db/datamodule.h"
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
+#include "platform/ui/datefield.h"
 #include "platform/ui/listgrid.h"
 #include "reference/referencelookup.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,9 +66,7 @@ void CustodyReleaseWindow::build()
         m_fields.insert(QString::fromUtf8(caption), e);
         releaseForm->addRow(QString::fromUtf8(caption), e);
     }
-    m_releaseDate = new QDateEdit(release);
-    m_releaseDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    m_releaseDate->setCalendarPopup(true);
+    m_releaseDate = new DateField(m_session.messages(), DateField::Need::Required, release);
     m_fields.insert(QStringLiteral("Düşüm Tarihi"), m_releaseDate);
     releaseForm->addRow(QStringLiteral("Düşüm Tarihi"), m_releaseDate);
     columns->addWidget(release, 1);
@@ -220,6 +218,8 @@ void CustodyReleaseWindow::removeCurrentRow()
 
 void CustodyReleaseWindow::save()
 {
+    if (!DateField::acceptAll({m_releaseDate}))
+        return;
     collect();
     if (m_logic.save()) {
         m_saved = true;
@@ -238,6 +238,8 @@ void CustodyReleaseWindow::cancel()
 
 void CustodyReleaseWindow::print()
 {
+    if (!DateField::acceptAll({m_releaseDate}))
+        return;
     collect();
     WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
     m_logic.print(output);

@@ -5,8 +5,8 @@
 
 #include <QHash>
 
+class DateField;
 class PrinterDialog;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QStandardItemModel;
@@ -50,7 +50,7 @@ private:
     const bool m_vehicle;
     CustodyReleaseLogic m_logic;
     QHash<QString, QWidget*> m_fields;
-    QDateEdit* m_releaseDate = nullptr;
+    DateField* m_releaseDate = nullptr;
     QPlainTextEdit* m_handOver = nullptr;
     QPlainTextEdit* m_atReturn = nullptr;
     QTableView* m_grid = nullptr;

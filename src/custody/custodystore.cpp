@@ -8,6 +8,7 @@
 #include "platform/db/saveunit.h"
 #include "platform/report/turkishformat.h"
 #include "reference/referencelookup.h"
+#include "slips/slipstore.h"
 
 #include <QHash>
 #include <QSet>
@@ -339,6 +340,14 @@ CustodyStore::Outcome CustodyStore::save(CustodyDocument& document, bool isNew, 
         return keptRow;
     };
 
+    // A quantity not above 0 would free what later documents may hand out.
+    for (int row = 0; row < d.lines.size(); ++row) {
+        if (const QString refusal = SlipStore::quantityRefusal(d.lines.at(row).miktar); !refusal.isEmpty()) {
+            o.refusal = refusal;
+            o.line = windowRow(row);
+            return o;
+        }
+    }
     o = checkAvailability(unit, d);
     if (o.error || !o.refusal.isEmpty()) {
         o.line = o.line >= 0 ? windowRow(o.line) : -1;

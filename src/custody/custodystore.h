@@ -52,10 +52,10 @@ public:
     static DbError loadHeader(QSqlDatabase db, int kayno, CustodyHeader* header);
 
     // Saves the document: the document number from GEN_ZFISNO when it has none, lines without a
-    // code dropped, the availability checked again, new lines numbered from GEN_ZHARNO, lines no
-    // longer in the document deleted, lines then header written; the audit row when asked; then
-    // committed (commit) or kept in the open transaction. All or nothing: on a refusal or an error
-    // nothing is written and the document in memory is as it was.
+    // code dropped, a quantity not above 0 refused (as on slip lines), the availability checked again, new lines
+    // numbered from GEN_ZHARNO, lines no longer in the document deleted, lines then header written; the audit row when
+    // asked; then committed (commit) or kept in the open transaction. All or nothing: on a refusal or an error nothing
+    // is written and the document in memory is as it was.
     Outcome save(CustodyDocument& document, bool isNew, bool audit, bool commit);
 
     // The quantity of the registry line available for custody in the unit, custody lines of the

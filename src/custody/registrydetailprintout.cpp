@@ -55,7 +55,8 @@ ReportDefinition RegistryDetailPrintout::definition(const RegistryListLogic& log
             const bool wanted = vehicles ? RegistryLines::isVehicle(code) : RegistryLines::isFixture(code);
             if (!wanted)
                 return std::make_shared<MemoryRowSource>();
-            return source->custodyRows(code, row.value(QStringLiteral("SICIL")).toInt());
+            return source->custodyRows(row.value(QStringLiteral("BKOD")).toString(), code,
+                                       row.value(QStringLiteral("SICIL")).toInt());
         };
     };
     struct SubColumn {

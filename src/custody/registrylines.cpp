@@ -1,7 +1,9 @@
 #include "custody/registrylines.h"
 
 #include "platform/db/query.h"
-#include "reports/lineaccess.h"
+#include "reports/stockfigures.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -15,24 +17,19 @@ const char* const kList = R"(
     LEFT JOIN AMBAR A ON A.AKOD = T.AKOD
     WHERE TH.SICIL > 0 AND TH.HESKOD NOT STARTING WITH '150')";
 
-// Written off under a code and number: the write-off slips first, then their lines.
-const char* const kWrittenOff = R"(
-    SELECT TH.HESKOD, TH.SICIL, SUM(CAST(TH.MIKTAR AS NUMERIC(18,4)))
-    FROM TISLEM T
-    JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
-    WHERE T.TUR = 'K' AND TH.SICIL > 0
-    GROUP BY 1, 2)";
-
 const char* const kCustodySelect = R"(
     SELECT Z.FISNO, Z.TARIH, B.BIRIM, D.BIRDET, Z.VADSOY, Z.VGOR, ZH.MARKA, ZH.MODEL, ZH.SASE, ZH.MOTOR,
-           ZH.PLAKA, ZH.DIGER, ZH.ACIK, ZH.MIKTAR, ZH.HESKOD, ZH.SICIL
+           ZH.PLAKA, ZH.DIGER, ZH.ACIK, ZH.MIKTAR, ZH.HESKOD, ZH.SICIL, Z.BKOD
     FROM ZIMMET Z
     JOIN ZIMHAR ZH ON ZH.KAYNO = Z.KAYNO
     LEFT JOIN BIRIM B ON B.BKOD = Z.BKOD
     LEFT JOIN BIRDET D ON D.BDKOD = Z.BDKOD)";
 
-const char* const kCustodyOfNumber = " WHERE ZH.SICIL = ? AND ZH.HESKOD = ? ORDER BY Z.TARIH, Z.KAYNO, ZH.HARNO";
-const char* const kCustodyOfAll = " WHERE ZH.SICIL > 0 ORDER BY ZH.HESKOD, ZH.SICIL, Z.TARIH, Z.KAYNO, ZH.HARNO";
+// A number transferred to another unit is in custody in each unit by that unit's documents.
+const char* const kCustodyOfNumber =
+    " WHERE ZH.SICIL = ? AND ZH.HESKOD = ? AND Z.BKOD = ? ORDER BY Z.TARIH, Z.KAYNO, ZH.HARNO";
+const char* const kCustodyOfAll =
+    " WHERE ZH.SICIL > 0 ORDER BY Z.BKOD, ZH.HESKOD, ZH.SICIL, Z.TARIH, Z.KAYNO, ZH.HARNO";
 
 CustodyRecord custodyRecord(const Query& q)
 {
@@ -52,6 +49,37 @@ CustodyRecord custodyRecord(const Query& q)
     return r;
 }
 
+// What is left of each entry line: the lot's exits (StockFigures) taken from its entry lines in
+// the order they were entered, the last one taking what the others cannot.
+void shareOutExits(QList<RegistryRow>* rows, const QHash<QString, Currency>& exits)
+{
+    QHash<QString, QList<int>> lots;
+    for (int i = 0; i < rows->size(); ++i) {
+        RegistryRow& r = (*rows)[i];
+        if (!r.isEntry()) {
+            r.remaining = Currency(); // a line that took goods out holds none
+            continue;
+        }
+        lots[StockFigures::durableLotKey(r.unitCode, r.code, r.sicil)] << i;
+    }
+    for (auto lot = lots.begin(); lot != lots.end(); ++lot) {
+        QList<int>& lines = lot.value();
+        std::sort(lines.begin(), lines.end(), [rows](int a, int b) {
+            const RegistryRow& x = rows->at(a);
+            const RegistryRow& y = rows->at(b);
+            return std::pair(x.kayno, x.harno) < std::pair(y.kayno, y.harno);
+        });
+        Currency out = exits.value(lot.key());
+        for (int n = 0; n < lines.size(); ++n) {
+            RegistryRow& r = (*rows)[lines.at(n)];
+            const bool last = n == lines.size() - 1;
+            const Currency taken = last ? out : std::clamp(out, Currency(), r.quantity);
+            r.remaining = r.quantity - taken;
+            out -= taken;
+        }
+    }
+}
+
 } // namespace
 
 namespace RegistryLines {
@@ -66,27 +94,21 @@ bool isFixture(const QString& code)
     return code.startsWith(QLatin1String("255"));
 }
 
-QString key(const QString& code, int sicil)
+QString key(const QString& unit, const QString& code, int sicil)
 {
-    return code + QLatin1Char('\n') + QString::number(sicil);
-}
-
-DbError writtenOff(QSqlDatabase db, QHash<QString, Currency>* sums)
-{
-    sums->clear();
-    Query q(db);
-    if (!q.exec(withLineAccess(QString::fromUtf8(kWrittenOff), LineAccess::FromSlips)))
-        return q.error();
-    while (q.next())
-        sums->insert(key(q.text(0), q.value(1).toInt()), Currency::fromVariant(q.value(2)));
-    return {};
+    return unit.trimmed() + QLatin1Char('\n') + code.trimmed() + QLatin1Char('\n') + QString::number(sicil);
 }
 
 DbError read(QSqlDatabase db, const RegistryListFilter& filter, QList<RegistryRow>* rows)
 {
     rows->clear();
-    QHash<QString, Currency> off;
-    if (DbError e = writtenOff(db, &off))
+    // What left the lots of the listed lines: the list's unit narrows it; the rest of its filters
+    // keep or drop every line of a lot together.
+    LotQuery lots;
+    lots.kind = StockKind::Durables;
+    lots.unitCode = filter.unitCode;
+    QHash<QString, Currency> exits;
+    if (DbError e = StockFigures(db).durableExits(lots, &exits))
         return e;
 
     QString sql = QString::fromUtf8(kList);
@@ -155,17 +177,17 @@ DbError read(QSqlDatabase db, const RegistryListFilter& filter, QList<RegistryRo
         r.fisno = q.value(10).toInt();
         r.unitCode = q.text(11);
         r.kind = q.text(12);
-        r.remaining = r.quantity - off.value(key(r.code, r.sicil));
         rows->append(r);
     }
+    shareOutExits(rows, exits);
     return {};
 }
 
-DbError custody(QSqlDatabase db, const QString& code, int sicil, QList<CustodyRecord>* records)
+DbError custody(QSqlDatabase db, const QString& unit, const QString& code, int sicil, QList<CustodyRecord>* records)
 {
     records->clear();
     Query q(db);
-    if (!q.exec(QString::fromUtf8(kCustodySelect) + QString::fromUtf8(kCustodyOfNumber), {sicil, code}))
+    if (!q.exec(QString::fromUtf8(kCustodySelect) + QString::fromUtf8(kCustodyOfNumber), {sicil, code, unit}))
         return q.error();
     while (q.next())
         records->append(custodyRecord(q));
@@ -179,7 +201,7 @@ DbError allCustody(QSqlDatabase db, QHash<QString, QList<CustodyRecord>>* record
     if (!q.exec(QString::fromUtf8(kCustodySelect) + QString::fromUtf8(kCustodyOfAll)))
         return q.error();
     while (q.next())
-        (*records)[key(q.text(14), q.value(15).toInt())].append(custodyRecord(q));
+        (*records)[key(q.text(16), q.text(14), q.value(15).toInt())].append(custodyRecord(q));
     return {};
 }
 

@@ -18,7 +18,7 @@ struct RegistryRow {
     int sicil = 0;
     QString measure;
     Currency quantity;  // MIKTAR as entered
-    Currency remaining; // MEVMIK: the quantity less what was written off under code and number
+    Currency remaining; // MEVMIK: what is left of an entry line in its unit (see RegistryLines); 0 on others
     Currency price;     // BFIYAT
     QString unitCode;   // the slip's BKOD
     QString unitName;
@@ -55,9 +55,16 @@ struct CustodyRecord {
 
 // Reads the registry list and the custody records of registry numbers.
 //
-// The list is one statement over the numbered durable lines with the filters; the quantities
-// written off under each code and number come from the few write-off slips in one more statement,
-// so the remaining quantity costs no statement per row.
+// The list is one statement over the numbered durable lines with the filters. What is left of an
+// entry line ("G", "D") is counted as the stock figures count a durable lot, one unit's lines of
+// one code and registry number: what its entry lines brought (a transfer's mirror entry in the
+// receiving unit) less what the unit's write-off and transfer lines took (StockFigures::
+// durableExits, one more statement over the few write-off and transfer slips); the exits are taken
+// from the lot's entry lines in the order they were entered. A line that took goods out keeps
+// none. So the remaining quantity costs no statement per row.
+//
+// Custody records are a unit's: a number transferred on is in custody in each unit by that unit's
+// documents.
 namespace RegistryLines {
 
 // Codes "253…" and "254…" are vehicles and work machines, "255…" fixtures.
@@ -66,13 +73,12 @@ bool isFixture(const QString& code);
 
 DbError read(QSqlDatabase db, const RegistryListFilter& filter, QList<RegistryRow>* rows);
 
-// The quantity written off (slips "K") per code and registry number; key code + '\n' + number.
-DbError writtenOff(QSqlDatabase db, QHash<QString, Currency>* sums);
-QString key(const QString& code, int sicil);
+// The key of a number under a code in a unit.
+QString key(const QString& unit, const QString& code, int sicil);
 
-// The custody records of one number under one code.
-DbError custody(QSqlDatabase db, const QString& code, int sicil, QList<CustodyRecord>* records);
-// The custody records of every number, by key(code, number).
+// The custody records of one number under one code in one unit.
+DbError custody(QSqlDatabase db, const QString& unit, const QString& code, int sicil, QList<CustodyRecord>* records);
+// The custody records of every number, by key(unit, code, number).
 DbError allCustody(QSqlDatabase db, QHash<QString, QList<CustodyRecord>>* records);
 
 } // namespace RegistryLines

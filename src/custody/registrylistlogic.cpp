@@ -24,7 +24,7 @@ const char* const kUsedNames = R"(
     ORDER BY H.ACIK COLLATE PXW_TURK, H.HKOD)";
 
 const char* const kListFields[] = {"SICIL", "HESKOD", "ACIK", "OLCU", "MEVMIK", "BFIYAT", "FISNO", "BIRIM", "AMBAR"};
-const char* const kDetailFields[] = {"BIRIM", "HESKOD", "ACIK", "MIKTAR", "SICIL"};
+const char* const kDetailFields[] = {"BIRIM", "HESKOD", "ACIK", "MIKTAR", "SICIL", "BKOD"};
 const char* const kCustodyFields[] = {"TARIH", "BIRIM", "KIME", "PLAKA", "MIKTAR"};
 
 QStringList fieldList(const char* const* fields, int n)
@@ -191,7 +191,7 @@ DbError RegistryListLogic::readCustody(int row)
     if (m_panel == Panel::None)
         return {};
     const RegistryRow& r = m_rows.at(row);
-    return RegistryLines::custody(m_session.dm().mainConnection(), r.code, r.sicil, &m_custody);
+    return RegistryLines::custody(m_session.dm().mainConnection(), r.unitCode, r.code, r.sicil, &m_custody);
 }
 
 MemoryRowSource RegistryListLogic::listRows() const
@@ -209,7 +209,7 @@ MemoryRowSource RegistryListLogic::detailRows() const
     MemoryRowSource rows(fieldList(kDetailFields, std::size(kDetailFields)));
     rows.reserve(int(m_rows.size()));
     for (const RegistryRow& r : m_rows)
-        rows.addRow(QVariantList{r.unitName, r.code, r.name, QVariant::fromValue(r.quantity), r.sicil});
+        rows.addRow(QVariantList{r.unitName, r.code, r.name, QVariant::fromValue(r.quantity), r.sicil, r.unitCode});
     return rows;
 }
 
@@ -218,10 +218,11 @@ DbError RegistryListLogic::readDetail()
     return RegistryLines::allCustody(m_session.dm().mainConnection(), &m_allCustody);
 }
 
-std::shared_ptr<const RowSource> RegistryListLogic::custodyRows(const QString& code, int sicil) const
+std::shared_ptr<const RowSource> RegistryListLogic::custodyRows(const QString& unit, const QString& code,
+                                                                int sicil) const
 {
     auto rows = std::make_shared<MemoryRowSource>(fieldList(kCustodyFields, std::size(kCustodyFields)));
-    for (const CustodyRecord& c : m_allCustody.value(RegistryLines::key(code, sicil)))
+    for (const CustodyRecord& c : m_allCustody.value(RegistryLines::key(unit, code, sicil)))
         rows->addRow(QVariantList{c.date, c.unitText, c.personText, c.plate, QVariant::fromValue(c.quantity)});
     return rows;
 }

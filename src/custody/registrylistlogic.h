@@ -49,8 +49,9 @@ public:
     int rowOfNumber(int sicil) const;
     int rowOfCode(const QString& code) const;
 
-    // The custody panel of a row: nothing for a quantity below 1 or a code outside 253, 254 and
-    // 255; the records as fields for a quantity of 1, as a grid for more.
+    // The custody panel of a row: the custody records of its number in its unit; nothing for a
+    // quantity below 1 or a code outside 253, 254 and 255; the records as fields for a quantity of
+    // 1, as a grid for more.
     enum class Panel { None, VehicleFields, VehicleGrid, FixtureFields, FixtureGrid };
     static Panel panelOf(const RegistryRow& row);
     DbError readCustody(int row);
@@ -59,11 +60,11 @@ public:
 
     // "Sicil Listesi": SICIL, HESKOD, ACIK, OLCU, MEVMIK, BFIYAT, FISNO, BIRIM, AMBAR per row.
     MemoryRowSource listRows() const;
-    // "Detay Liste": BIRIM, HESKOD, ACIK, MIKTAR (as entered), SICIL per row, with the custody
-    // records of each number (readDetail() first).
+    // "Detay Liste": BIRIM, HESKOD, ACIK, MIKTAR (as entered), SICIL and the unit's BKOD per row,
+    // with the custody records of each number in the row's unit (readDetail() first).
     MemoryRowSource detailRows() const;
     DbError readDetail();
-    std::shared_ptr<const RowSource> custodyRows(const QString& code, int sicil) const;
+    std::shared_ptr<const RowSource> custodyRows(const QString& unit, const QString& code, int sicil) const;
 
     // The workbook: headings in row 1, one row per list row from row 2, a page break after the
     // last row.

@@ -111,7 +111,7 @@ private:
     QSet<int> m_usedCodes;
 
     // Last numbers taken, as the generators would have handed them out.
-    int m_tkayno = 0, m_tharno = 0, m_sicil = 0, m_tfisno = 0, m_dfisno = 0;
+    int m_tkayno = 0, m_tharno = 0, m_sicil = 0, m_dfisno = 0;
     int m_issued = 0; // registry numbers given to lines (m_sicil also counts the ones left unused)
     int m_zkayno = 0, m_zfisno = 0, m_zharno = 0, m_iskayno = 0, m_isharno = 0;
     int m_slips = 0, m_lines = 0, m_custodyLines = 0;
@@ -431,7 +431,7 @@ DbError Builder::requestEntry(int request, int day)
 {
     Request& r = m_state.requests[request];
     Header h = header(QStringLiteral("G"), r.unit, day, 1);
-    h.fisno = ++m_tfisno;
+    h.fisno = fisnoFor(r.unit);
     noteFisno(r.unit, h.fisno);
     h.kurkod = r.firm;
     h.acik = QStringLiteral("%1 nolu istek belgesi karşılığı").arg(r.fisno);
@@ -543,8 +543,6 @@ DbError Builder::removal(int unit, int day, bool transfer)
                       : kind < 800 ? 13
                       : kind < 900 ? 16
                                    : 14);
-    h.fisno = ++m_tfisno;
-    noteFisno(unit, h.fisno);
     if (transfer)
         h.ilgno = ++m_tkayno; // the mirror entry slip's record number, taken when the transfer is stored
     const DatasetNames::Person person = DatasetNames::person(m_rng);
@@ -563,6 +561,10 @@ DbError Builder::removal(int unit, int day, bool transfer)
             h.kurkod = pickFirm(QChar(u'T'));
         h.acik = QStringLiteral("Kayıttan düşme");
     }
+    // Every slip of a unit continues the unit's numbers; a transfer's number is free at both ends,
+    // since its mirror entry carries it at the receiving unit.
+    h.fisno = transfer ? std::max(fisnoFor(unit), fisnoFor(target)) : fisnoFor(unit);
+    noteFisno(unit, h.fisno);
     std::vector<Line> lines;
     for (int id : chosen) {
         const Item& item = m_state.items[id];
@@ -748,10 +750,9 @@ DbError Builder::writeSlip(const Header& h, const std::vector<Line>& lines)
 DbError Builder::setGenerators()
 {
     const std::pair<const char*, int> values[] = {
-        {"GEN_TKAYNO", m_tkayno},       {"GEN_THARNO", m_tharno},   {"GEN_SICIL", m_sicil},
-        {"GEN_TFISNO", m_tfisno},       {"GEN_ZKAYNO", m_zkayno},   {"GEN_ZFISNO", m_zfisno},
-        {"GEN_ZHARNO", m_zharno},       {"GEN_ISKAYNO", m_iskayno}, {"GEN_ISHARNO", m_isharno},
-        {"GEN_BDKOD", m_ref.lastBdkod},
+        {"GEN_TKAYNO", m_tkayno},   {"GEN_THARNO", m_tharno},   {"GEN_SICIL", m_sicil},
+        {"GEN_ZKAYNO", m_zkayno},   {"GEN_ZFISNO", m_zfisno},   {"GEN_ZHARNO", m_zharno},
+        {"GEN_ISKAYNO", m_iskayno}, {"GEN_ISHARNO", m_isharno}, {"GEN_BDKOD", m_ref.lastBdkod},
     };
     for (const auto& [name, value] : values) {
         DbError error;

@@ -17,7 +17,7 @@
 class DatasetGenerator {
 public:
     // Raised whenever the generated data changes, so that cached datasets are built again.
-    static constexpr int version = 4;
+    static constexpr int version = 5;
 
     enum class Size { Demo, Large };
     struct Options {

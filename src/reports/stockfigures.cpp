@@ -476,19 +476,9 @@ DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
             }
         }
     } else {
-        ReportFilter f(QStringLiteral("(T.TUR = 'K' OR T.TUR = 'B') AND TH.SICIL > 0"));
-        addLotSelections(f, query, QStringLiteral("T.BKOD"), QStringLiteral("TH.HESKOD"), QStringLiteral("TH.SICIL"));
-        if (!q.exec(withLineAccess(text(kDurableExits) + f.where(), lotLineAccess(query, true)) +
-                        text(kDurableExitsGroup),
-                    f.values()))
-            return q.error();
         QHash<QString, Currency> exits;
-        while (q.next()) {
-            if (q.value(0).isNull())
-                continue;
-            exits[keyText(q.value(0)) + QLatin1Char('\x1f') + keyText(q.value(1)) + QLatin1Char('\x1f') +
-                  QString::number(q.value(2).toLongLong())] += Currency::fromVariant(q.value(3));
-        }
+        if (DbError e = durableExits(query, &exits))
+            return e;
         ReportFilter c(QStringLiteral("SICIL > 0"));
         LotQuery custodyQuery = query;
         custodyQuery.unitCode.clear(); // custody lines have no unit of their own here
@@ -504,7 +494,7 @@ DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
             const QString codeAndRegistry = keyText(l.code) + QLatin1Char('\x1f') + QString::number(l.registry);
             l.custody = custody.value(codeAndRegistry);
             if (!nullKeys.at(i))
-                l.exited = exits.value(keyText(l.unit) + QLatin1Char('\x1f') + codeAndRegistry);
+                l.exited = exits.value(durableLotKey(l.unit, l.code, l.registry));
         }
     }
 
@@ -527,6 +517,29 @@ DbError StockFigures::lots(const LotQuery& query, QList<StockLot>* lots) const
     }
     if (query.inStockOnly)
         dropEmptyLots(lots);
+    return {};
+}
+
+QString StockFigures::durableLotKey(const QString& unit, const QString& code, qint64 registry)
+{
+    return keyText(unit) + QLatin1Char('\x1f') + keyText(code) + QLatin1Char('\x1f') + QString::number(registry);
+}
+
+DbError StockFigures::durableExits(const LotQuery& query, QHash<QString, Currency>* exits) const
+{
+    exits->clear();
+    ReportFilter f(QStringLiteral("(T.TUR = 'K' OR T.TUR = 'B') AND TH.SICIL > 0"));
+    addLotSelections(f, query, QStringLiteral("T.BKOD"), QStringLiteral("TH.HESKOD"), QStringLiteral("TH.SICIL"));
+    Query q(m_db);
+    if (!q.exec(withLineAccess(text(kDurableExits) + f.where(), lotLineAccess(query, true)) + text(kDurableExitsGroup),
+                f.values()))
+        return q.error();
+    while (q.next()) {
+        if (q.value(0).isNull())
+            continue; // a null unit matches no lot
+        (*exits)[durableLotKey(q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong())] +=
+            Currency::fromVariant(q.value(3));
+    }
     return {};
 }
 

@@ -116,6 +116,13 @@ public:
     DbError lots(const LotQuery& query, QList<StockLot>* lots) const;
     DbError lotsPerRow(const LotQuery& query, QList<StockLot>* lots) const;
 
+    // What left each durable lot of the query's durable kind (the matching rules above): the
+    // quantities of the lot unit's write-off and transfer lines by durableLotKey(). The query's
+    // unit, code prefix and registry number narrow the lines read.
+    DbError durableExits(const LotQuery& query, QHash<QString, Currency>* exits) const;
+    // A durable lot's key: unit, code and registry number, compared as the database compares them.
+    static QString durableLotKey(const QString& unit, const QString& code, qint64 registry);
+
     DbError stockRows(const StockListQuery& query, QList<StockRow>* rows) const;
     DbError stockRowsPerRow(const StockListQuery& query, QList<StockRow>* rows) const;
 

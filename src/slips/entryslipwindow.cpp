@@ -4,6 +4,7 @@
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
 #include "platform/ui/busycursor.h"
+#include "platform/ui/datefield.h"
 #include "platform/ui/messages.h"
 #include "reference/firmcarddialog.h"
 #include "reference/firmsearchdialog.h"
@@ -28,16 +29,6 @@
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
-
-QLineEdit* dateEdit(QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setInputMask(QStringLiteral("00.00.0000;_"));
-    e->setMaximumWidth(110);
-    return e;
-}
-
 QLineEdit* textEdit(QWidget* parent, int maxLength)
 {
     auto* e = new QLineEdit(parent);
@@ -52,18 +43,6 @@ QLineEdit* shownEdit(QWidget* parent)
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     return e;
-}
-
-QString dateText(const QVariant& value)
-{
-    const QDate d = value.toDate();
-    return d.isValid() ? d.toString(kDateFormat) : QString();
-}
-
-QVariant dateValue(const QLineEdit* edit)
-{
-    const QDate d = QDate::fromString(edit->text(), kDateFormat);
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
 }
 
 void fillCombo(QComboBox* combo, const QList<EntrySlipLogic::Choice>& choices)
@@ -217,10 +196,10 @@ void EntrySlipWindow::buildGeneralTab(QWidget* tab)
     columns->addLayout(right, 1);
     m_fisno = shownEdit(tab);
     m_fisno->setMaximumWidth(110);
-    m_tarih = dateEdit(tab);
-    m_mktar = dateEdit(tab);
+    m_tarih = new DateField(m_session.messages(), DateField::Need::Required, tab);
+    m_mktar = new DateField(m_session.messages(), DateField::Need::Optional, tab);
     m_mksay = textEdit(tab, 20);
-    m_beltar = dateEdit(tab);
+    m_beltar = new DateField(m_session.messages(), DateField::Need::Optional, tab);
     m_belsay = textEdit(tab, 25);
     m_tur = shownEdit(tab);
     m_tur->setMaximumWidth(160);
@@ -476,10 +455,10 @@ void EntrySlipWindow::showHeader()
     const SlipHeader& h = m_logic.header();
     m_filling = true;
     m_fisno->setText(h.fisno() > 0 ? QString::number(h.fisno()) : QString());
-    m_tarih->setText(dateText(h.value(QStringLiteral("TARIH"))));
-    m_mktar->setText(dateText(h.value(QStringLiteral("MKTAR"))));
+    m_tarih->setValue(h.value(QStringLiteral("TARIH")));
+    m_mktar->setValue(h.value(QStringLiteral("MKTAR")));
     m_mksay->setText(h.text(QStringLiteral("MKSAY")));
-    m_beltar->setText(dateText(h.value(QStringLiteral("BELTAR"))));
+    m_beltar->setValue(h.value(QStringLiteral("BELTAR")));
     m_belsay->setText(h.text(QStringLiteral("BELSAY")));
     m_tur->setText(h.tur() == QLatin1String("G") ? EntrySlipLogic::kindText() : h.tur());
     selectKey(m_kind, h.value(QStringLiteral("CESKOD")));
@@ -528,10 +507,10 @@ void EntrySlipWindow::showLineNote()
 void EntrySlipWindow::fromFields()
 {
     SlipHeader& h = m_logic.header();
-    h.set(QStringLiteral("TARIH"), dateValue(m_tarih));
-    h.set(QStringLiteral("MKTAR"), dateValue(m_mktar));
+    h.set(QStringLiteral("TARIH"), m_tarih->value());
+    h.set(QStringLiteral("MKTAR"), m_mktar->value());
     h.set(QStringLiteral("MKSAY"), m_mksay->text());
-    h.set(QStringLiteral("BELTAR"), dateValue(m_beltar));
+    h.set(QStringLiteral("BELTAR"), m_beltar->value());
     h.set(QStringLiteral("BELSAY"), m_belsay->text());
     h.set(QStringLiteral("ACIK"), m_acik->text());
     h.set(QStringLiteral("MKOD"), m_mkod->text());
@@ -551,7 +530,8 @@ bool EntrySlipWindow::eventFilter(QObject* watched, QEvent* event)
         const bool backward = key->key() == Qt::Key_Backtab;
         if (forward || backward) {
             auto* w = static_cast<QWidget*>(watched);
-            if (!dateAccepted(w))
+            // The filter sees the key before the date field does.
+            if (auto* date = qobject_cast<DateField*>(w); date && !date->accept())
                 return true;
             if (w == m_acik && forward) {
                 // Enter in the explanation brings the totals up to date.
@@ -566,29 +546,9 @@ bool EntrySlipWindow::eventFilter(QObject* watched, QEvent* event)
     return ButtonCloseDialog::eventFilter(watched, event);
 }
 
-bool EntrySlipWindow::dateAccepted(QWidget* field)
-{
-    if (field != m_tarih && field != m_mktar && field != m_beltar)
-        return true;
-    auto* edit = static_cast<QLineEdit*>(field);
-    if (TurkishFormat::dateTextValid(edit->text(), field == m_tarih))
-        return true;
-    m_session.messages().show(SlipStore::invalidDateMessage);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
-}
-
 bool EntrySlipWindow::datesAccepted()
 {
-    for (QWidget* field : {m_tarih, m_mktar, m_beltar}) {
-        if (!dateAccepted(field)) {
-            m_tabs->setCurrentIndex(0);
-            field->setFocus();
-            return false;
-        }
-    }
-    return true;
+    return DateField::acceptAll({m_tarih, m_mktar, m_beltar});
 }
 
 void EntrySlipWindow::focusNext(QWidget* from, bool forward)

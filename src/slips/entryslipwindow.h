@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class DateField;
 class EntrySlipGrid;
 class EntrySlipLineModel;
 class PrinterDialog;
@@ -99,8 +100,7 @@ private:
     void showDerived();
     void showTotals();
     void fromFields();
-    // An impossible date in a date field is refused with its message; the field keeps the focus.
-    bool dateAccepted(QWidget* field);
+    // The date fields, each refusing an impossible date (DateField).
     bool datesAccepted();
     void focusNext(QWidget* from, bool forward);
     void enterGrid();
@@ -124,8 +124,8 @@ private:
     QTabWidget* m_tabs;
     QHash<QString, QWidget*> m_fields;
     QList<QWidget*> m_order; // Enter and Tab order of the header
-    QLineEdit *m_fisno, *m_tarih, *m_mktar, *m_mksay, *m_beltar, *m_belsay, *m_tur, *m_address, *m_city, *m_acik,
-        *m_kayno;
+    QLineEdit *m_fisno, *m_mksay, *m_belsay, *m_tur, *m_address, *m_city, *m_acik, *m_kayno;
+    DateField *m_tarih, *m_mktar, *m_beltar;
     QComboBox *m_kind, *m_counterpart, *m_unit;
     QPushButton* m_firmSearch;
     QAction* m_firmAdd;

@@ -4,6 +4,7 @@
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
 #include "platform/ui/busycursor.h"
+#include "platform/ui/datefield.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "reference/subunitadddialog.h"
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -74,9 +74,7 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
     };
     auto* general = new QWidget(tabs);
     const auto [generalForm, generalRight] = twoColumns(general);
-    m_date = new QDateEdit(general);
-    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = new DateField(m_session.messages(), DateField::Need::Required, general);
     addField(generalForm, QStringLiteral(" Fiş Tarihi"), m_date);
     m_fisno = new QLineEdit(general);
     m_fisno->setReadOnly(true);
@@ -206,7 +204,7 @@ void ExitSlipWindow::showHeader()
 {
     m_filling = true;
     const SlipHeader& h = m_logic.header();
-    m_date->setDate(h.tarih().isValid() ? h.tarih() : m_session.clock().today());
+    m_date->setDate(h.tarih());
     m_fisno->setText(h.fisno() > 0 ? QString::number(h.fisno()) : QString());
     selectKey(m_kind, h.value(QStringLiteral("CESKOD")));
     selectKey(m_unit, h.value(QStringLiteral("BKOD")));
@@ -223,7 +221,7 @@ void ExitSlipWindow::showHeader()
 void ExitSlipWindow::fromHeader()
 {
     SlipHeader& h = m_logic.header();
-    h.set(QStringLiteral("TARIH"), m_date->date());
+    h.set(QStringLiteral("TARIH"), m_date->value());
     h.set(QStringLiteral("CESKOD"), m_kind->currentData());
     h.set(QStringLiteral("AKOD"), m_warehouse->currentData());
     h.set(QStringLiteral("VERBDKOD"), m_subUnit->currentData());
@@ -390,6 +388,8 @@ void ExitSlipWindow::addSubUnit()
 void ExitSlipWindow::save()
 {
     m_grid->commitEditing();
+    if (!DateField::acceptAll({m_date}))
+        return;
     fromHeader();
     BusyCursor busy;
     if (!m_logic.save()) {
@@ -410,6 +410,8 @@ void ExitSlipWindow::cancel()
 void ExitSlipWindow::print()
 {
     m_grid->commitEditing();
+    if (!DateField::acceptAll({m_date}))
+        return;
     fromHeader();
     WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
     if (m_logic.print(output)) {

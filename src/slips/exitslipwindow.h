@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
+class DateField;
 class PrinterDialog;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -77,7 +77,7 @@ private:
     PrinterDialog& m_printerDialog;
     ExitSlipLogic m_logic;
     QHash<QString, QWidget*> m_fields;
-    QDateEdit* m_date;
+    DateField* m_date;
     QLineEdit* m_fisno;
     QComboBox* m_kind;
     QComboBox* m_unit;

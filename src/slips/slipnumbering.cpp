@@ -2,7 +2,6 @@
 
 #include "data/session.h"
 #include "platform/db/datamodule.h"
-#include "platform/db/generators.h"
 #include "platform/db/query.h"
 
 namespace {
@@ -23,14 +22,24 @@ const char* const kHighestClaim = R"(
 const char* const kClaim = R"(
     INSERT INTO FISNOREZ (KAPSAM, YIL, FISNO, KAYNO, BAGLANTI) VALUES (?, ?, ?, ?, ?))";
 
-// The slip's claim of one number, in the scopes it already got before another scope refused it.
-const char* const kReleaseNumber = R"(
-    DELETE FROM FISNOREZ WHERE KAYNO = ? AND FISNO = ?)";
+// The slip's claim of one number in one scope, got before another scope refused the number.
+const char* const kReleaseScope = R"(
+    DELETE FROM FISNOREZ WHERE KAPSAM = ? AND YIL = ? AND FISNO = ? AND KAYNO = ?)";
 
 // A slip whose header is committed keeps its claims.
 const char* const kReleaseUncommitted = R"(
     DELETE FROM FISNOREZ R
     WHERE R.KAYNO = ? AND NOT EXISTS (SELECT 1 FROM TISLEM T WHERE T.KAYNO = R.KAYNO))";
+
+// Who holds a number in a scope.
+const char* const kHolder = R"(
+    SELECT KAYNO FROM FISNOREZ WHERE KAPSAM = ? AND YIL = ? AND FISNO = ?)";
+
+// Another slip of the unit with the number in the year (a mirror counts as its transfer's).
+const char* const kNumberUsedInUnit = R"(
+    SELECT COUNT(*) FROM TISLEM T
+    WHERE T.BKOD = ? AND EXTRACT(YEAR FROM T.TARIH) = ? AND T.FISNO = ? AND T.KAYNO <> ?
+      AND NOT (T.TUR = 'G' AND T.ILGNO IS NOT DISTINCT FROM ?))";
 
 const char* const kDropWithSlip = R"(
     DELETE FROM FISNOREZ WHERE KAYNO = ?)";
@@ -59,9 +68,12 @@ const QString kOpening = QStringLiteral("*D");
 
 } // namespace
 
-bool SlipNumbering::allUnits(const Request& request) const
+QStringList SlipNumbering::entryScopes(const QString& bkod) const
 {
-    return request.kind == SlipKind::Entry && m_session.tanim.bfisnodur == QLatin1String("H");
+    // The all-units sequence, and the unit's, which every other slip of the unit continues.
+    if (m_session.tanim.bfisnodur == QLatin1String("H"))
+        return {kAllUnits, bkod};
+    return {bkod};
 }
 
 int SlipNumbering::yearKey(const Request& request) const
@@ -71,36 +83,50 @@ int SlipNumbering::yearKey(const Request& request) const
 
 QStringList SlipNumbering::scopes(const Request& request) const
 {
-    if (request.fromGenerator)
-        return {};
     switch (request.kind) {
     case SlipKind::Entry:
-        // The all-units sequence, and the unit's, which exit slips of the unit continue.
-        return allUnits(request) ? QStringList{kAllUnits, request.bkod} : QStringList{request.bkod};
+        return entryScopes(request.bkod);
     case SlipKind::Exit:
+    case SlipKind::WriteOff:
         return {request.bkod};
+    case SlipKind::Transfer: {
+        // The mirror is an entry slip of the receiving unit.
+        QStringList list{request.bkod};
+        if (!request.receivingUnit.trimmed().isEmpty())
+            for (const QString& scope : entryScopes(request.receivingUnit))
+                if (!list.contains(scope))
+                    list << scope;
+        return list;
+    }
     case SlipKind::Opening:
         return {kOpening};
-    case SlipKind::WriteOff:
-    case SlipKind::Transfer:
-        return {};
     }
     return {};
 }
 
 std::optional<int> SlipNumbering::highest(QSqlDatabase db, const Request& request, DbError* error) const
 {
-    QVariant v;
     const int year = m_session.workingYear.toInt();
-    if (request.kind == SlipKind::Opening)
-        v = Query::scalar(db, QString::fromUtf8(kHighestOpening), {}, error);
-    else if (allUnits(request))
-        v = Query::scalar(db, QString::fromUtf8(kHighestOfYear), {year}, error);
-    else
-        v = Query::scalar(db, QString::fromUtf8(kHighestOfUnit), {request.bkod, year}, error);
-    if (error && error->isError())
-        return std::nullopt;
-    return v.toInt();
+    int top = 0;
+    for (const QString& scope : scopes(request)) {
+        DbError e;
+        QVariant v;
+        if (scope == kOpening)
+            v = Query::scalar(db, QString::fromUtf8(kHighestOpening), {}, &e);
+        else if (scope == kAllUnits)
+            v = Query::scalar(db, QString::fromUtf8(kHighestOfYear), {year}, &e);
+        else
+            v = Query::scalar(db, QString::fromUtf8(kHighestOfUnit), {scope, year}, &e);
+        if (e) {
+            if (error)
+                *error = e;
+            return std::nullopt;
+        }
+        top = std::max(top, v.toInt());
+    }
+    if (error)
+        *error = {};
+    return top;
 }
 
 void SlipNumbering::releaseAbandoned(QSqlDatabase committed, const QStringList& claimScopes, int year, int above)
@@ -122,6 +148,30 @@ void SlipNumbering::releaseAbandoned(QSqlDatabase committed, const QStringList& 
         release(kayno);
 }
 
+std::optional<bool> SlipNumbering::claim(QSqlDatabase committed, const QStringList& claimScopes, int year, int number,
+                                         int kayno, DbError* error)
+{
+    const qint64 owner = m_session.dm().attachmentId();
+    QStringList got;
+    for (const QString& scope : claimScopes) {
+        const DbError c = Query::run(committed, QString::fromUtf8(kClaim), {scope, year, number, kayno, owner});
+        if (!c) {
+            got << scope;
+            continue;
+        }
+        for (const QString& back : std::as_const(got))
+            Query::run(committed, QString::fromUtf8(kReleaseScope), {back, year, number, kayno});
+        if (c.code == kUniqueViolation)
+            return false;
+        if (c.code == kUnknownTable) // a database from before the claims table
+            return true;
+        if (error)
+            *error = c;
+        return std::nullopt;
+    }
+    return true;
+}
+
 std::optional<int> SlipNumbering::assign(const Request& request, DbError* error)
 {
     auto fail = [error](const DbError& e) -> std::optional<int> {
@@ -137,11 +187,6 @@ std::optional<int> SlipNumbering::assign(const Request& request, DbError* error)
 
     DbError e;
     const QStringList claimScopes = scopes(request);
-    if (claimScopes.isEmpty()) {
-        const auto n = Generators::next(m_session.dm().mainConnection(), QStringLiteral("GEN_TFISNO"), &e);
-        return n ? given(int(*n)) : fail(e);
-    }
-
     const auto own = highest(m_session.dm().mainConnection(), request, &e);
     if (!own)
         return fail(e);
@@ -156,33 +201,66 @@ std::optional<int> SlipNumbering::assign(const Request& request, DbError* error)
     // A claim left by an earlier attempt to save this slip is given up first.
     release(request.kayno);
     releaseAbandoned(committed, claimScopes, year, *others);
-    const QVariant claimed =
-        Query::scalar(committed, QString::fromUtf8(kHighestClaim), {claimScopes.first(), year}, &e);
-    if (e && e.code != kUnknownTable)
-        return fail(e);
+    int claimed = 0;
+    for (const QString& scope : claimScopes) {
+        const QVariant v = Query::scalar(committed, QString::fromUtf8(kHighestClaim), {scope, year}, &e);
+        if (e && e.code != kUnknownTable)
+            return fail(e);
+        claimed = std::max(claimed, v.toInt());
+    }
 
-    const qint64 owner = m_session.dm().attachmentId();
-    int candidate = std::max({*own, *others, claimed.toInt()}) + 1;
+    int candidate = std::max({*own, *others, claimed}) + 1;
     for (int tries = 0; tries < maxTries; ++tries, ++candidate) {
-        bool taken = false;
-        for (const QString& scope : claimScopes) {
-            const DbError c =
-                Query::run(committed, QString::fromUtf8(kClaim), {scope, year, candidate, request.kayno, owner});
-            if (!c)
-                continue;
-            Query::run(committed, QString::fromUtf8(kReleaseNumber), {request.kayno, candidate});
-            if (c.code == kUniqueViolation) {
-                taken = true;
-                break;
-            }
-            if (c.code == kUnknownTable) // a database from before the claims table
-                return given(candidate);
-            return fail(c);
-        }
-        if (!taken)
+        const std::optional<bool> free = claim(committed, claimScopes, year, candidate, request.kayno, &e);
+        if (!free)
+            return fail(e);
+        if (*free)
             return given(candidate);
     }
     return fail(DbError::plain(QStringLiteral("no free slip number after %1 tries").arg(maxTries)));
+}
+
+std::optional<bool> SlipNumbering::claimHeld(const Request& request, int fisno, DbError* error)
+{
+    DbError e;
+    QSqlDatabase committed = m_session.dm().committedConnection(&e);
+    if (e || !committed.isValid()) {
+        if (error)
+            *error = {};
+        return true;
+    }
+    const int year = yearKey(request);
+    // The scopes the slip holds the number in already stay as they are.
+    QStringList missing;
+    for (const QString& scope : scopes(request)) {
+        const int holder = Query::scalar(committed, QString::fromUtf8(kHolder), {scope, year, fisno}, &e).toInt();
+        if (e && e.code != kUnknownTable) {
+            if (error)
+                *error = e;
+            return std::nullopt;
+        }
+        if (holder != request.kayno)
+            missing << scope;
+    }
+    if (missing.isEmpty())
+        return true;
+    // A number no claim holds yet may still be a committed slip's of a scope, numbered before the
+    // claims: the scope's slips are asked too.
+    for (const QString& scope : missing) {
+        if (scope == kAllUnits || scope == kOpening)
+            continue;
+        const int used = Query::scalar(committed, QString::fromUtf8(kNumberUsedInUnit),
+                                       {scope, m_session.workingYear.toInt(), fisno, request.kayno, request.kayno}, &e)
+                             .toInt();
+        if (e) {
+            if (error)
+                *error = e;
+            return std::nullopt;
+        }
+        if (used > 0)
+            return false;
+    }
+    return claim(committed, missing, year, fisno, request.kayno, error);
 }
 
 void SlipNumbering::release(int kayno)

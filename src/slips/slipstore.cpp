@@ -111,7 +111,6 @@ const QString SlipStore::wrongYearMessage = QStringLiteral("Fiş tarihi Çalış
 const QString SlipStore::emptySlipMessage = QStringLiteral("Fiş Hareketi Girmelisiniz.");
 const QString SlipStore::quantityNotPositiveMessage = QStringLiteral("DİKKAT! Miktar sıfırdan büyük olmalıdır.");
 const QString SlipStore::negativeAmountMessage = QStringLiteral("DİKKAT! Fiyat ve iskonto eksi olamaz.");
-const QString SlipStore::invalidDateMessage = QStringLiteral("DİKKAT! Geçersiz tarih.");
 const QString SlipStore::tooLargeMessage =
     QStringLiteral("DİKKAT! Miktar, fiyat ve tutar 10.000.000.000.000'dan küçük olmalıdır.");
 
@@ -508,7 +507,9 @@ DbError SlipStore::storeSlip()
 
     if (m_mode == 0 && header.fisno() == 0) {
         DbError e;
-        SlipNumbering::Request request{m_kind, header.bkod(), header.kayno(), m_numberFromGenerator};
+        const SlipNumbering::Request request{m_kind, header.bkod(), header.kayno(),
+                                             m_kind == SlipKind::Transfer ? header.text(QStringLiteral("GBKOD"))
+                                                                          : QString()};
         const auto fisno = m_numbering.assign(request, &e);
         if (!fisno)
             return fail(e);

@@ -89,8 +89,6 @@ public:
     // The first refusal over the lines that have a code (amount, quantity, price and discount,
     // then the slip's general total), or empty.
     QString lineAmountsRefusal() const;
-    // An impossible date typed into a date field (31.02.2026): "DİKKAT! Geçersiz tarih."
-    static const QString invalidDateMessage;
 
     struct Outcome {
         bool done = false;    // F5: saved and committed (close the window); F7: checks passed
@@ -123,8 +121,6 @@ public:
     // --- Hooks of the window family ---------------------------------------------------------
     // Extra rows stored with the header (the write-off details), inside storeSlip.
     void setExtraStore(std::function<DbError()> store) { m_extraStore = std::move(store); }
-    // Entry slips made from a request take their number from GEN_TFISNO.
-    void setNumberFromGenerator(bool on) { m_numberFromGenerator = on; }
     // Audit section and text of a save (defaults: "T.İŞLEM" or "DÜŞÜM" and "Fiş No:…").
     void setAudit(const QString& section, std::function<QString()> text);
     QString auditText() const;
@@ -174,7 +170,6 @@ private:
     int m_mode = 0;
     int m_openedMode = 0;
     bool m_headerStored = false;
-    bool m_numberFromGenerator = false;
     std::function<DbError()> m_extraStore;
     QString m_auditSection;
     std::function<QString()> m_auditText;

@@ -17,7 +17,8 @@ class Session;
 // The write-off slip window ("TAŞINIR KAYITTAN DÜŞÜM BİLGİLERİ (ÇIKIŞ)") without its widgets: a
 // slip of kind "K" that takes durable lots off the books, one registry number a line, with its
 // details row in DUSUM (reasons, commission, signatures). Lines come from the stock list only;
-// quantity, registry number and VAT amount are typed. The slip is numbered from GEN_TFISNO.
+// quantity, registry number and VAT amount are typed. The slip continues its unit's numbers, as
+// every slip of the unit does (SlipNumbering).
 //
 // What a line may take, at its code and unit price over all units: what entered on entry and
 // opening slips − what left on exit and transfer slips − what other write-offs took − what the

@@ -4,6 +4,7 @@
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
 #include "platform/ui/busycursor.h"
+#include "platform/ui/datefield.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "reference/firmcarddialog.h"
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,8 +44,6 @@ const QList<std::tuple<const char*, const char*, const char*>> kSigners = {{" Ko
                                                                            {" Harcama Yetkilisi", "HYET", "HGOR"},
                                                                            {" Üst Yönetici", "UST", "USGOR"}};
 
-const QDate kNoDate(1900, 1, 1);
-
 void fillCombo(QComboBox* box, const QList<WriteOffSlipLogic::Choice>& choices)
 {
     box->clear();
@@ -63,17 +61,6 @@ void selectKey(QComboBox* box, const QVariant& key)
             box->setCurrentIndex(i);
 }
 
-void showDate(QDateEdit* edit, const QVariant& value)
-{
-    const QDate d = value.toDate();
-    edit->setDate(d.isValid() ? d : kNoDate);
-}
-
-QVariant dateOf(QDateEdit* edit)
-{
-    return edit->date() == kNoDate ? QVariant(QMetaType::fromType<QDate>()) : QVariant(edit->date());
-}
-
 } // namespace
 
 WriteOffSlipWindow::WriteOffSlipWindow(Session& session, PrinterDialog& printerDialog, QWidget* parent)
@@ -89,16 +76,6 @@ WriteOffSlipWindow::WriteOffSlipWindow(Session& session, PrinterDialog& printerD
       m_transfer(transfer)
 {
     build();
-}
-
-QDateEdit* WriteOffSlipWindow::dateField(QWidget* parent)
-{
-    auto* edit = new QDateEdit(parent);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(kNoDate);
-    edit->setSpecialValueText(QStringLiteral(" ")); // an empty date
-    return edit;
 }
 
 void WriteOffSlipWindow::build()
@@ -121,11 +98,11 @@ void WriteOffSlipWindow::build()
     m_fisno = new QLineEdit(general);
     m_fisno->setReadOnly(true);
     addField(left, QStringLiteral(" Fiş Numarası"), m_fisno);
-    m_date = dateField(general);
+    m_date = new DateField(m_session.messages(), DateField::Need::Required, general);
     addField(left, QStringLiteral(" Fiş Tarihi"), m_date);
-    m_mktar = dateField(general);
+    m_mktar = new DateField(m_session.messages(), DateField::Need::Optional, general);
     addField(left, QStringLiteral(" Muayene K. Belge Tar."), m_mktar);
-    m_beltar = dateField(general);
+    m_beltar = new DateField(m_session.messages(), DateField::Need::Optional, general);
     addField(left, QStringLiteral(" Dayandığı Belge Tarihi"), m_beltar);
     for (int i = 0; i < 2; ++i)
         addField(left, QString::fromUtf8(kGeneralTexts.at(i).first), new QLineEdit(general));
@@ -360,9 +337,9 @@ void WriteOffSlipWindow::showHeader()
 {
     m_filling = true;
     const SlipHeader& h = m_logic->header();
-    m_date->setDate(h.tarih().isValid() ? h.tarih() : m_session.clock().today());
-    showDate(m_mktar, h.value(QStringLiteral("MKTAR")));
-    showDate(m_beltar, h.value(QStringLiteral("BELTAR")));
+    m_date->setDate(h.tarih());
+    m_mktar->setValue(h.value(QStringLiteral("MKTAR")));
+    m_beltar->setValue(h.value(QStringLiteral("BELTAR")));
     m_fisno->setText(h.fisno() > 0 ? QString::number(h.fisno()) : QString());
     m_kayno->setText(QString::number(h.kayno()));
     m_kindText->setText(m_logic->kindText());
@@ -390,9 +367,9 @@ void WriteOffSlipWindow::showHeader()
 void WriteOffSlipWindow::fromHeader()
 {
     SlipHeader& h = m_logic->header();
-    h.set(QStringLiteral("TARIH"), m_date->date());
-    h.set(QStringLiteral("MKTAR"), dateOf(m_mktar));
-    h.set(QStringLiteral("BELTAR"), dateOf(m_beltar));
+    h.set(QStringLiteral("TARIH"), m_date->value());
+    h.set(QStringLiteral("MKTAR"), m_mktar->value());
+    h.set(QStringLiteral("BELTAR"), m_beltar->value());
     h.set(QStringLiteral("CESKOD"), m_kind->currentData());
     h.set(QStringLiteral("AKOD"), m_warehouse->currentData());
     h.set(m_transfer ? QStringLiteral("GBKOD") : QStringLiteral("KURKOD"), m_counterpart->currentData());
@@ -525,10 +502,13 @@ void WriteOffSlipWindow::stockList()
 void WriteOffSlipWindow::save()
 {
     m_grid->commitEditing();
+    if (!DateField::acceptAll({m_date, m_mktar, m_beltar}))
+        return;
     fromHeader();
     BusyCursor busy;
     if (!m_logic->save()) {
         showHeader();
+        placeCursorAfterRefusal();
         return;
     }
     m_result = m_logic->header().kayno();
@@ -545,18 +525,25 @@ void WriteOffSlipWindow::cancel()
 void WriteOffSlipWindow::print()
 {
     m_grid->commitEditing();
+    if (!DateField::acceptAll({m_date, m_mktar, m_beltar}))
+        return;
     fromHeader();
     WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
-    if (m_logic->print(output)) {
+    const bool printed = m_logic->print(output);
+    if (printed) {
         m_printed = true;
         m_result = m_logic->header().kayno();
     }
     showHeader();
+    if (!printed)
+        placeCursorAfterRefusal();
 }
 
 void WriteOffSlipWindow::printProposal()
 {
     m_grid->commitEditing();
+    if (!DateField::acceptAll({m_date, m_mktar, m_beltar}))
+        return;
     fromHeader();
     WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
     m_logic->printProposal(output);

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
+class DateField;
 class PrinterDialog;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -64,11 +64,12 @@ protected:
     WriteOffSlipWindow(Session& session, PrinterDialog& printerDialog, std::unique_ptr<WriteOffSlipLogic> logic,
                        bool transfer, QWidget* parent);
     void closeEvent(QCloseEvent* event) override;
+    // After a save or print the logic refused: the transfer puts the cursor on what it lacks.
+    virtual void placeCursorAfterRefusal() {}
 
 private:
     void build();
     void addField(class QFormLayout* form, const QString& caption, QWidget* widget);
-    QDateEdit* dateField(QWidget* parent);
     void fillChoices();
     void showHeader();
     void fromHeader();
@@ -86,9 +87,9 @@ private:
     QLineEdit* m_fisno = nullptr;
     QLineEdit* m_kayno = nullptr;
     QLineEdit* m_kindText = nullptr;
-    QDateEdit* m_date = nullptr;
-    QDateEdit* m_mktar = nullptr;
-    QDateEdit* m_beltar = nullptr;
+    DateField* m_date = nullptr;
+    DateField* m_mktar = nullptr;
+    DateField* m_beltar = nullptr;
     QComboBox* m_kind = nullptr;
     QComboBox* m_unit = nullptr;
     QComboBox* m_counterpart = nullptr; // the firm, or the receiving unit of a transfer

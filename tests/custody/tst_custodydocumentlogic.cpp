@@ -19,6 +19,8 @@ private slots:
     void typedCodes_data();
     void typedCodes();
     void pickTakesCodeNumberAndQuantity();
+    void quantityNotAboveZeroIsRefused_data();
+    void quantityNotAboveZeroIsRefused();
     void vehicleDataFromEarlierCustodies_data();
     void vehicleDataFromEarlierCustodies();
     void vehicleNeedsACodeAtSave();
@@ -122,6 +124,52 @@ void TestCustodyDocumentLogic::pickTakesCodeNumberAndQuantity()
     QVERIFY(vehicle.prepare(0));
     vehicle.takePick(0, pick(kCar, 31, 3));
     QCOMPARE(vehicle.lines().at(0).miktar, Currency::fromInt(1));
+}
+
+// Regression: a line of −5 was saved, and since only raises are checked again it freed 5 more
+// carpets for every later document: custody could exceed stock.
+void TestCustodyDocumentLogic::quantityNotAboveZeroIsRefused_data()
+{
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("minus five") << -5.0 << true;
+    QTest::newRow("zero") << 0.0 << true;
+    QTest::newRow("a ten-thousandth below zero") << -0.0001 << true;
+    QTest::newRow("a ten-thousandth") << 0.0001 << false;
+    QTest::newRow("two") << 2.0 << false;
+}
+
+void TestCustodyDocumentLogic::quantityNotAboveZeroIsRefused()
+{
+    QFETCH(double, quantity);
+    QFETCH(bool, refused);
+    const QString message = QStringLiteral("DİKKAT! Miktar sıfırdan büyük olmalıdır.");
+    f.move(QStringLiteral("G"), kCarpet, 12, 4);
+    f.move(QStringLiteral("G"), kRug, 13, 1);
+    f.assign({f.line(kCarpet, 12, 1)}); // one carpet already in custody
+    QCOMPARE(f.available(kCarpet, 12), Currency::fromInt(3));
+
+    CustodyDocumentLogic logic(f.session(), QStringLiteral("D"));
+    QVERIFY(logic.prepare(0));
+    logic.takePick(logic.appendLine(), pick(kRug, 13, 1)); // a line before it: the refusal names row 1
+    const int row = logic.appendLine();
+    logic.takePick(row, pick(kCarpet, 12, 3));
+    // Typed into the cell.
+    QCOMPARE(logic.typeQuantity(row, Currency::fromDouble(quantity)), !refused);
+    QCOMPARE(f.ws->messages.shown, refused ? QStringList{message} : QStringList());
+    QCOMPARE(logic.lines().at(row).miktar, refused ? Currency::fromInt(3) : Currency::fromDouble(quantity));
+
+    // Again at save, however the line came by it.
+    f.ws->messages.clear();
+    logic.lines()[row].miktar = Currency::fromDouble(quantity);
+    QCOMPARE(logic.save(), !refused);
+    if (refused) {
+        QCOMPARE(f.ws->messages.shown, QStringList{message});
+        QCOMPARE(logic.refusedRow(), row);
+        QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM ZIMMET")).toInt(), 1);
+    }
+    // What is left for custody never rises above what entered less what is held.
+    QVERIFY(f.available(kCarpet, 12) <= Currency::fromInt(3));
 }
 
 void TestCustodyDocumentLogic::earlierCustody(int sicil, const QString& plate)

@@ -27,6 +27,8 @@ private slots:
     void cleanup() { f.close(); }
 
     void durableDocumentPicksAddsASubUnitAndSavesWithF5();
+    void quantityCellRefusesWhatIsNotAboveZero_data();
+    void quantityCellRefusesWhatIsNotAboveZero();
     void vehicleDocumentOffersTheEarlierCustodiesAndNeedsACode();
     void listCommands();
     void releaseListRowsAreRemovedWithTheirPopup();
@@ -94,6 +96,44 @@ void TestCustodyWindows::durableDocumentPicksAddsASubUnitAndSavesWithF5()
     QCOMPARE(f.value(QStringLiteral("SELECT VADSOY || '/' || BDKOD FROM ZIMMET WHERE KAYNO = ?"), {window.result()})
                  .toString(),
              QStringLiteral("ALİ/7"));
+}
+
+void TestCustodyWindows::quantityCellRefusesWhatIsNotAboveZero_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown"); // the cell afterwards
+    QTest::newRow("minus five") << "-5"
+                                << "DİKKAT! Miktar sıfırdan büyük olmalıdır."
+                                << "4";
+    QTest::newRow("zero") << "0"
+                          << "DİKKAT! Miktar sıfırdan büyük olmalıdır."
+                          << "4";
+    QTest::newRow("letters") << "beş"
+                             << "DİKKAT! Bu alana yalnız sayı girilebilir."
+                             << "4";
+    QTest::newRow("two") << "2"
+                         << ""
+                         << "2";
+}
+
+void TestCustodyWindows::quantityCellRefusesWhatIsNotAboveZero()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    CustodyDocumentWindow window(f.session(), QStringLiteral("D"), printer);
+    window.setStockPicker([&](const QString&) -> std::optional<StockPick> { return pick(kCarpet, 12, 4); });
+    window.prepare(0);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_F3);
+    window.lineModel()->item(0, 3)->setText(typed);
+    QCOMPARE(f.ws->messages.shown, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(window.lineModel()->item(0, 3)->text(), shown);
+    QTest::keyClick(&window, Qt::Key_F5);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(f.value(QStringLiteral("SELECT MIKTAR FROM ZIMHAR")).toDouble(), shown.toDouble());
 }
 
 void TestCustodyWindows::vehicleDocumentOffersTheEarlierCustodiesAndNeedsACode()

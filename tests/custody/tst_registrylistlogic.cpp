@@ -35,6 +35,8 @@ private slots:
     void filters_data();
     void filters();
     void writtenOffQuantityIsSubtractedInTheListNotInTheDetail();
+    void remainingAndCustodyAreTheUnits_data();
+    void remainingAndCustodyAreTheUnits();
     void unitBoundUserKeepsTheOwnUnit();
     void custodyPanel_data();
     void custodyPanel();
@@ -157,6 +159,74 @@ void TestRegistryListLogic::writtenOffQuantityIsSubtractedInTheListNotInTheDetai
     QCOMPARE(custody, (QStringList{"01.04.2026", "Ayşe Yılmaz/Memur", "DESTEK HİZMETLERİ/", "06 AB 1", "1"}));
     faults = PageFit::faults(detail);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+// Regression: five chairs on one line, one written off and one transferred, showed 4 in the
+// sending unit and 0 in the receiving one (every write-off of the number counted, wherever it
+// was, and no transfer), while the ledgers said 3 and 1; the chair in the receiving unit showed the
+// sending unit's custody.
+void TestRegistryListLogic::remainingAndCustodyAreTheUnits_data()
+{
+    QTest::addColumn<QStringList>("moves");     // kind, unit, quantity of number 20; "Z": custody of one
+    QTest::addColumn<QStringList>("remaining"); // per entry line in the order entered: unit:quantity
+    QTest::addColumn<QStringList>("custody");   // custody records in each entry line's panel
+    QTest::newRow("written off and transferred") << QStringList{"G B01 5", "K B01 1", "B B01 1", "G B02 1", "Z B01 1"}
+                                                 << QStringList{"B01:3", "B02:1"} << QStringList{"B01:1", "B02:0"};
+    QTest::newRow("written off in the receiving unit")
+        << QStringList{"G B01 3", "B B01 1", "G B02 1", "K B02 1", "Z B01 1"} << QStringList{"B01:2", "B02:0"}
+        << QStringList{"B01:1", "B02:0"};
+    QTest::newRow("in custody in the receiving unit") << QStringList{"G B01 5", "B B01 1", "G B02 1", "Z B02 1"}
+                                                      << QStringList{"B01:4", "B02:1"} << QStringList{"B01:0", "B02:1"};
+    // A number that came back: the unit's exits are taken from its first line first.
+    QTest::newRow("transferred and partly sent back")
+        << QStringList{"G B01 5", "B B01 2", "G B02 2", "B B02 1", "G B01 1"} << QStringList{"B01:3", "B02:1", "B01:1"}
+        << QStringList{"B01:0", "B02:0", "B01:0"};
+}
+
+void TestRegistryListLogic::remainingAndCustodyAreTheUnits()
+{
+    QFETCH(QStringList, moves);
+    QFETCH(QStringList, remaining);
+    QFETCH(QStringList, custody);
+    const QString chair = QStringLiteral("255.01.02.01.01");
+    for (const QString& move : moves) {
+        const QStringList m = move.split(' ');
+        if (m.at(0) == "Z")
+            m_f.custody(m.at(1), chair, 20);
+        else if (m.at(0) == "G")
+            m_f.entry(m.at(1), chair, 20, m.at(2).toDouble());
+        else
+            m_f.out(m.at(1), chair, 20, m.at(2).toDouble(), 100, m.at(0));
+    }
+    QVERIFY2(m_f.fx->error.isEmpty(), qPrintable(m_f.fx->error));
+    RegistryListLogic logic(m_f.ws->session);
+    QVERIFY(!logic.load());
+    logic.chooseCode(chair);
+    QVERIFY(!logic.refresh());
+    QStringList left, held;
+    int outgoing = 0;
+    for (int row = 0; row < logic.rows().size(); ++row) {
+        const RegistryRow& r = logic.rows().at(row);
+        if (!r.isEntry()) {
+            QCOMPARE(r.remaining, Currency()); // a write-off or transfer line holds nothing
+            ++outgoing;
+            continue;
+        }
+        left << r.unitCode + ':' + QString::number(r.remaining.toDouble());
+        QVERIFY(!logic.readCustody(row));
+        held << r.unitCode + ':' + QString::number(logic.custody().size());
+    }
+    QCOMPARE(left, remaining);
+    QCOMPARE(held, custody);
+    QVERIFY(outgoing > 0);
+
+    // The detail printout hangs the same records under each line.
+    QVERIFY(!logic.readDetail());
+    QStringList printed;
+    for (const RegistryRow& r : logic.rows())
+        if (r.isEntry())
+            printed << r.unitCode + ':' + QString::number(logic.custodyRows(r.unitCode, r.code, r.sicil)->count());
+    QCOMPARE(printed, custody);
 }
 
 void TestRegistryListLogic::unitBoundUserKeepsTheOwnUnit()

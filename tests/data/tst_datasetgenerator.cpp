@@ -177,16 +177,20 @@ void TestDatasetGenerator::invariants_data()
                   AND M.MIKTAR = X.MIKTAR AND M.BFIYAT = X.BFIYAT))
            OR (SELECT COUNT(*) FROM TASHAR X WHERE X.KAYNO = B.KAYNO)
               <> (SELECT COUNT(*) FROM TASHAR M WHERE M.KAYNO = B.ILGNO)))");
-    QTest::newRow("entry and exit slips are numbered per unit from the highest number so far") << QStringLiteral(R"(
+    // A transfer's number is free in both units: its mirror entry carries it at the receiving one.
+    QTest::newRow("every slip continues its unit's highest number so far") << QStringLiteral(R"(
         SELECT COUNT(*) FROM TISLEM S
-        WHERE (S.TUR = 'Ç' OR (S.TUR = 'G' AND S.CESKOD <> 8 AND NOT EXISTS (
-                 SELECT 1 FROM ISTEK I WHERE I.TKAYNO = S.KAYNO)))
-          AND S.FISNO <> 1 + COALESCE((SELECT MAX(P.FISNO) FROM TISLEM P
-                                       WHERE P.BKOD = S.BKOD AND P.KAYNO < S.KAYNO), 0))");
-    QTest::newRow("numbers drawn from generators and opening slips do not repeat") << QStringLiteral(R"(
-        SELECT (SELECT COUNT(*) - COUNT(DISTINCT FISNO) FROM TISLEM
-                WHERE TUR IN ('K', 'B') OR KAYNO IN (SELECT TKAYNO FROM ISTEK))
-             + (SELECT COUNT(*) - COUNT(DISTINCT FISNO) FROM TISLEM WHERE TUR = 'D')
+        WHERE S.TUR <> 'D' AND NOT (S.TUR = 'G' AND S.CESKOD = 8)
+          AND S.FISNO <> 1 + MAXVALUE(
+                COALESCE((SELECT MAX(P.FISNO) FROM TISLEM P WHERE P.BKOD = S.BKOD AND P.KAYNO < S.KAYNO), 0),
+                IIF(S.TUR = 'B',
+                    COALESCE((SELECT MAX(P.FISNO) FROM TISLEM P WHERE P.BKOD = S.GBKOD AND P.KAYNO < S.KAYNO), 0),
+                    0)))");
+    QTest::newRow("no unit holds a slip number twice") << QStringLiteral(R"(
+        SELECT COUNT(*) FROM (
+          SELECT BKOD, FISNO FROM TISLEM GROUP BY BKOD, FISNO HAVING COUNT(*) > 1))");
+    QTest::newRow("opening slips and custody documents do not repeat their numbers") << QStringLiteral(R"(
+        SELECT (SELECT COUNT(*) - COUNT(DISTINCT FISNO) FROM TISLEM WHERE TUR = 'D')
              + (SELECT COUNT(*) - COUNT(DISTINCT FISNO) FROM ZIMMET WHERE DUR = 'Z')
         FROM RDB$DATABASE)");
     QTest::newRow("slips, custody and requests refer to existing reference rows") << QStringLiteral(R"(
@@ -238,9 +242,6 @@ void TestDatasetGenerator::generatorsEndAtHighestKeys_data()
                                << "SELECT MAX(HARNO) FROM TASHAR";
     QTest::newRow("registry") << "GEN_SICIL"
                               << "SELECT MAX(SICIL) FROM TASHAR";
-    QTest::newRow("write-off and transfer number")
-        << "GEN_TFISNO"
-        << "SELECT MAX(FISNO) FROM TISLEM WHERE TUR IN ('K', 'B') OR KAYNO IN (SELECT TKAYNO FROM ISTEK)";
     QTest::newRow("custody record") << "GEN_ZKAYNO"
                                     << "SELECT MAX(KAYNO) FROM ZIMMET";
     QTest::newRow("custody number") << "GEN_ZFISNO"

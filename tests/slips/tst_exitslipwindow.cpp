@@ -4,13 +4,13 @@
 // amounts refused at the cell.
 #include "platform/db/generators.h"
 #include "platform/report/printerdialog.h"
+#include "platform/ui/datefield.h"
 #include "slips/exitslipgrid.h"
 #include "slips/exitslipwindow.h"
 #include "slips/slipfixture.h"
 #include "support/testenvironment.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -110,7 +110,7 @@ void TestExitSlipWindow::stockLineQuantityAndSave()
     };
     window.prepare(0);
     window.show();
-    static_cast<QDateEdit*>(window.field(QStringLiteral(" Fiş Tarihi")))->setDate(QDate(2026, 4, 2));
+    static_cast<DateField*>(window.field(QStringLiteral(" Fiş Tarihi")))->setDate(QDate(2026, 4, 2));
     window.stockList();
     QCOMPARE(askedUnit, QStringLiteral("01"));
     QCOMPARE(window.lineModel()->rowCount(), 1);

@@ -63,7 +63,9 @@ private slots:
     void deleteGivesRegistryNumbersBack();
 
 private:
-    SlipStore::Outcome save(SlipKind kind, const QString& unit, const QString& code = kPen);
+    // A transfer takes the receiving unit.
+    SlipStore::Outcome save(SlipKind kind, const QString& unit, const QString& code = kPen,
+                            const QString& receivingUnit = {});
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<Workstation> m_ws;
@@ -80,7 +82,8 @@ void TestSlipStore::cleanup()
     m_db.reset();
 }
 
-SlipStore::Outcome TestSlipStore::save(SlipKind kind, const QString& unit, const QString& code)
+SlipStore::Outcome TestSlipStore::save(SlipKind kind, const QString& unit, const QString& code,
+                                       const QString& receivingUnit)
 {
     SlipStore store(m_ws->session, kind);
     if (DbError e = store.openNew()) {
@@ -90,6 +93,8 @@ SlipStore::Outcome TestSlipStore::save(SlipKind kind, const QString& unit, const
     }
     store.header.set(QStringLiteral("BKOD"), unit);
     store.header.set(QStringLiteral("TARIH"), QDate(2026, 3, 2));
+    if (!receivingUnit.isEmpty())
+        store.header.set(QStringLiteral("GBKOD"), receivingUnit);
     addLine(store, code, 2, 5);
     return store.save({});
 }
@@ -207,7 +212,7 @@ void TestSlipStore::saveChecks()
 void TestSlipStore::numbering_data()
 {
     QTest::addColumn<QString>("scope");     // TANIM.BFISNODUR
-    QTest::addColumn<QStringList>("saves"); // kind letter + unit
+    QTest::addColumn<QStringList>("saves"); // kind letter + unit, a transfer's receiving unit after ">"
     QTest::addColumn<QList<int>>("numbers");
     QTest::newRow("entries per unit (empty scope)")
         << "" << QStringList{"G01", "G02", "G01", "G02", "G01"} << QList<int>{1, 1, 2, 2, 3};
@@ -215,9 +220,12 @@ void TestSlipStore::numbering_data()
     QTest::newRow("entries share one sequence (H)") << "H" << QStringList{"G01", "G02", "G01"} << QList<int>{1, 2, 3};
     QTest::newRow("exit continues its unit") << "" << QStringList{"G01", "Ç01", "G01", "Ç02"} << QList<int>{1, 2, 3, 1};
     QTest::newRow("exit per unit under H") << "H" << QStringList{"G01", "G02", "Ç01"} << QList<int>{1, 2, 2};
-    // GEN_TFISNO is set to 40 first; the unit's sequence goes on from the highest number of any kind.
-    QTest::newRow("write-off and transfer from the generator")
-        << "" << QStringList{"G01", "K01", "B01", "G01"} << QList<int>{1, 41, 42, 43};
+    // GEN_TFISNO is set to 40 first: no kind draws from it. A transfer's number is free in the
+    // receiving unit too, where its mirror entry carries it.
+    QTest::newRow("write-off and transfer continue their unit")
+        << "" << QStringList{"G01", "K01", "B01>02", "G01", "G02"} << QList<int>{1, 2, 3, 4, 4};
+    QTest::newRow("transfer under H: its mirror is one of the year's entries")
+        << "H" << QStringList{"G01", "K02", "B01>02", "G02", "K02"} << QList<int>{1, 1, 2, 3, 4};
     QTest::newRow("opening inventory over all units")
         << "" << QStringList{"D01", "D02", "G01", "G02"} << QList<int>{1, 2, 2, 3};
 }
@@ -231,22 +239,23 @@ void TestSlipStore::numbering()
     QVERIFY(!Query::run(m_ws->dm.mainConnection(), "SET GENERATOR GEN_TFISNO TO 40"));
     QList<int> got;
     for (const QString& s : saves) {
-        const SlipStore::Outcome o = save(kindOf(s.left(1)), s.mid(1));
+        const SlipStore::Outcome o = save(kindOf(s.left(1)), s.mid(1, 2), kPen, s.section('>', 1));
         QVERIFY2(o.done, qPrintable(o.messages.join('|') + o.error.text()));
         got << scalar(m_ws->dm.mainConnection(), "SELECT FISNO FROM TISLEM ORDER BY KAYNO DESC ROWS 1").toInt();
     }
     QCOMPARE(got, numbers);
-    // A slip numbered from the table keeps its number's claim once committed; generator numbers
-    // claim nothing.
+    // Every slip keeps its number's claim once committed, a transfer in the receiving unit too.
     QSqlDatabase check = m_db->openExtra("check");
-    QCOMPARE(scalar(check, "SELECT COUNT(*) FROM TISLEM T WHERE T.TUR IN ('G', 'Ç', 'D') AND NOT EXISTS "
+    QCOMPARE(scalar(check, "SELECT COUNT(*) FROM TISLEM T WHERE NOT EXISTS "
                            "(SELECT 1 FROM FISNOREZ R WHERE R.KAYNO = T.KAYNO AND R.FISNO = T.FISNO)")
                  .toInt(),
              0);
-    QCOMPARE(scalar(check, "SELECT COUNT(*) FROM FISNOREZ R JOIN TISLEM T ON T.KAYNO = R.KAYNO "
-                           "WHERE T.TUR IN ('K', 'B')")
+    QCOMPARE(scalar(check, "SELECT COUNT(*) FROM TISLEM T WHERE T.TUR = 'B' AND NOT EXISTS "
+                           "(SELECT 1 FROM FISNOREZ R WHERE R.KAYNO = T.KAYNO AND R.FISNO = T.FISNO "
+                           "AND R.KAPSAM = T.GBKOD)")
                  .toInt(),
              0);
+    QCOMPARE(scalar(check, "SELECT GEN_ID(GEN_TFISNO, 0) FROM RDB$DATABASE").toInt(), 40);
 }
 
 void TestSlipStore::cancelledSlipsLeaveRecordNumberGapsButNoSlipNumberGap()

@@ -38,6 +38,12 @@ private slots:
     void cleanup();
 
     void savingMakesTheMirrorEntry();
+    void receivingSideRefused_data();
+    void receivingSideRefused();
+    void noUnitHoldsASlipNumberTwice_data();
+    void noUnitHoldsASlipNumberTwice();
+    void openedTransferSentElsewhereKeepsItsNumberThere_data();
+    void openedTransferSentElsewhereKeepsItsNumberThere();
     void printThenSaveLeavesOneMirror();
     void cancelAfterPrintRemovesBoth();
     void mirrorTotalFollowsItsLines();
@@ -102,8 +108,8 @@ void TestTransferSlipLogic::savingMakesTheMirrorEntry()
                    {mirror}));
     QVERIFY(q.next());
     QCOMPARE(q.text(0), QStringLiteral("G"));
-    QCOMPARE(q.value(1).toInt(), 1); // the transfer's number, from the generator
-    QCOMPARE(scalar(db(), "SELECT FISNO FROM TISLEM WHERE KAYNO = ?", {transfer}).toInt(), 1);
+    QCOMPARE(q.value(1).toInt(), 8); // the transfer's number, after unit 01's entry slip 7
+    QCOMPARE(scalar(db(), "SELECT FISNO FROM TISLEM WHERE KAYNO = ?", {transfer}).toInt(), 8);
     QCOMPARE(q.value(2).toInt(), 8);
     QCOMPARE(QStringList({q.text(3), q.text(4), q.text(5), q.text(6), q.text(7), q.text(8)}),
              QStringList({"02", "02", "02", "01", "01", "01"}));
@@ -115,6 +121,179 @@ void TestTransferSlipLogic::savingMakesTheMirrorEntry()
     QCOMPARE(linesOf(db(), mirror), lines);
     QCOMPARE(scalar(db(), "SELECT DUSNED || DUSDUR FROM DUSUM WHERE KAYNO = ?", {transfer}).toString(),
              QStringLiteral("DD"));
+}
+
+// Regression: a transfer whose receiving unit was never chosen was saved with a mirror entry of
+// no unit and no warehouse, and the goods left the books; one to its own unit was taken too.
+void TestTransferSlipLogic::receivingSideRefused_data()
+{
+    QTest::addColumn<QString>("gbkod"); // empty: not chosen
+    QTest::addColumn<QString>("gakod");
+    QTest::addColumn<QString>("command"); // "F5", "F7", or a store reached without the checks
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("message");
+    using Fault = TransferSlipLogic::ReceivingFault;
+    const QString noUnit = QStringLiteral("DİKKAT! Gönderilen Harcama Birimini Seçmelisiniz.");
+    const QString noWarehouse = QStringLiteral("DİKKAT! Gönderilen Taşınır Ambarını Seçmelisiniz.");
+    const QString ownUnit = QStringLiteral("DİKKAT! Taşınır Kendi Harcama Birimine Devredilemez.");
+    for (const QString& command : {QStringLiteral("F5"), QStringLiteral("F7"), QStringLiteral("store")}) {
+        QTest::addRow("no receiving unit, %s", qPrintable(command)) << ""
+                                                                    << "02" << command << int(Fault::Unit) << noUnit;
+        QTest::addRow("no receiving warehouse, %s", qPrintable(command))
+            << "02"
+            << "" << command << int(Fault::Warehouse) << noWarehouse;
+        QTest::addRow("nothing chosen, %s", qPrintable(command)) << ""
+                                                                 << "" << command << int(Fault::Unit) << noUnit;
+        QTest::addRow("its own unit, %s", qPrintable(command)) << "01"
+                                                               << "01" << command << int(Fault::OwnUnit) << ownUnit;
+    }
+}
+
+void TestTransferSlipLogic::receivingSideRefused()
+{
+    QFETCH(QString, gbkod);
+    QFETCH(QString, gakod);
+    QFETCH(QString, command);
+    QFETCH(int, fault);
+    QFETCH(QString, message);
+    TransferSlipLogic t(m_ws->session);
+    prepareTransfer(t);
+    // An empty choice box hands over no value at all.
+    t.header().set("GBKOD", gbkod.isEmpty() ? QVariant() : QVariant(gbkod));
+    t.header().set("GAKOD", gakod.isEmpty() ? QVariant() : QVariant(gakod));
+    QCOMPARE(int(t.receivingFault()), fault);
+    if (command == "store") {
+        const DbError e = t.store().storeSlip();
+        QCOMPARE(e.text(), message);
+    } else {
+        ScriptedReportOutput output;
+        QVERIFY(!(command == "F5" ? t.save() : t.print(output)));
+        QCOMPARE(m_ws->messages.shown, QStringList{message});
+        QCOMPARE(output.asked, 0);
+    }
+    // Nothing but the seeded entry slip: no transfer header, no mirror, no details.
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM TISLEM").toInt(), 1);
+    QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM DUSUM").toInt(), 0);
+    QCOMPARE(t.store().mode(), 0);
+
+    // Chosen, the same slip goes through.
+    t.header().set("GBKOD", "02");
+    t.header().set("GAKOD", "02");
+    QVERIFY(t.save());
+    QCOMPARE(
+        scalar(db(), "SELECT BKOD || AKOD FROM TISLEM WHERE TUR = 'G' AND ILGNO = ?", {t.header().kayno()}).toString(),
+        QStringLiteral("0202"));
+}
+
+// Regression: write-offs, transfers and their mirror entries drew their numbers from GEN_TFISNO
+// beside the units' own sequence, so a unit came to hold two slips of one number.
+void TestTransferSlipLogic::noUnitHoldsASlipNumberTwice_data()
+{
+    QTest::addColumn<QString>("scope");     // TANIM.BFISNODUR
+    QTest::addColumn<QStringList>("steps"); // "K01:5" write-off of number 5, "B01>02:6" transfer, "G02" entry
+    QTest::addColumn<QList<int>>("numbers");
+    const QStringList steps{"K01:5", "B01>02:6", "G02", "G01", "B01>02:7"};
+    // Unit 01 holds entry slip 7. Each transfer's number is free at both ends; its mirror takes it.
+    QTest::newRow("per unit") << "B" << steps << QList<int>{8, 9, 10, 10, 11};
+    QTest::newRow("entries of all units in one sequence (H)") << "H" << steps << QList<int>{8, 9, 10, 11, 12};
+}
+
+void TestTransferSlipLogic::noUnitHoldsASlipNumberTwice()
+{
+    QFETCH(QString, scope);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, numbers);
+    m_ws->session.tanim.bfisnodur = scope;
+    QList<int> got;
+    for (const QString& step : steps) {
+        const QString unit = step.mid(1, 2);
+        const int registry = step.section(':', 1).toInt();
+        if (step.startsWith('G')) {
+            SlipStore entry(m_ws->session, SlipKind::Entry);
+            QVERIFY(!entry.openNew());
+            entry.header.set("BKOD", unit);
+            SlipLine& l = entry.lines[entry.appendLine()];
+            l.heskod = QStringLiteral("150.01.01.04");
+            l.olcu = QStringLiteral("ADET");
+            l.miktar = Currency::fromInt(2);
+            l.bfiyat = Currency::fromInt(5);
+            l.dirty = true;
+            const SlipStore::Outcome o = entry.save({});
+            QVERIFY2(o.done, qPrintable(o.messages.join('|') + o.error.text()));
+            got << entry.header.fisno();
+            continue;
+        }
+        std::unique_ptr<WriteOffSlipLogic> slip;
+        if (step.startsWith('B'))
+            slip = std::make_unique<TransferSlipLogic>(m_ws->session);
+        else
+            slip = std::make_unique<WriteOffSlipLogic>(m_ws->session);
+        QVERIFY(!slip->prepare(0));
+        slip->setUnit(unit);
+        if (step.startsWith('B')) {
+            slip->header().set("GBKOD", step.mid(4, 2));
+            slip->header().set("GAKOD", step.mid(4, 2));
+        }
+        const bool pc = registry != 7;
+        slip->takeStock(slip->store().appendLine(),
+                        {pc ? Durables::computer : Durables::flag, QStringLiteral("ADET"), registry,
+                         Currency::fromInt(1), Currency::fromInt(pc ? 1000 : 250), Currency::fromInt(pc ? 20 : 0)});
+        QVERIFY2(slip->save(), qPrintable(m_ws->messages.shown.join('|')));
+        got << slip->header().fisno();
+    }
+    QCOMPARE(got, numbers);
+    QSqlDatabase check = m_db->openExtra(QStringLiteral("check"));
+    QCOMPARE(scalar(check, "SELECT COUNT(*) FROM (SELECT BKOD, FISNO FROM TISLEM GROUP BY BKOD, FISNO "
+                           "HAVING COUNT(*) > 1)")
+                 .toInt(),
+             0);
+    // Each mirror carries its transfer's number.
+    QCOMPARE(scalar(check, "SELECT COUNT(*) FROM TISLEM B JOIN TISLEM M ON M.KAYNO = B.ILGNO "
+                           "WHERE B.TUR = 'B' AND M.FISNO = B.FISNO AND M.BKOD = '02'")
+                 .toInt(),
+             2);
+}
+
+void TestTransferSlipLogic::openedTransferSentElsewhereKeepsItsNumberThere_data()
+{
+    QTest::addColumn<int>("heldThere"); // the number of a slip unit 03 holds already; 0: none
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the number is free in the new unit") << 0 << "";
+    QTest::newRow("the new unit holds the number")
+        << 8 << "DİKKAT! 8 Numaralı Fiş Gönderilen Harcama Biriminde Kullanılmıştır; Devir Bu Birime Gönderilemez.";
+}
+
+void TestTransferSlipLogic::openedTransferSentElsewhereKeepsItsNumberThere()
+{
+    QFETCH(int, heldThere);
+    QFETCH(QString, message);
+    QVERIFY(!Query::run(db(), "INSERT INTO BIRIM (BKOD, BIRIM) VALUES ('03', 'YAZI İŞLERİ')"));
+    if (heldThere > 0)
+        QVERIFY(!Query::run(db(),
+                            "INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD, TUTAR) "
+                            "VALUES (50, ?, 'G', '2026-02-01', '03', 10)",
+                            {heldThere}));
+    QVERIFY(!m_ws->dm.commit());
+    TransferSlipLogic t(m_ws->session);
+    prepareTransfer(t);
+    QVERIFY(t.save());
+    QCOMPARE(t.header().fisno(), 8);
+    const int transfer = t.header().kayno();
+
+    TransferSlipLogic opened(m_ws->session);
+    QVERIFY(!opened.prepare(1, transfer));
+    opened.header().set("GBKOD", "03");
+    QCOMPARE(opened.save(), message.isEmpty());
+    QCOMPARE(m_ws->messages.shown, message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty())
+        opened.cancel();
+    // The mirror moved with the number, or stayed where it was.
+    QCOMPARE(
+        scalar(db(), "SELECT BKOD || '/' || FISNO FROM TISLEM WHERE TUR = 'G' AND ILGNO = ?", {transfer}).toString(),
+        message.isEmpty() ? QStringLiteral("03/8") : QStringLiteral("02/8"));
+    QSqlDatabase check = m_db->openExtra(QStringLiteral("check"));
+    QCOMPARE(scalar(check, "SELECT COUNT(*) FROM FISNOREZ WHERE KAPSAM = '03' AND KAYNO = ?", {transfer}).toInt(),
+             message.isEmpty() ? 1 : 0);
 }
 
 void TestTransferSlipLogic::printThenSaveLeavesOneMirror()

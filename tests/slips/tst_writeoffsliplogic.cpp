@@ -19,7 +19,7 @@ private slots:
     void init();
     void cleanup();
 
-    void firstWriteOffNumberedFromGenerator();
+    void writeOffContinuesItsUnitsNumbers();
     void reasonCodes_data();
     void reasonCodes();
     void lotKeepsItsRegistryNumber();
@@ -65,7 +65,7 @@ void TestWriteOffSlipLogic::takeLots(WriteOffSlipLogic& w, const QList<int>& reg
     }
 }
 
-void TestWriteOffSlipLogic::firstWriteOffNumberedFromGenerator()
+void TestWriteOffSlipLogic::writeOffContinuesItsUnitsNumbers()
 {
     WriteOffSlipLogic w(m_ws->session);
     QVERIFY(!w.prepare(0));
@@ -75,13 +75,13 @@ void TestWriteOffSlipLogic::firstWriteOffNumberedFromGenerator()
     QVERIFY(w.save());
     QCOMPARE(m_ws->messages.shown, QStringList());
     const int kayno = w.header().kayno();
-    // Entry slip 7 does not continue into the write-off: the generator numbers it.
-    QCOMPARE(scalar(db(), "SELECT FISNO FROM TISLEM WHERE KAYNO = ?", {kayno}).toInt(), 1);
+    // The write-off continues unit 01's numbers after its entry slip 7, as every slip of the unit.
+    QCOMPARE(scalar(db(), "SELECT FISNO FROM TISLEM WHERE KAYNO = ?", {kayno}).toInt(), 8);
     QCOMPARE(scalar(db(), "SELECT TUTAR FROM TISLEM WHERE KAYNO = ?", {kayno}).toDouble(), 1200.0);
     QCOMPARE(scalar(db(), "SELECT DUSNED || DUSDUR FROM DUSUM WHERE KAYNO = ?", {kayno}).toString(),
              QStringLiteral("Yİ"));
     QCOMPARE(scalar(db(), "SELECT BOLUM || '|' || ACIK FROM IZLEM").toString(),
-             QStringLiteral("DÜŞÜM| Fiş No:1 Tar:15.06.2026 Açık:"));
+             QStringLiteral("DÜŞÜM| Fiş No:8 Tar:15.06.2026 Açık:"));
 }
 
 void TestWriteOffSlipLogic::reasonCodes_data()

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -43,6 +42,8 @@ private slots:
     void writeOffByKeys();
     void printThenCancelLeavesNothing_data();
     void printThenCancelLeavesNothing();
+    void transferRefusedWithTheCursorOnWhatItLacks_data();
+    void transferRefusedWithTheCursorOnWhatItLacks();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -99,8 +100,9 @@ void TestWriteOffSlipWindow::writeOffByKeys()
     QVERIFY2(!window.isVisible(), qPrintable(m_ws->messages.shown.join('|')));
     const int kayno = window.result();
     QSqlDatabase check = m_db->openExtra(QStringLiteral("check"));
+    // After the unit's entry slip 7.
     QCOMPARE(scalar(check, "SELECT TUR || FISNO FROM TISLEM WHERE KAYNO = ?", {kayno}).toString(),
-             QStringLiteral("K1"));
+             QStringLiteral("K8"));
     // "Sorumludan Tahsil Edilme " is stored as its first letter.
     QCOMPARE(scalar(check, "SELECT DUSDUR FROM DUSUM WHERE KAYNO = ?", {kayno}).toString(), QStringLiteral("S"));
 }
@@ -149,6 +151,60 @@ void TestWriteOffSlipWindow::printThenCancelLeavesNothing()
     QVERIFY(!window->isVisible());
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TISLEM").toInt(), 1);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM DUSUM").toInt(), 0);
+}
+
+void TestWriteOffSlipWindow::transferRefusedWithTheCursorOnWhatItLacks_data()
+{
+    QTest::addColumn<QString>("unit"); // the receiving unit chosen; empty: none
+    QTest::addColumn<QString>("warehouse");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("cursor"); // the field that has it afterwards
+    const QString unitField = QStringLiteral(" Gönderilen Harcama Birimi");
+    const QString warehouseField = QStringLiteral(" Gönderilen Taşınır Ambarı");
+    for (const int key : {int(Qt::Key_F5), int(Qt::Key_F7)}) {
+        const char* name = key == Qt::Key_F5 ? "F5" : "F7";
+        QTest::addRow("no receiving unit, %s", name)
+            << ""
+            << "DESTEK AMBARI" << key << "DİKKAT! Gönderilen Harcama Birimini Seçmelisiniz." << unitField;
+        QTest::addRow("no receiving warehouse, %s", name)
+            << "DESTEK HİZMETLERİ"
+            << "" << key << "DİKKAT! Gönderilen Taşınır Ambarını Seçmelisiniz." << warehouseField;
+        QTest::addRow("its own unit, %s", name)
+            << "MALİ HİZMETLER"
+            << "MERKEZ AMBARI" << key << "DİKKAT! Taşınır Kendi Harcama Birimine Devredilemez." << unitField;
+    }
+}
+
+void TestWriteOffSlipWindow::transferRefusedWithTheCursorOnWhatItLacks()
+{
+    QFETCH(QString, unit);
+    QFETCH(QString, warehouse);
+    QFETCH(int, key);
+    QFETCH(QString, message);
+    QFETCH(QString, cursor);
+    ScriptedPrinterDialog printer(m_db->folder() + QStringLiteral("/slip.pdf"));
+    TransferSlipWindow window(m_ws->session, printer);
+    window.stockPicker = [](const QString&) -> std::optional<StockPick> { return computer(5); };
+    window.prepare(0);
+    // The choice boxes start empty.
+    auto* unitBox = static_cast<QComboBox*>(window.field(QStringLiteral(" Gönderilen Harcama Birimi")));
+    auto* warehouseBox = static_cast<QComboBox*>(window.field(QStringLiteral(" Gönderilen Taşınır Ambarı")));
+    QCOMPARE(unitBox->currentIndex(), -1);
+    QCOMPARE(warehouseBox->currentIndex(), -1);
+    unitBox->setCurrentIndex(unitBox->findText(unit));
+    warehouseBox->setCurrentIndex(warehouseBox->findText(warehouse));
+    window.show();
+    window.stockList();
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(window.grid(), Qt::Key(key));
+    QVERIFY(window.isVisible());
+    QCOMPARE(m_ws->messages.shown, QStringList{message});
+    QCOMPARE(QApplication::focusWidget(), window.field(cursor));
+    QVERIFY(window.field(cursor)->isVisible());
+    QCOMPARE(scalar(m_ws->dm.mainConnection(), "SELECT COUNT(*) FROM TISLEM").toInt(), 1);
+    QTest::keyClick(window.field(cursor), Qt::Key_F6);
+    QVERIFY(!window.isVisible());
 }
 
 QTEST_MAIN(TestWriteOffSlipWindow)

@@ -50,14 +50,16 @@ inline const Rule rules[] = {
      "SELECT COUNT(*) FROM (SELECT T.BKOD, H.HESKOD, H.BFIYAT, "
      "SUM(IIF(T.TUR IN ('G', 'D'), H.MIKTAR, -H.MIKTAR)) M FROM TASHAR H JOIN TISLEM T ON T.KAYNO = H.KAYNO "
      "WHERE H.HESKOD STARTING WITH '150' GROUP BY T.BKOD, H.HESKOD, H.BFIYAT) WHERE M < 0"},
-    {"slip number given twice", "SELECT COUNT(*) FROM (SELECT T.TUR, T.BKOD, T.FISNO FROM TISLEM T WHERE T.CESKOD <> 8 "
-                                "GROUP BY T.TUR, T.BKOD, T.FISNO HAVING COUNT(*) > 1)"},
+    // Every slip of a unit in a year, whatever its kind, mirror entries included; opening inventory
+    // is numbered on its own.
+    {"slip number given twice in a unit",
+     "SELECT COUNT(*) FROM (SELECT T.BKOD, EXTRACT(YEAR FROM T.TARIH) Y, T.FISNO FROM TISLEM T WHERE T.TUR <> 'D' "
+     "GROUP BY 1, 2, 3 HAVING COUNT(*) > 1)"},
     {"custody document number given twice",
      "SELECT COUNT(*) FROM (SELECT FISNO FROM ZIMMET WHERE DUR = 'Z' GROUP BY FISNO HAVING COUNT(*) > 1)"},
     {"GEN_TKAYNO behind", "SELECT COUNT(*) FROM TISLEM WHERE KAYNO > GEN_ID(GEN_TKAYNO, 0)"},
     {"GEN_THARNO behind", "SELECT COUNT(*) FROM TASHAR WHERE HARNO > GEN_ID(GEN_THARNO, 0)"},
     {"GEN_SICIL behind", "SELECT COUNT(*) FROM TASHAR WHERE SICIL > GEN_ID(GEN_SICIL, 0)"},
-    {"GEN_TFISNO behind", "SELECT COUNT(*) FROM TISLEM WHERE TUR IN ('K', 'B') AND FISNO > GEN_ID(GEN_TFISNO, 0)"},
     {"GEN_ZKAYNO behind", "SELECT COUNT(*) FROM ZIMMET WHERE KAYNO > GEN_ID(GEN_ZKAYNO, 0)"},
     {"GEN_ZFISNO behind", "SELECT COUNT(*) FROM ZIMMET WHERE FISNO > GEN_ID(GEN_ZFISNO, 0)"},
     {"GEN_ZHARNO behind", "SELECT COUNT(*) FROM ZIMHAR WHERE HARNO > GEN_ID(GEN_ZHARNO, 0)"},
