@@ -72,30 +72,12 @@ const char* const kCarried = R"(
     SELECT COUNT(*) FROM TISLEM
     WHERE TUR = 'D' OR (TUR = 'G' AND FISNO = 1 AND CESKOD = 2 AND TARIH = ?))";
 
-// What left each registry number in each unit under each code, measure and price: exits,
-// write-offs and transfers, read once and looked up per entry line.
-const char* const kDurableExits = R"(
-    SELECT T.BKOD, H.SICIL, H.HESKOD, H.OLCU, H.BFIYAT, SUM(CAST(H.MIKTAR AS NUMERIC(18,4)))
-    FROM TASHAR H
-    JOIN TISLEM T ON T.KAYNO = H.KAYNO
-    WHERE (T.TUR = 'Ç' OR T.TUR = 'B' OR T.TUR = 'K') AND H.SICIL <> 0 AND H.HESKOD NOT STARTING WITH '150'
-    GROUP BY T.BKOD, H.SICIL, H.HESKOD, H.OLCU, H.BFIYAT)";
-
-// The numbered durable lines of entry and carried-over slips, slip by slip.
-const char* const kDurableLines = R"(
-    SELECT H.KAYNO, T.BKOD, T.TARIH, H.HESKOD, H.SICIL, H.OLCU, H.MIKTAR, H.BFIYAT, H.KDVOR, H.KDV, H.ESICIL,
-           H.ARTIS
-    FROM TASHAR H
-    JOIN TISLEM T ON T.KAYNO = H.KAYNO
-    WHERE (T.TUR = 'G' OR T.TUR = 'D') AND H.SICIL <> 0 AND H.HESKOD NOT STARTING WITH '150'
-    ORDER BY H.KAYNO, H.HARNO)";
-
 const char* const kHeaderColumns = "FISNO, TARIH, ILKOD, ILCEKD, BKOD, AKOD, MKOD, MKTAR, MKSAY, BELTAR, BELSAY, "
                                    "CESKOD, KURKOD, VERBDKOD, VERACK, VERTCKNO, VERADSOY, TKADSOY, TKGOR, TESADSOY, "
                                    "TESGOR, GBKOD, GAKOD, GMKOD, KDV, ILGNO, MKAYNO, ACIK";
 const int kHeaderColumnCount = 28;
 
-// Headers of the slips the durable lines above belong to.
+// Headers of the slips that have numbered durable lines.
 const char* const kDurableHeaders = R"(
     SELECT T.KAYNO, %1 FROM TISLEM T
     WHERE (T.TUR = 'G' OR T.TUR = 'D')
@@ -203,14 +185,6 @@ DbError copyRows(QSqlDatabase from, QSqlDatabase to, const QString& table, const
     if (copied)
         *copied = rows;
     return {};
-}
-
-// Exits are matched to entry lines on unit, number, code, measure and the price as stored.
-QString exitKey(const QVariant& bkod, const QVariant& sicil, const QVariant& heskod, const QVariant& olcu,
-                const QVariant& bfiyat)
-{
-    return bkod.toString() + QChar(0x1f) + sicil.toString() + QChar(0x1f) + heskod.toString() + QChar(0x1f) +
-           olcu.toString() + QChar(0x1f) + QString::number(bfiyat.toDouble(), 'g', 17);
 }
 
 } // namespace
@@ -363,10 +337,23 @@ DbError CarryForwardLogic::cleanNulls()
 
 DbError CarryForwardLogic::reloadLists()
 {
+    // What the run will carry, by its own rule.
     const QSqlDatabase db = m_session.dm().mainConnection();
-    if (DbError e = ConsumablesStock::read(db, &m_consumables))
+    QList<ConsumablesStockRow> consumables;
+    if (DbError e = CarriedStock::consumables(db, &consumables))
         return e;
-    return ConsumablesStock::readDurableLines(db, &m_durables);
+    QList<DurableStockLine> durables;
+    if (DbError e = CarriedStock::durables(db, &durables, {}, {}, QStringLiteral("T.BKOD, H.HESKOD, H.KAYNO, H.HARNO")))
+        return e;
+    m_consumables.clear();
+    for (const ConsumablesStockRow& r : std::as_const(consumables))
+        if (r.carried())
+            m_consumables.append(r);
+    m_durables.clear();
+    for (const DurableStockLine& l : std::as_const(durables))
+        if (l.carried())
+            m_durables.append(l);
+    return {};
 }
 
 bool CarryForwardLogic::alreadyCarried(QSqlDatabase next, const QString& nextYear, DbError* error)
@@ -480,15 +467,6 @@ DbError CarryForwardLogic::copyDurables()
     m_slipCounter = 1;
     m_lineCounter = 1;
 
-    QHash<QString, Currency> exits;
-    {
-        Query q(current);
-        if (!q.exec(QString::fromUtf8(kDurableExits)))
-            return q.error();
-        while (q.next())
-            exits.insert(exitKey(q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)),
-                         Currency::fromVariant(q.value(5)));
-    }
     QHash<int, QVariantList> headers;
     {
         Query q(current);
@@ -502,14 +480,14 @@ DbError CarryForwardLogic::copyDurables()
             headers.insert(q.value(0).toInt(), values);
         }
     }
+    QList<DurableStockLine> lines;
+    if (DbError e = CarriedStock::durables(current, &lines))
+        return e;
 
     Insert line(next, QString::fromUtf8(kInsertLine));
     Insert header(
         next,
         QString::fromUtf8(kInsertHeader).arg(QString::fromLatin1(kHeaderColumns), placeholders(kHeaderColumnCount)));
-    Query q(current);
-    if (!q.exec(QString::fromUtf8(kDurableLines)))
-        return q.error();
 
     int slip = 0;
     bool any = false;
@@ -528,34 +506,26 @@ DbError CarryForwardLogic::copyDurables()
         ++m_counts.durableSlips;
         return {};
     };
-    while (q.next()) {
-        const int kayno = q.value(0).toInt();
-        if (!any || kayno != slip) {
+    for (const DurableStockLine& l : std::as_const(lines)) {
+        if (!any || l.kayno != slip) {
             if (DbError e = closeSlip())
                 return e;
-            slip = kayno;
+            slip = l.kayno;
             any = true;
             total = {};
             carried = 0;
         }
-        const QVariant bkod = q.value(1);
-        const QDate date = q.value(2).toDate();
-        const QVariant heskod = q.value(3), sicil = q.value(4), olcu = q.value(5);
-        const QVariant miktar = q.value(6), bfiyat = q.value(7), kdv = q.value(9);
-        const Currency quantity = Currency::fromVariant(miktar);
-        const Currency out = exits.value(exitKey(bkod, sicil, heskod, olcu, bfiyat));
-        const Currency remaining = quantity - out;
-        if (remaining <= Currency())
+        if (!l.carried())
             continue;
         const QString altar =
-            date.isValid() ? QString::number(date.year()).rightJustified(4, QLatin1Char('0')) : QString();
-        if (DbError e = line.exec({m_slipCounter, m_lineCounter, heskod, sicil, olcu, remaining.toVariant(), bfiyat,
-                                   q.value(8), kdv, q.value(10), q.value(11), altar}))
+            l.tarih.isValid() ? QString::number(l.tarih.year()).rightJustified(4, QLatin1Char('0')) : QString();
+        if (DbError e = line.exec({m_slipCounter, m_lineCounter, l.heskod, l.sicil, l.olcu, l.remaining().toVariant(),
+                                   l.bfiyat, l.kdvor, l.kdv, l.esicil, l.artis, altar}))
             return e;
         ++m_lineCounter;
         ++m_counts.durableLines;
         // The slip's total is that of the source lines, whatever is left of them.
-        total += quantity * Currency::fromVariant(bfiyat) + Currency::fromVariant(kdv);
+        total += l.miktar * Currency::fromVariant(l.bfiyat) + Currency::fromVariant(l.kdv);
         ++carried;
     }
     return closeSlip();
@@ -607,7 +577,7 @@ DbError CarryForwardLogic::copyConsumables()
     const QSqlDatabase current = m_session.dm().mainConnection();
     const QSqlDatabase next = nextDb();
     QList<ConsumablesStockRow> rows;
-    if (DbError e = ConsumablesStock::read(current, &rows))
+    if (DbError e = CarriedStock::consumables(current, &rows))
         return e;
     Query settings(current);
     if (!settings.exec(QString::fromUtf8(kOpeningSettings)))
@@ -625,7 +595,7 @@ DbError CarryForwardLogic::copyConsumables()
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ConsumablesStockRow& r = rows.at(i);
         const Currency stock = r.mevcut();
-        if (stock > Currency()) {
+        if (r.carried()) {
             const Currency price = Currency::fromVariant(r.bfiyat);
             const Currency vat = (price * stock * Currency::fromVariant(r.kdvor) / 100).roundTo2();
             total += stock * price + vat;

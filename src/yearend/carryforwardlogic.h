@@ -2,7 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/dblocation.h"
-#include "yearend/consumablesstock.h"
+#include "yearend/carriedstock.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -67,8 +67,11 @@ public:
     void close();
     QSqlDatabase nextDb() const;
 
+    // What the run will carry, by its own rule (see CarriedStock): the consumables groups with
+    // stock, by unit and code, and the durable lines with something left, by unit and code, with
+    // what is left of them.
     const QList<ConsumablesStockRow>& consumables() const { return m_consumables; }
-    const QList<DurableLineRow>& durables() const { return m_durables; }
+    const QList<DurableStockLine>& durables() const { return m_durables; }
     DbError reloadLists();
 
     // Whether the next year's database already holds the carried-over slips of a run.
@@ -97,5 +100,5 @@ private:
     Counts m_counts;
     DbError m_error;
     QList<ConsumablesStockRow> m_consumables;
-    QList<DurableLineRow> m_durables;
+    QList<DurableStockLine> m_durables;
 };

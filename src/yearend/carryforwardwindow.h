@@ -37,7 +37,7 @@ private:
 
     CarryForwardLogic m_logic;
     RowTableModel<ConsumablesStockRow>* m_consumablesModel = nullptr;
-    RowTableModel<DurableLineRow>* m_durablesModel = nullptr;
+    RowTableModel<DurableStockLine>* m_durablesModel = nullptr;
     QTableView* m_consumablesGrid = nullptr;
     QTableView* m_durablesGrid = nullptr;
     QLabel* m_version = nullptr;

@@ -7,12 +7,12 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// Proves a carry-forward: for every stock group the quantity held at the end of the working year
-// (closing) equals what the next year's database opened with (opening), in both directions, so a
-// group lost on the way and a group that appeared from nowhere both show. Consumables are grouped
-// by unit, code, measure, price and VAT rate against the next year's opening slips of 2 January;
-// durables by unit, code, registry number, measure, price and rate, each entry line less what left
-// it in its own unit, against the carried-over slips. Each side is one statement of its own.
+// Proves a carry-forward: for every stock group what the working year carries by the year-end's
+// rule (closing, see CarriedStock) equals what the next year's database opened with (opening), in
+// both directions, so a group lost on the way and a group that appeared from nowhere both show.
+// Consumables are grouped by unit, code, measure, price and VAT rate against the next year's
+// opening slips of 2 January; durables by unit, code, registry number, measure, price and rate
+// against the carried-over slips.
 class OpeningBalanceCheck {
 public:
     struct Difference {
@@ -33,6 +33,6 @@ public:
     };
 
     static DbError run(QSqlDatabase current, QSqlDatabase next, const QString& nextYear, Result* result);
-    // The closing side alone (the set-based reference of the carry-forward's figures).
+    // The closing side alone.
     static DbError readClosing(QSqlDatabase current, int* groups);
 };

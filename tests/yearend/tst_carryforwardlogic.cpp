@@ -2,6 +2,7 @@
 // what is refused, and that a failed run leaves nothing in the next year.
 #include "data/databasecreator.h"
 #include "platform/db/generators.h"
+#include "yearend/openingbalancecheck.h"
 #include "yearendfixture.h"
 
 #include <QDir>
@@ -134,7 +135,7 @@ private slots:
 
     // Consumables: one opening slip per unit with stock, numbered after the durables, slip number 1,
     // kind 2, 2 January; rows without stock skipped; an exit under another price is not subtracted;
-    // VAT rounded per line.
+    // write-offs and transfers are; VAT rounded per line.
     void consumablesOpeningSlips()
     {
         f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 1001));
@@ -148,10 +149,11 @@ private slots:
         // B02: its only row issued in full
         f.fx->move(QStringLiteral("G"), QStringLiteral("B02"), f.consumable(kPaper, 2, 5));
         f.fx->move(QStringLiteral("Ç"), QStringLiteral("B02"), f.consumable(kPaper, 2, 5));
-        // B03: stock, written off and transferred lines not subtracted
+        // B03: what is left of its pens after a write-off and a transfer
         QVERIFY(f.fx->unit(QStringLiteral("B03"), QStringLiteral("ÜÇÜNCÜ")));
-        f.fx->move(QStringLiteral("G"), QStringLiteral("B03"), f.consumable(kPen, 3, 2, 8));
-        f.fx->move(QStringLiteral("K"), QStringLiteral("B03"), f.consumable(kPen, 3, 2, 8));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B03"), f.consumable(kPen, 6, 2, 8));
+        f.fx->move(QStringLiteral("K"), QStringLiteral("B03"), f.consumable(kPen, 2, 2, 8));
+        f.fx->move(QStringLiteral("B"), QStringLiteral("B03"), f.consumable(kPen, 1, 2, 8));
         QVERIFY(f.fx->error.isEmpty());
         QVERIFY(f.carry());
 
@@ -171,7 +173,7 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 3);
         QCOMPARE(q.value(1).toInt(), 1);
         QCOMPARE(q.value(6).toString(), QStringLiteral("B03"));
-        QCOMPARE(q.value(7).toDouble(), 6.48);
+        QCOMPARE(q.value(7).toDouble(), 6.48); // 3 × 2 + 0,48 VAT
         QVERIFY(!q.next());
 
         QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM TASHAR WHERE KAYNO = 2")).toInt(), 4);
@@ -269,6 +271,73 @@ private slots:
         QVERIFY(f.carry());
         QCOMPARE(Generators::current(f.next->db(), QStringLiteral("GEN_SKOD")).value_or(-1), 41);
         QCOMPARE(f.inNext(QStringLiteral("SELECT STOKADI FROM STOK")).toString(), QStringLiteral("KAĞIT"));
+    }
+
+    // What leaves a unit's consumables: exit, write-off and transfer slips alike. A transfer's
+    // mirror entry brings the goods into the receiving unit, where they are carried instead.
+    void consumablesLeaving_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("exit") << "Ç";
+        QTest::newRow("write-off") << "K";
+        QTest::newRow("transfer") << "B";
+    }
+    void consumablesLeaving()
+    {
+        QFETCH(QString, kind);
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.consumable(kPaper, 10, 5));
+        f.fx->move(kind, QStringLiteral("B01"), f.consumable(kPaper, 4, 5));
+        if (kind == QLatin1String("B"))
+            f.fx->move(QStringLiteral("G"), QStringLiteral("B02"), f.consumable(kPaper, 4, 5));
+        QVERIFY(f.fx->error.isEmpty());
+        QVERIFY(f.carry());
+        const QString carried = QStringLiteral("SELECT T.BKOD, H.MIKTAR FROM TASHAR H JOIN TISLEM T ON "
+                                               "T.KAYNO = H.KAYNO WHERE H.HESKOD = ? ORDER BY T.BKOD");
+        QSqlQuery q(f.next->db());
+        QVERIFY_SQL(q, q.prepare(carried));
+        q.addBindValue(kPaper);
+        QVERIFY_SQL(q, q.exec());
+        QStringList got;
+        while (q.next())
+            got << q.value(0).toString() + QLatin1Char(':') + QString::number(q.value(1).toDouble());
+        QCOMPARE(got, kind == QLatin1String("B") ? (QStringList{QStringLiteral("B01:6"), QStringLiteral("B02:4")})
+                                                 : QStringList{QStringLiteral("B01:6")});
+
+        OpeningBalanceCheck::Result proof;
+        QVERIFY(!OpeningBalanceCheck::run(f.ws->db(), f.next->db(), QStringLiteral("2027"), &proof));
+        QVERIFY(proof.differences.isEmpty());
+    }
+
+    // Before the run the window lists what the run will carry, by its rule: five chairs on one
+    // line, one written off and one transferred to B02 (its mirror entry there), leave three in
+    // B01 and one in B02; a consumables group issued in full is not listed.
+    void listsShowWhatIsCarried()
+    {
+        const QString chair = QStringLiteral("255.01.02.01.01");
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(chair, 1001, 5));
+        f.fx->move(QStringLiteral("K"), QStringLiteral("B01"), f.leaving(chair, 1001, 1));
+        f.fx->move(QStringLiteral("B"), QStringLiteral("B01"), f.leaving(chair, 1001, 1));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B02"), f.durable(chair, 1001, 1));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 1002, 1));
+        f.fx->move(QStringLiteral("Ç"), QStringLiteral("B01"), f.leaving(kDesk, 1002, 1));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.consumable(kPaper, 10, 5));
+        f.fx->move(QStringLiteral("Ç"), QStringLiteral("B01"), f.consumable(kPaper, 4, 5));
+        f.fx->move(QStringLiteral("K"), QStringLiteral("B01"), f.consumable(kPaper, 1, 5));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B02"), f.consumable(kToner, 2, 40));
+        f.fx->move(QStringLiteral("B"), QStringLiteral("B02"), f.consumable(kToner, 2, 40));
+        QVERIFY(f.fx->error.isEmpty());
+        auto logic = f.logic();
+        QVERIFY(logic->activate());
+
+        QStringList durables;
+        for (const DurableStockLine& l : logic->durables())
+            durables << QStringLiteral("%1 %2 %3 %4").arg(l.bkod, l.heskod).arg(l.sicil).arg(l.remaining().toString());
+        QCOMPARE(durables, (QStringList{QStringLiteral("B01 255.01.02.01.01 1001 3.0000"),
+                                        QStringLiteral("B02 255.01.02.01.01 1001 1.0000")}));
+        QStringList consumables;
+        for (const ConsumablesStockRow& r : logic->consumables())
+            consumables << QStringLiteral("%1 %2 %3").arg(r.bkod, r.heskod, r.mevcut().toString());
+        QCOMPARE(consumables, QStringList{QStringLiteral("B01 150.01.01.01 5.0000")});
     }
 
     // Refusals and failures leave the next year as it was: a version that differs, a second run,
