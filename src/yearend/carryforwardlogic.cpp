@@ -228,30 +228,40 @@ QSqlDatabase CarryForwardLogic::nextDb() const
     return QSqlDatabase::database(m_connection, false);
 }
 
-bool CarryForwardLogic::openNext(DbError* error)
+CarryForwardLogic::NextState CarryForwardLogic::openNext(DbError* error, DatabaseCreator::Unfinished* unfinished)
 {
     close();
+    *error = {};
+    *unfinished = DatabaseCreator::Unfinished::No;
     // A fresh name for every attempt: the client keeps what it learnt of a failed one.
     m_connection = QStringLiteral("zentaro-nextyear-") + QUuid::createUuid().toString(QUuid::Id128);
     openConnection(nextLocation(), m_connection, error);
     if (*error)
-        return false;
+        return NextState::Failed;
+    // A creation cut short: nothing in it yet, so the user may have it finished.
+    *unfinished = DatabaseCreator::unfinished(nextDb(), error);
+    if (*error) {
+        close();
+        return NextState::Failed;
+    }
+    if (*unfinished != DatabaseCreator::Unfinished::No)
+        return NextState::Unfinished;
     // The next year's file must be a database of this program holding the next year's books (or
     // none yet): carrying into a copy of another year's database would mix two years.
     if (const QString refusal = DatabaseIdentity::refusal(nextDb(), nextYear(), error); !refusal.isEmpty()) {
         if (!*error)
             *error = DbError::plain(refusal);
         close();
-        return false;
+        return NextState::Failed;
     }
     const QVariant version = Query::scalar(nextDb(), QString::fromUtf8(kVersion), {}, error);
     if (*error) {
         close();
-        return false;
+        return NextState::Failed;
     }
     m_nextVersion = version.toString();
     m_open = true;
-    return true;
+    return NextState::Open;
 }
 
 bool CarryForwardLogic::nextMissing(const DbError& openError) const
@@ -263,26 +273,39 @@ bool CarryForwardLogic::nextMissing(const DbError& openError) const
            text.contains(QStringLiteral("I/O error"), Qt::CaseInsensitive);
 }
 
+QString CarryForwardLogic::unfinishedQuestion() const
+{
+    return QStringLiteral("DİKKAT! ") + nextYear() +
+           QStringLiteral(" Taşınır Veritabanı var ama boş; oluşturulması yarım kalmış, içinde fiş yok. Eksikleri "
+                          "tamamlanarak bu veritabanı kullanılsın mı?");
+}
+
 bool CarryForwardLogic::activate()
 {
     m_done = false;
     Messages& messages = m_session.messages();
     const QString cannotOpen =
         QStringLiteral("DİKKAT! ") + nextYear() + QStringLiteral(" Taşınır Veritabanı Açılırken Bir Hata Oluştu...");
+    // A reason the user can act on (not a database, another year's books, a read-only folder)
+    // goes with the message; an engine text does not.
+    const auto refuse = [&](const DbError& e) {
+        messages.show(e.isClear() || e.code == 0 ? cannotOpen + QLatin1Char('\n') + e.text() : cannotOpen);
+        return false;
+    };
     const DbLocation next = nextLocation();
     DbError error;
+    DatabaseCreator::Unfinished unfinished = DatabaseCreator::Unfinished::No;
+    NextState state = NextState::Failed;
     // The embedded engine does not open a file it once failed to find, so a missing local file
     // is found before any attempt.
     bool missing = next.embedded() && !QFileInfo::exists(next.path);
-    if (!missing && !openNext(&error)) {
-        if (!nextMissing(error)) {
-            // A reason the user can act on (not a database, another year's books, a read-only
-            // folder) goes with the message; an engine text does not.
-            messages.show(error.isClear() || error.code == 0 ? cannotOpen + QLatin1Char('\n') + error.text()
-                                                             : cannotOpen);
-            return false;
+    if (!missing) {
+        state = openNext(&error, &unfinished);
+        if (state == NextState::Failed) {
+            if (!nextMissing(error))
+                return refuse(error);
+            missing = true;
         }
-        missing = true;
     }
     if (missing) {
         const QString question = QStringLiteral("DİKKAT! ") + nextYear() +
@@ -303,11 +326,21 @@ bool CarryForwardLogic::activate()
             messages.show(cannotOpen + QLatin1Char('\n') + e.text());
             return false;
         }
-        if (!openNext(&error)) {
-            messages.show(cannotOpen);
-            return false;
-        }
+        state = openNext(&error, &unfinished);
     }
+    if (state == NextState::Unfinished) {
+        if (messages.ask(unfinishedQuestion()) != Messages::Answer::Yes) {
+            close();
+            return refuse(DbError::plain(DbError::notDatabaseMessage));
+        }
+        if (DbError e = DatabaseCreator::finish(nextDb(), unfinished, QString())) {
+            close();
+            return refuse(DbError::plain(e.text()));
+        }
+        state = openNext(&error, &unfinished);
+    }
+    if (state != NextState::Open)
+        return refuse(state == NextState::Unfinished ? DbError::plain(DbError::notDatabaseMessage) : error);
     if (DbError e = cleanNulls()) {
         messages.show(QStringLiteral("BİR HATA OLUŞTU: ") + e.text());
         return false;

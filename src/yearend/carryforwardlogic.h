@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/databasecreator.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dblocation.h"
 #include "yearend/carriedstock.h"
@@ -45,15 +46,18 @@ public:
     void setNextLocation(const DbLocation& location);
 
     // Opening the window: connects to the next year's database. When its file does not exist the
-    // user is asked whether an empty one of the current version should be made. On failure shows
-    // the message and leaves the run disabled. Then replaces nulls by zero in the working year's
-    // slip lines and commits the main transaction, and reads the two lists.
+    // user is asked whether an empty one of the current version should be made; when it is there
+    // but its making was cut short (no tables, or no settings row, and no slip), whether it should
+    // be finished and used. On failure shows the message and leaves the run disabled. Then
+    // replaces nulls by zero in the working year's slip lines and commits the main transaction,
+    // and reads the two lists.
     bool activate();
     bool isOpen() const { return m_open; }
     // TANIM.VER of the next year's database.
     QString nextVersion() const { return m_nextVersion; }
     // The run may be started: the next year's database is open and no run succeeded yet.
     bool canRun() const { return m_open && !m_done; }
+    QString unfinishedQuestion() const;
 
     // The run: all three copying steps in one transaction, committed together or rolled back
     // together; the generators are set just before the commit (a run rolled back leaves them
@@ -78,7 +82,8 @@ public:
     static bool alreadyCarried(QSqlDatabase next, const QString& nextYear, DbError* error);
 
 private:
-    bool openNext(DbError* error);
+    enum class NextState { Open, Failed, Unfinished };
+    NextState openNext(DbError* error, DatabaseCreator::Unfinished* unfinished);
     bool nextMissing(const DbError& openError) const;
     DbError cleanNulls();
     DbError copyGeneral(bool* versionMismatch);

@@ -1,6 +1,7 @@
 // The year-end carry-forward over two real database files: what is carried, how it is numbered,
 // what is refused, and that a failed run leaves nothing in the next year.
 #include "data/databasecreator.h"
+#include "platform/db/fbadmin.h"
 #include "platform/db/generators.h"
 #include "yearend/openingbalancecheck.h"
 #include "yearendfixture.h"
@@ -306,6 +307,71 @@ private slots:
         OpeningBalanceCheck::Result proof;
         QVERIFY(!OpeningBalanceCheck::run(f.ws->db(), f.next->db(), QStringLiteral("2027"), &proof));
         QVERIFY(proof.differences.isEmpty());
+    }
+
+    // The next year's database there but its making cut short (no table at all, or the tables
+    // without their seed): the run says so and, on Yes, finishes it and carries into it.
+    void unfinishedNextDatabase_data()
+    {
+        QTest::addColumn<bool>("tables");
+        QTest::addColumn<bool>("use");
+        QTest::newRow("no tables, used") << false << true;
+        QTest::newRow("no tables, declined") << false << false;
+        QTest::newRow("no seed, used") << true << true;
+        QTest::newRow("no seed, declined") << true << false;
+    }
+    void unfinishedNextDatabase()
+    {
+        QFETCH(bool, tables);
+        QFETCH(bool, use);
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 1001));
+        QVERIFY(f.fx->error.isEmpty());
+        QTemporaryDir folder;
+        DbLocation location = f.next->location();
+        location.path = QDir(folder.path()).filePath(QStringLiteral("TSNR2027.GDB"));
+        if (tables) {
+            QVERIFY(TestDatabase::copyTemplateTo(location.path));
+            // The schema committed, its seed not: every table empty.
+            DbError e;
+            {
+                QSqlDatabase db = openConnection(location, QStringLiteral("unseed"), &e);
+                QStringList tables;
+                Query q(db);
+                if (!e && q.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL")))
+                    while (q.next())
+                        tables << q.text(0);
+                q.close();
+                for (const QString& table : std::as_const(tables))
+                    if (!e)
+                        e = Query::run(db, QStringLiteral("DELETE FROM ") + table);
+            }
+            closeConnection(QStringLiteral("unseed"));
+            QVERIFY2(!e, qPrintable(e.text()));
+        } else {
+            QVERIFY(!FbAdmin::createDatabase(location));
+        }
+        auto logic = f.logic();
+        logic->setNextLocation(location);
+        f.ws->messages.answers = {use ? Messages::Answer::Yes : Messages::Answer::No};
+
+        QCOMPARE(logic->activate(), use);
+        QCOMPARE(f.ws->messages.asked,
+                 QStringList{QStringLiteral("DİKKAT! 2027 Taşınır Veritabanı var ama boş; oluşturulması yarım "
+                                            "kalmış, içinde fiş yok. Eksikleri tamamlanarak bu veritabanı "
+                                            "kullanılsın mı?")});
+        if (!use) {
+            QCOMPARE(f.ws->messages.shown,
+                     QStringList{QStringLiteral("DİKKAT! 2027 Taşınır Veritabanı Açılırken Bir Hata Oluştu...\n") +
+                                 QStringLiteral("DİKKAT! Dosya bu programın veritabanı dosyası değil ya da bozuk; "
+                                                "açılamadı..")});
+            QVERIFY(!logic->canRun());
+            return;
+        }
+        QCOMPARE(logic->nextVersion(), QStringLiteral("25.001"));
+        QVERIFY2(logic->run(), qPrintable(f.ws->messages.shown.join(QLatin1Char('|'))));
+        QCOMPARE(scalar(logic->nextDb(), QStringLiteral("SELECT SICIL FROM TASHAR")).toInt(), 1001);
+        logic->close();
     }
 
     // Before the run the window lists what the run will carry, by its rule: five chairs on one
