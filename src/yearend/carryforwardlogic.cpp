@@ -3,6 +3,7 @@
 #include "data/databasecreator.h"
 #include "data/databaseidentity.h"
 #include "data/session.h"
+#include "data/tanimreader.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/generators.h"
 #include "platform/db/query.h"
@@ -255,6 +256,9 @@ CarryForwardLogic::NextState CarryForwardLogic::openNext(DbError* error, Databas
         return NextState::Failed;
     }
     const QVariant version = Query::scalar(nextDb(), QString::fromUtf8(kVersion), {}, error);
+    // The archive takes every item code (databases made with a narrower column are widened).
+    if (!*error)
+        *error = TanimReader::widenArchiveCode(nextDb());
     if (*error) {
         close();
         return NextState::Failed;

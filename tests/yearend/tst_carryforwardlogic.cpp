@@ -1,6 +1,7 @@
 // The year-end carry-forward over two real database files: what is carried, how it is numbered,
 // what is refused, and that a failed run leaves nothing in the next year.
 #include "data/databasecreator.h"
+#include "data/tanimreader.h"
 #include "platform/db/fbadmin.h"
 #include "platform/db/generators.h"
 #include "yearend/openingbalancecheck.h"
@@ -307,6 +308,39 @@ private slots:
         OpeningBalanceCheck::Result proof;
         QVERIFY(!OpeningBalanceCheck::run(f.ws->db(), f.next->db(), QStringLiteral("2027"), &proof));
         QVERIFY(proof.differences.isEmpty());
+    }
+
+    // A written-off durable whose code is 21 characters long reaches the archive even where the
+    // archive's code column was made 18 wide: the run widens it, and so does the program's start.
+    void archiveTakesLongCodes()
+    {
+        const QString code = QStringLiteral("255.02.01.01.01.03.01");
+        const QString narrowArchive = QStringLiteral(
+            "CREATE TABLE EKAYDUS (KAYNO INTEGER, HARNO INTEGER, TUR VARCHAR(1), TARIH DATE, BKOD VARCHAR(6), "
+            "AKOD VARCHAR(2), MKOD VARCHAR(6), CESKOD SMALLINT, KURKOD SMALLINT, HESKOD VARCHAR(18), SICIL INTEGER, "
+            "OLCU VARCHAR(6), MIKTAR DOUBLE PRECISION, BFIYAT DOUBLE PRECISION, KDVOR DOUBLE PRECISION, "
+            "KDV DOUBLE PRECISION, ALTAR VARCHAR(4), ARTIS DOUBLE PRECISION)");
+        const QString width = QStringLiteral(
+            "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+            "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'EKAYDUS' AND R.RDB$FIELD_NAME = 'HESKOD'");
+        QVERIFY(!Query::run(f.next->db(), QStringLiteral("DROP TABLE EKAYDUS")));
+        QVERIFY(!Query::run(f.next->db(), narrowArchive));
+        QVERIFY(!Query::run(f.ws->db(), QStringLiteral("DROP TABLE EKAYDUS")));
+        QVERIFY(!f.ws->dm.commit());
+        QVERIFY(!Query::run(f.ws->db(), narrowArchive));
+        QVERIFY(!f.ws->dm.commit());
+        QCOMPARE(f.inNext(width).toInt(), 18);
+
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(code, 1001, 2));
+        f.fx->move(QStringLiteral("K"), QStringLiteral("B01"), f.leaving(code, 1001));
+        QVERIFY(f.fx->error.isEmpty());
+        QVERIFY2(f.carry(), qPrintable(f.ws->messages.shown.join(QLatin1Char('|'))));
+        QCOMPARE(f.inNext(QStringLiteral("SELECT HESKOD FROM EKAYDUS")).toString(), code);
+        QCOMPARE(f.inNext(width).toInt(), 25);
+
+        QCOMPARE(f.inCurrent(width).toInt(), 18);
+        QVERIFY(!TanimReader::readSettingsRow(f.ws->session));
+        QCOMPARE(f.inCurrent(width).toInt(), 25);
     }
 
     // The next year's database there but its making cut short (no table at all, or the tables
