@@ -345,11 +345,14 @@ bool CarryForwardLogic::activate()
     }
     if (state != NextState::Open)
         return refuse(state == NextState::Unfinished ? DbError::plain(DbError::notDatabaseMessage) : error);
+    // Without the clean-up the run would read the nulls it removes: it is not offered.
     if (DbError e = cleanNulls()) {
+        close();
         messages.show(QStringLiteral("BİR HATA OLUŞTU: ") + e.text());
         return false;
     }
     if (DbError e = reloadLists()) {
+        close();
         messages.show(QStringLiteral("BİR HATA OLUŞTU: ") + e.text());
         return false;
     }

@@ -50,7 +50,7 @@ public:
     // but its making was cut short (no tables, or no settings row, and no slip), whether it should
     // be finished and used. On failure shows the message and leaves the run disabled. Then
     // replaces nulls by zero in the working year's slip lines and commits the main transaction,
-    // and reads the two lists.
+    // and reads the two lists; a failure of either also leaves the run disabled.
     bool activate();
     bool isOpen() const { return m_open; }
     // TANIM.VER of the next year's database.

@@ -46,6 +46,24 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
+    // The null clean-up on opening fails: the run is not offered.
+    void carryForwardButtonStaysOffWhenTheCleanUpFails()
+    {
+        QVERIFY(f.fx->exec(QStringLiteral("UPDATE TASHAR SET KDV = NULL")));
+        QVERIFY(f.fx->exec(QStringLiteral("CREATE EXCEPTION TEMIZLENEMEZ 'temizlenemez'")));
+        f.ws->dm.commit();
+        QVERIFY(f.fx->exec(QStringLiteral("CREATE TRIGGER TASHAR_TEMIZLEME FOR TASHAR BEFORE UPDATE AS "
+                                          "BEGIN EXCEPTION TEMIZLENEMEZ; END")));
+        f.ws->dm.commit();
+        CarryForwardWindow window(f.ws->session);
+        window.logic().setNextLocation(f.next->location());
+        window.prepare();
+        QVERIFY(!window.runButton()->isEnabled());
+        QCOMPARE(f.ws->messages.shown.size(), 1);
+        QVERIFY2(f.ws->messages.last().startsWith(QStringLiteral("BİR HATA OLUŞTU: ")),
+                 qPrintable(f.ws->messages.last()));
+    }
+
     void carryForwardButtonStaysOffWithoutTheNextYear()
     {
         CarryForwardWindow window(f.ws->session);
