@@ -284,6 +284,13 @@ QString CarryForwardLogic::unfinishedQuestion() const
                           "tamamlanarak bu veritabanı kullanılsın mı?");
 }
 
+QString CarryForwardLogic::runQuestion() const
+{
+    return QStringLiteral("DİKKAT! %1 yılı %2 yılına devredilecek. Devir işlemi tekrarlanamaz; devirden sonra %1 "
+                          "yılının fiş, zimmet ve sicil kayıtları değiştirilemez. Onaylıyor musunuz?")
+        .arg(m_session.workingYear, nextYear());
+}
+
 bool CarryForwardLogic::activate()
 {
     m_done = false;
@@ -357,6 +364,26 @@ bool CarryForwardLogic::activate()
         return false;
     }
     return true;
+}
+
+bool CarryForwardLogic::confirmRun()
+{
+    return m_session.messages().ask(runQuestion()) == Messages::Answer::Yes;
+}
+
+DbError CarryForwardLogic::proof(OpeningBalanceCheck::Result* result) const
+{
+    return OpeningBalanceCheck::run(m_session.dm().mainConnection(), nextDb(), nextYear(), result);
+}
+
+void CarryForwardLogic::showProof()
+{
+    OpeningBalanceCheck::Result result;
+    if (DbError e = proof(&result)) {
+        m_session.messages().show(QStringLiteral("BİR HATA OLUŞTU: ") + e.text());
+        return;
+    }
+    m_session.messages().show(result.message(m_session.workingYear, nextYear()));
 }
 
 void CarryForwardLogic::close()

@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/dblocation.h"
 #include "yearend/carriedstock.h"
+#include "yearend/openingbalancecheck.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -57,6 +58,11 @@ public:
     QString nextVersion() const { return m_nextVersion; }
     // The run may be started: the next year's database is open and no run succeeded yet.
     bool canRun() const { return m_open && !m_done; }
+
+    // The question before the run (Yes/No, No preselected): what the run does and that it cannot
+    // be repeated. True on Yes.
+    bool confirmRun();
+    QString runQuestion() const;
     QString unfinishedQuestion() const;
 
     // The run: all three copying steps in one transaction, committed together or rolled back
@@ -70,6 +76,10 @@ public:
     // Closes the next year's connection.
     void close();
     QSqlDatabase nextDb() const;
+
+    // The closing = opening proof over the two databases, and its outcome shown as a message.
+    DbError proof(OpeningBalanceCheck::Result* result) const;
+    void showProof();
 
     // What the run will carry, by its own rule (see CarriedStock): the consumables groups with
     // stock, by unit and code, and the durable lines with something left, by unit and code, with

@@ -114,13 +114,19 @@ void CarryForwardWindow::prepare()
 
 void CarryForwardWindow::carryForward()
 {
-    if (!m_logic.canRun())
+    if (!m_logic.canRun() || !m_logic.confirmRun())
         return;
+    bool done = false;
     {
         BusyCursor busy;
-        m_logic.run();
+        done = m_logic.run();
     }
     m_run->setEnabled(m_logic.canRun());
+    // What the year closed with against what the next one opened with.
+    if (done) {
+        BusyCursor busy;
+        m_logic.showProof();
+    }
 }
 
 void CarryForwardWindow::refreshLists()

@@ -119,6 +119,24 @@ QString OpeningBalanceCheck::Difference::text() const
     return line(*this, QStringLiteral("closing"), QStringLiteral("opening"));
 }
 
+QString OpeningBalanceCheck::Difference::message() const
+{
+    return line(*this, QStringLiteral("kapanış"), QStringLiteral("açılış"));
+}
+
+QString OpeningBalanceCheck::Result::message(const QString& year, const QString& nextYear) const
+{
+    const QString head = QStringLiteral("%1 Kapanış = %2 Açılış Kontrolü: %3 stok grubu karşılaştırıldı, ")
+                             .arg(year, nextYear)
+                             .arg(groups);
+    if (differences.isEmpty())
+        return head + QStringLiteral("fark yok.");
+    QString text = QStringLiteral("DİKKAT! ") + head + QStringLiteral("%1 fark var:").arg(differences.size());
+    for (const Difference& d : differences)
+        text += QLatin1Char('\n') + d.message();
+    return text;
+}
+
 DbError OpeningBalanceCheck::run(QSqlDatabase current, QSqlDatabase next, const QString& nextYear, Result* result)
 {
     *result = {};

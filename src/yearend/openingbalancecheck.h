@@ -25,11 +25,17 @@ public:
         Currency kdvor;
         Currency closing;
         Currency opening;
+        // "B01 150.01.01.01 ADET 5 KDV 18: closing 7, opening 8" (the command line's words)
         QString text() const;
+        // The same in the program's words: "... kapanış 7, açılış 8"
+        QString message() const;
     };
     struct Result {
         int groups = 0; // groups compared
         QList<Difference> differences;
+        // The outcome as the program shows it after a run: the groups compared and each
+        // difference, one a line.
+        QString message(const QString& year, const QString& nextYear) const;
     };
 
     static DbError run(QSqlDatabase current, QSqlDatabase next, const QString& nextYear, Result* result);

@@ -27,7 +27,8 @@ private slots:
     }
     void cleanup() { f.close(); }
 
-    // One opening allows one successful run; Esc closes.
+    // "Devir Yap" asks first: No leaves everything as it was. Yes carries and shows the closing =
+    // opening proof; one opening allows one successful run; Esc closes.
     void carryForwardButton()
     {
         CarryForwardWindow window(f.ws->session);
@@ -39,8 +40,24 @@ private slots:
         QCOMPARE(window.consumablesGrid()->model()->rowCount(), 1);
         QCOMPARE(window.durablesGrid()->model()->rowCount(), 1);
         QVERIFY(window.runButton()->isEnabled());
+        const QString question = QStringLiteral("DİKKAT! 2026 yılı 2027 yılına devredilecek. Devir işlemi "
+                                                "tekrarlanamaz; devirden sonra 2026 yılının fiş, zimmet ve sicil "
+                                                "kayıtları değiştirilemez. Onaylıyor musunuz?");
+
         window.runButton()->click();
-        QCOMPARE(f.ws->messages.shown, QStringList{QStringLiteral("2027 Devir işlemleri Yapıldı..")});
+        QCOMPARE(f.ws->messages.asked, QStringList{question});
+        QVERIFY(f.ws->messages.shown.isEmpty());
+        QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM TISLEM")).toInt(), 0);
+        QVERIFY(window.runButton()->isEnabled());
+
+        f.ws->messages.clear();
+        f.ws->messages.answers = {Messages::Answer::Yes};
+        window.runButton()->click();
+        QCOMPARE(f.ws->messages.asked, QStringList{question});
+        QCOMPARE(f.ws->messages.shown,
+                 (QStringList{QStringLiteral("2027 Devir işlemleri Yapıldı.."),
+                              QStringLiteral("2026 Kapanış = 2027 Açılış Kontrolü: 2 stok grubu karşılaştırıldı, fark "
+                                             "yok.")}));
         QVERIFY(!window.runButton()->isEnabled());
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(!window.isVisible());
