@@ -205,7 +205,8 @@ CREATE TABLE TANIM (
   IHLIDR    VARCHAR(50),
   YMAKT     VARCHAR(1),
   BFISNODUR VARCHAR(1),
-  UYEDUR    VARCHAR(1)
+  UYEDUR    VARCHAR(1),
+  DEVTAR    DATE
 );
 
 -- Units, sub-units and warehouses -----------------------------------------------------------------

@@ -30,7 +30,7 @@ const char* const kUsage =
     "      standard input\n"
     "  zentaro-cli year-end --year YYYY [--folder DIR] [--server HOST[:PORT]]\n"
     "      carries the year YYYY into YYYY+1 (making the database of YYYY+1 when it is missing, finishing\n"
-    "      one whose making was cut short), then\n"
+    "      one whose making was cut short), closes the books of YYYY, then\n"
     "      checks that every stock group of YYYY opens YYYY+1 with the quantity it closed with\n"
     "  zentaro-cli backup --year YYYY [--folder DIR] [--server HOST[:PORT] [--on-server]] --to FILE\n"
     "  zentaro-cli restore --from FILE --year YYYY [--folder DIR] [--server HOST[:PORT] [--on-server]]\n"

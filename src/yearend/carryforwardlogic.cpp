@@ -4,6 +4,7 @@
 #include "data/databaseidentity.h"
 #include "data/session.h"
 #include "data/tanimreader.h"
+#include "data/yearclosure.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/generators.h"
 #include "platform/db/query.h"
@@ -462,10 +463,16 @@ bool CarryForwardLogic::run()
     // next year numbering from below what it already holds (and refusing a second run).
     else if ((m_error = setGenerators()))
         failure = nextYear() + QStringLiteral(" Devir işlemleri Hata Oluştuğundan Yapılamadı..");
+    // The working year is closed before the next one commits: a run cut short between the two
+    // leaves the year closed and the next year to be carried again, never the next year carried
+    // while the books it was carried from can still change.
+    else if ((m_error = YearClosure::markCarried(m_session.dm())))
+        failure = QStringLiteral("BİR HATA OLUŞTU: ") + m_error.text();
 
     if (failure.isEmpty() && !next.commit()) {
         m_error = DbError::fromSqlError(next.lastError(), QStringLiteral("COMMIT"));
         failure = QStringLiteral("BİR HATA OLUŞTU: ") + next.lastError().text();
+        YearClosure::reopen(m_session.dm());
     }
     if (!failure.isEmpty()) {
         next.rollback();

@@ -67,7 +67,8 @@ public:
 
     // The run: all three copying steps in one transaction, committed together or rolled back
     // together; the generators are set just before the commit (a run rolled back leaves them
-    // where a new run sets them again). Shows the outcome. True on success.
+    // where a new run sets them again), and the working year is marked as carried (its books
+    // closed, see YearClosure) just before it. Shows the outcome. True on success.
     bool run();
     const Counts& counts() const { return m_counts; }
     // The database error behind the last failed run (for logs; the message names the step).
