@@ -119,6 +119,16 @@ void CarryForwardControlLogic::setNextLocation(const DbLocation& location)
 
 bool CarryForwardControlLogic::activate()
 {
+    reconnect();
+    kind = Kind::Consumables;
+    unitChoices();
+    if (DbError e = query())
+        m_session.messages().show(QStringLiteral("BİR HATA OLUŞTU: ") + e.text());
+    return m_open;
+}
+
+bool CarryForwardControlLogic::reconnect()
+{
     close();
     m_connection = QStringLiteral("zentaro-nextcontrol-") + QUuid::createUuid().toString(QUuid::Id128);
     DbError error;
@@ -131,10 +141,6 @@ bool CarryForwardControlLogic::activate()
     m_open = !error;
     if (!m_open)
         m_session.messages().show(QStringLiteral("Veritabanı açılamadı"));
-    kind = Kind::Consumables;
-    unitChoices();
-    if (DbError e = query())
-        m_session.messages().show(QStringLiteral("BİR HATA OLUŞTU: ") + e.text());
     return m_open;
 }
 
