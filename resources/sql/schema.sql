@@ -111,7 +111,7 @@ CREATE TABLE EKAYDUS (
   MKOD      VARCHAR(6),
   CESKOD    SMALLINT,
   KURKOD    SMALLINT,
-  HESKOD    VARCHAR(18),
+  HESKOD    VARCHAR(25),
   SICIL     INTEGER,
   OLCU      VARCHAR(6),
   MIKTAR    DOUBLE PRECISION,
@@ -205,7 +205,8 @@ CREATE TABLE TANIM (
   IHLIDR    VARCHAR(50),
   YMAKT     VARCHAR(1),
   BFISNODUR VARCHAR(1),
-  UYEDUR    VARCHAR(1)
+  UYEDUR    VARCHAR(1),
+  DEVTAR    DATE
 );
 
 -- Units, sub-units and warehouses -----------------------------------------------------------------

@@ -236,8 +236,11 @@ CarryForwardWindow& TaskWindows::carryForward()
 
 CarryForwardControlWindow& TaskWindows::carryForwardControl()
 {
+    // Not modal, it stays usable beside the modal registry control window that opens it, as a
+    // window of that window.
     if (!m_carryForwardControl)
-        m_carryForwardControl = std::make_unique<CarryForwardControlWindow>(m_main.session(), &m_main);
+        m_carryForwardControl = std::make_unique<CarryForwardControlWindow>(
+            m_main.session(), m_registryControl ? static_cast<QWidget*>(m_registryControl.get()) : &m_main);
     return *m_carryForwardControl;
 }
 
@@ -367,7 +370,7 @@ RegistryControlWindow& TaskWindows::registryControl()
 {
     if (!m_registryControl) {
         m_registryControl = std::make_unique<RegistryControlWindow>(m_main.session(), &m_main);
-        m_registryControl->setCarryForwardControl([this] { carryForwardControl().run(); });
+        m_registryControl->setCarryForwardControl([this] { carryForwardControl().open(); });
     }
     return *m_registryControl;
 }

@@ -29,7 +29,8 @@ const char* const kUsage =
     "      reads the new password of the user (default the service user ZEMU) from the first line of\n"
     "      standard input\n"
     "  zentaro-cli year-end --year YYYY [--folder DIR] [--server HOST[:PORT]]\n"
-    "      carries the year YYYY into YYYY+1 (making the database of YYYY+1 when it is missing), then\n"
+    "      carries the year YYYY into YYYY+1 (making the database of YYYY+1 when it is missing, finishing\n"
+    "      one whose making was cut short), closes the books of YYYY, then\n"
     "      checks that every stock group of YYYY opens YYYY+1 with the quantity it closed with\n"
     "  zentaro-cli backup --year YYYY [--folder DIR] [--server HOST[:PORT] [--on-server]] --to FILE\n"
     "  zentaro-cli restore --from FILE --year YYYY [--folder DIR] [--server HOST[:PORT] [--on-server]]\n"
@@ -83,8 +84,9 @@ bool existingDatabase(const QHash<QString, QString>& options, const QString& yea
     return true;
 }
 
-// The program's messages printed one per line; questions are answered Yes (the only one the
-// year-end asks is whether to make the next year's database).
+// The program's messages printed one per line; questions are answered Yes (the year-end asks
+// whether to make the next year's database, or to finish one whose making was cut short, and
+// uses it).
 class PrintedMessages : public Messages {
 public:
     explicit PrintedMessages(QTextStream& out) : m_out(out) {}

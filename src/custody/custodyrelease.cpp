@@ -61,7 +61,7 @@ CustodyStore::Outcome CustodyRelease::releaseDurables(const CustodyHeader& heade
         o.refusal = officerMissingMessage;
         return o;
     }
-    SaveUnit unit(m_session.dm());
+    SaveUnit unit(m_session.dm(), SaveUnit::Writes::Books);
     if (unit.error()) {
         o.error = unit.error();
         return o;
@@ -100,7 +100,7 @@ CustodyStore::Outcome CustodyRelease::correctRelease(const CustodyHeader& header
         o.refusal = officerMissingMessage;
         return o;
     }
-    SaveUnit unit(m_session.dm());
+    SaveUnit unit(m_session.dm(), SaveUnit::Writes::Books);
     if ((o.error = unit.error()))
         return o;
     if ((o.error = CustodyStore::writeHeader(unit, header)))
@@ -120,7 +120,7 @@ CustodyStore::Outcome CustodyRelease::releaseVehicle(const CustodyHeader& header
         o.refusal = officerMissingMessage;
         return o;
     }
-    SaveUnit unit(m_session.dm());
+    SaveUnit unit(m_session.dm(), SaveUnit::Writes::Books);
     if ((o.error = unit.error()))
         return o;
     CustodyHeader release = header;

@@ -319,7 +319,7 @@ DbError CustodyStore::writeHeader(SaveUnit& unit, const CustodyHeader& h)
 CustodyStore::Outcome CustodyStore::save(CustodyDocument& document, bool isNew, bool audit, bool commit)
 {
     Outcome o;
-    SaveUnit unit(m_session.dm());
+    SaveUnit unit(m_session.dm(), SaveUnit::Writes::Books);
     if (unit.error()) {
         o.error = unit.error();
         return o;
@@ -414,7 +414,7 @@ CustodyStore::Outcome CustodyStore::save(CustodyDocument& document, bool isNew, 
 CustodyStore::Outcome CustodyStore::remove(int kayno, const QString& auditText)
 {
     Outcome o;
-    SaveUnit unit(m_session.dm());
+    SaveUnit unit(m_session.dm(), SaveUnit::Writes::Books);
     if (unit.error()) {
         o.error = unit.error();
         return o;

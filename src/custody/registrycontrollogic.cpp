@@ -211,7 +211,7 @@ DbError RegistryControlLogic::correct(List list, int row, int sicil)
     if (row < 0 || row >= lines.size())
         return {};
     Line& line = lines[row];
-    SaveUnit unit(m_session.dm());
+    SaveUnit unit(m_session.dm(), SaveUnit::Writes::Books);
     if (DbError e = unit.run(list == List::Custody ? kCorrectCustody : kCorrectLine, {sicil, line.kayno, line.harno}))
         return e;
     unit.release(); // kept in the session transaction until "Kayıt" or "Vazgeç"

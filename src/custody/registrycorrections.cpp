@@ -87,8 +87,8 @@ struct Reference {
 
 void RegistryCorrections::showFailure(const DbError& error)
 {
-    Q_UNUSED(error);
-    m_session.messages().show(kFailed);
+    // A refusal says why itself (a year whose books are closed).
+    m_session.messages().show(error.refusal ? error.message : kFailed);
 }
 
 bool RegistryCorrections::renumber(const QList<RegistryRow>& shown, RegistryListFilter::Order order)
@@ -149,7 +149,7 @@ DbError RegistryCorrections::writeRenumbering(const QList<RegistryRow>& rows)
             targets.insert(key, Target{sicil, r.price});
     }
 
-    SaveUnit unit(m_session.dm());
+    SaveUnit unit(m_session.dm(), SaveUnit::Writes::Books);
     if (DbError e = unit.run(kBackUp))
         return e;
 
@@ -238,7 +238,7 @@ RegistryCorrections::Change RegistryCorrections::writeNumberChange(int sicil, in
         m_session.messages().show(QStringLiteral("DİKKAT! Bu Sicil Kullanılmaktadır."));
         return Change::Refused;
     }
-    SaveUnit unit(m_session.dm());
+    SaveUnit unit(m_session.dm(), SaveUnit::Writes::Books);
     for (const char* sql : {kChangeLineNumber, kChangeLineFormer, kChangeCustodyNumber, kChangeCustodyFormer}) {
         if (DbError e = unit.run(sql, {newSicil, sicil})) {
             showFailure(e);
@@ -260,7 +260,7 @@ bool RegistryCorrections::changeCode(int sicil, const QString& code, const QStri
         m_session.messages().show(QStringLiteral("DİKKAT! Aynı Kodu Girdiniz."));
         return false;
     }
-    SaveUnit unit(m_session.dm());
+    SaveUnit unit(m_session.dm(), SaveUnit::Writes::Books);
     for (const char* sql : {kChangeLineCode, kChangeCustodyCode}) {
         if (DbError e = unit.run(sql, {newCode, sicil, code})) {
             showFailure(e);

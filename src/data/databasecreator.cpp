@@ -3,6 +3,7 @@
 #include "data/dataresources.h"
 #include "data/seeddata.h"
 #include "platform/db/fbadmin.h"
+#include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
 #include "platform/db/transactionguard.h"
 
@@ -44,6 +45,14 @@ void removeAbandoned(const QString& folder, const QString& finalName)
     }
 }
 
+const char* const kUserTables = R"(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0)";
+const char* const kOwnTables = R"(
+    SELECT COUNT(*) FROM RDB$RELATIONS
+    WHERE RDB$RELATION_NAME IN ('TANIM', 'TISLEM', 'TASHAR') AND RDB$SYSTEM_FLAG = 0)";
+const char* const kSeeded = R"(
+    SELECT (SELECT COUNT(*) FROM TANIM) + (SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM TISLEM))
+    FROM RDB$DATABASE)";
+
 QString schemaScript()
 {
     initDataResources();
@@ -75,6 +84,38 @@ DbError DatabaseCreator::buildSchema(QSqlDatabase db, const QString& servicePass
         }
         if (!ddl.commit())
             return DbError::fromSqlError(db.lastError(), QStringLiteral("COMMIT"));
+    }
+    TransactionGuard tx(db);
+    if (DbError e = SeedData::seed(db, servicePassword))
+        return e;
+    if (!tx.commit())
+        return DbError::fromSqlError(db.lastError(), QStringLiteral("COMMIT"));
+    return {};
+}
+
+DatabaseCreator::Unfinished DatabaseCreator::unfinished(QSqlDatabase db, DbError* error)
+{
+    DbError e;
+    Unfinished state = Unfinished::No;
+    if (Query::scalar(db, QString::fromUtf8(kUserTables), {}, &e).toInt() == 0 && !e)
+        state = Unfinished::NoTables;
+    else if (!e && Query::scalar(db, QString::fromUtf8(kOwnTables), {}, &e).toInt() == 3 && !e &&
+             Query::scalar(db, QString::fromUtf8(kSeeded), {}, &e).toInt() == 0 && !e)
+        state = Unfinished::NoSeed;
+    if (error)
+        *error = e;
+    return e ? Unfinished::No : state;
+}
+
+DbError DatabaseCreator::finish(QSqlDatabase db, Unfinished state, const QString& servicePassword)
+{
+    switch (state) {
+    case Unfinished::No:
+        return {};
+    case Unfinished::NoTables:
+        return buildSchema(db, servicePassword);
+    case Unfinished::NoSeed:
+        break;
     }
     TransactionGuard tx(db);
     if (DbError e = SeedData::seed(db, servicePassword))

@@ -25,4 +25,12 @@ public:
 
     // Runs the schema script and the seed on an open, empty connection.
     static DbError buildSchema(QSqlDatabase db, const QString& servicePassword);
+
+    // What a creation cut short leaves on a server (a local database keeps its making name until
+    // it is whole): a database without a single table, or with the tables but without their seed
+    // (no settings row and no slip). Neither holds anything, so it may be finished and used.
+    enum class Unfinished { No, NoTables, NoSeed };
+    static Unfinished unfinished(QSqlDatabase db, DbError* error);
+    // Finishes such a database: the schema and the seed, or the seed alone.
+    static DbError finish(QSqlDatabase db, Unfinished state, const QString& servicePassword);
 };

@@ -10,10 +10,13 @@ namespace {
 const char* const kOwnTables = R"(
     SELECT COUNT(*) FROM RDB$RELATIONS
     WHERE RDB$RELATION_NAME IN ('TANIM', 'TISLEM', 'TASHAR') AND RDB$SYSTEM_FLAG = 0)";
+// Only slips that move goods within the year tell it: a carried-over or opening-inventory slip
+// ("D") keeps the date of the slip it stands for, often of an earlier year.
 const char* const kAnySlipYear = R"(
-    SELECT FIRST 1 EXTRACT(YEAR FROM TARIH) FROM TISLEM WHERE TARIH IS NOT NULL)";
+    SELECT FIRST 1 EXTRACT(YEAR FROM TARIH) FROM TISLEM WHERE TARIH IS NOT NULL AND TUR IN ('G', 'Ç', 'B', 'K'))";
 const char* const kSlipsOfYear = R"(
-    SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM TISLEM WHERE TARIH >= ? AND TARIH < ?))";
+    SELECT COUNT(*) FROM (SELECT FIRST 1 1 AS X FROM TISLEM
+                          WHERE TARIH >= ? AND TARIH < ? AND TUR IN ('G', 'Ç', 'B', 'K')))";
 
 } // namespace
 

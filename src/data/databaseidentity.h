@@ -8,9 +8,11 @@
 
 // What an opened database file holds: whether it is a database of this program at all, and
 // whether its books are those of the year it is opened for. The file name carries the year; the
-// database itself does not record it, but every slip is dated in its year (a carried-forward
-// opening slip in the year it opens), so the dates of the slips tell a file copied or renamed
-// from another year. A database without slips cannot tell and is taken as it is named.
+// database itself does not record it, but every entry, exit, write-off and transfer slip is dated
+// in its year (a carried-forward consumables opening slip in the year it opens), so their dates
+// tell a file copied or renamed from another year. Carried-over and opening-inventory slips ("D")
+// keep the dates of the slips they stand for and tell nothing. A database without such slips
+// cannot tell and is taken as it is named.
 namespace DatabaseIdentity {
 
 // Empty when the database may be worked on as the books of `year`; otherwise the message that

@@ -1,6 +1,24 @@
 #include "data/session.h"
 
+#include "data/yearclosure.h"
+#include "platform/db/datamodule.h"
+
 #include <QStringList>
+
+Session::Session(DataModule& dm, Messages& messages, const Clock& clock)
+    : date(DateContext::from(clock.today())), startYear(clock.today().year()), m_dm(dm), m_messages(messages),
+      m_clock(&clock)
+{
+    m_dm.setBooksGuard(this, [this] { return YearClosure::check(*this); });
+}
+
+// A copy reads what the original reads; the guard stays the original's.
+Session::Session(const Session& other) = default;
+
+Session::~Session()
+{
+    m_dm.clearBooksGuard(this);
+}
 
 ColourPair ColourPair::forScheme(const QString& rnk)
 {

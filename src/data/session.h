@@ -74,12 +74,14 @@ struct SessionUser {
 
 // What every window reads: the connection, the working year, the user, the settings row, the
 // date and the dialogs. Passed to what needs it; there is no global instance.
+//
+// The session keeps the books guard of its data module: once the working year is carried
+// forward, writes of its slips, custody and registry numbers are refused (see YearClosure).
 class Session {
 public:
-    Session(DataModule& dm, Messages& messages, const Clock& clock = Clock::system())
-        : date(DateContext::from(clock.today())), startYear(clock.today().year()), m_dm(dm), m_messages(messages),
-          m_clock(&clock)
-    {}
+    Session(DataModule& dm, Messages& messages, const Clock& clock = Clock::system());
+    ~Session();
+    Session(const Session& other);
 
     DataModule& dm() const { return m_dm; }
     Messages& messages() const { return m_messages; }

@@ -22,6 +22,12 @@ const char* const kIndexClaims = R"(CREATE INDEX IX_FISNOREZ_KAYNO ON FISNOREZ (
 const char* const kClaimsAttachment = R"(
     SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'FISNOREZ' AND RDB$FIELD_NAME = 'BAGLANTI')";
 const char* const kAddClaimsAttachment = R"(ALTER TABLE FISNOREZ ADD BAGLANTI BIGINT)";
+// The width of the archive's item code and of the slip lines' one.
+const char* const kCodeWidth = R"(
+    SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R
+    JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE
+    WHERE R.RDB$RELATION_NAME = ? AND R.RDB$FIELD_NAME = 'HESKOD')";
+const char* const kWidenArchiveCode = R"(ALTER TABLE EKAYDUS ALTER HESKOD TYPE VARCHAR(%1))";
 const char* const kProvince = R"(SELECT ILADI FROM IL WHERE ILKOD = ?)";
 const char* const kDistrict = R"(SELECT ILCE FROM TANIM T LEFT JOIN ILCE I ON (I.ILCEKOD = T.ILCEKD))";
 const char* const kUnitName = R"(SELECT BIRIM FROM BIRIM WHERE BKOD = ?)";
@@ -82,11 +88,35 @@ DbError readSettingsRow(Session& s)
         s.dm().commit();
     }
 
+    if (archiveCodeNarrower(db)) {
+        s.dm().commit();
+        widenArchiveCode(db);
+        s.dm().commit();
+    }
+
     t.ilAdi = Query::scalar(db, QString::fromUtf8(kProvince), {t.ilkod}).toString();
     t.ilceAdi = Query::scalar(db, QString::fromUtf8(kDistrict)).toString();
     if (s.user.restricted())
         s.user.unitName = Query::scalar(db, QString::fromUtf8(kUnitName), {s.user.unitRestriction}).toString();
     return {};
+}
+
+int archiveCodeNarrower(QSqlDatabase db, DbError* error)
+{
+    DbError e;
+    const int archive = Query::scalar(db, QString::fromUtf8(kCodeWidth), {QStringLiteral("EKAYDUS")}, &e).toInt();
+    const int lines = e ? 0 : Query::scalar(db, QString::fromUtf8(kCodeWidth), {QStringLiteral("TASHAR")}, &e).toInt();
+    if (error)
+        *error = e;
+    return !e && archive > 0 && archive < lines ? lines : 0;
+}
+
+DbError widenArchiveCode(QSqlDatabase db)
+{
+    DbError e;
+    if (const int width = archiveCodeNarrower(db, &e))
+        return Query::run(db, QString::fromUtf8(kWidenArchiveCode).arg(width));
+    return e;
 }
 
 } // namespace TanimReader

@@ -349,6 +349,8 @@ DbError SlipStore::postLine(int row, PostResult* result)
         line = stored;
         return {};
     }
+    if (DbError e = m_session.dm().checkBooksWrite())
+        return e;
     if (DbError e = storeLine(line))
         return e;
     if (result)
@@ -374,6 +376,8 @@ DbError SlipStore::deleteLine(int row)
         return {};
     const SlipLine& line = lines.at(row);
     if (line.stored) {
+        if (DbError e = m_session.dm().checkBooksWrite())
+            return e;
         if (DbError e = Query::run(m_session.dm().mainConnection(), QString::fromUtf8(kDeleteLine),
                                    {header.kayno(), line.harno}))
             return e;
@@ -497,7 +501,7 @@ DbError SlipStore::storeSlip()
         m_headerStored = storedBefore;
     };
 
-    SaveUnit unit(m_session.dm());
+    SaveUnit unit(m_session.dm(), SaveUnit::Writes::Books);
     if (unit.error())
         return unit.error();
     std::function<DbError(const DbError&)> fail = [&](const DbError& e) {
@@ -574,7 +578,7 @@ SlipStore::Outcome SlipStore::save(const QuantityCheck& quantityCheck)
     Outcome o;
     if ((o.error = recomputeTotals()))
         return o;
-    SaveUnit unit(m_session.dm());
+    SaveUnit unit(m_session.dm(), SaveUnit::Writes::Books);
     if ((o.error = unit.error()))
         return o;
     o = checks(false, quantityCheck);
@@ -679,7 +683,7 @@ SlipStore::DeleteOutcome SlipStore::deleteSlip(Session& session, int kayno, cons
         }
     }
 
-    SaveUnit unit(session.dm());
+    SaveUnit unit(session.dm(), SaveUnit::Writes::Books);
     if ((o.error = unit.error()))
         return o;
     SlipNumbering numbering(session);

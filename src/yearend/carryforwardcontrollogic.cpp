@@ -7,6 +7,7 @@
 #include "platform/db/searchtext.h"
 #include "platform/report/turkishformat.h"
 #include "platform/ui/messages.h"
+#include "yearend/carriedstock.h"
 
 #include <QFile>
 #include <QLocale>
@@ -18,36 +19,21 @@ namespace {
 const int kCodeLength = 25; // TASHAR.HESKOD
 const int kNameLength = 75; // HPLAN.ACIK
 
+// The consumables groups of the working year (their figures come from the year-end's rule).
 const char* const kGroups = R"(
-    SELECT T.BKOD, H.HESKOD, P.ACIK, COALESCE(H.SICIL, 0) SICIL, H.OLCU, H.BFIYAT, H.KDVOR,
-           SUM(CAST(H.MIKTAR AS NUMERIC(18,4))) GMIK
+    SELECT T.BKOD, H.HESKOD, P.ACIK, 0 SICIL, H.OLCU, H.BFIYAT, H.KDVOR
     FROM TASHAR H
     JOIN TISLEM T ON T.KAYNO = H.KAYNO
     LEFT JOIN HPLAN P ON P.HKOD = H.HESKOD
     WHERE %1
-    GROUP BY T.BKOD, H.HESKOD, P.ACIK, COALESCE(H.SICIL, 0), H.OLCU, H.BFIYAT, H.KDVOR)";
+    GROUP BY T.BKOD, H.HESKOD, P.ACIK, H.OLCU, H.BFIYAT, H.KDVOR)";
 
 const char* const kConsumables = "T.TUR = 'G' AND H.MIKTAR > 0 AND H.HESKOD STARTING WITH '150'";
-const char* const kDurables = "H.SICIL > 0 AND (T.TUR = 'G' OR T.TUR = 'D') AND (H.HESKOD STARTING WITH '255' OR "
-                              "H.HESKOD STARTING WITH '253') AND H.HESKOD NOT STARTING WITH '253.02.04'";
-const char* const kVehicles = "H.SICIL > 0 AND (T.TUR = 'G' OR T.TUR = 'D') AND (H.HESKOD STARTING WITH '254' OR "
-                              "H.HESKOD STARTING WITH '253.02.04')";
-const char* const kAllDurables = "H.SICIL > 0 AND (T.TUR = 'G' OR T.TUR = 'D') AND H.HESKOD NOT STARTING WITH '150'";
-
-// What left a consumables group: exit slips of the unit under the same code, price, measure, rate.
-const char* const kConsumableExits = R"(
-    SELECT T.BKOD, H.HESKOD, H.OLCU, H.BFIYAT, H.KDVOR, SUM(CAST(H.MIKTAR AS NUMERIC(18,4)))
-    FROM TASHAR H
-    JOIN TISLEM T ON T.KAYNO = H.KAYNO
-    WHERE T.TUR = 'Ç' AND H.HESKOD STARTING WITH '150'
-    GROUP BY T.BKOD, H.HESKOD, H.OLCU, H.BFIYAT, H.KDVOR)";
-// What left a durable: write-offs and transfers of the unit under the same code and number.
-const char* const kDurableExits = R"(
-    SELECT T.BKOD, H.HESKOD, H.SICIL, SUM(CAST(H.MIKTAR AS NUMERIC(18,4)))
-    FROM TASHAR H
-    JOIN TISLEM T ON T.KAYNO = H.KAYNO
-    WHERE (T.TUR = 'K' OR T.TUR = 'B') AND H.SICIL <> 0
-    GROUP BY T.BKOD, H.HESKOD, H.SICIL)";
+// The durable kinds narrow the year-end's durable lines (numbered lines of entry and carried-over
+// slips) by code.
+const char* const kDurables = "(H.HESKOD STARTING WITH '255' OR H.HESKOD STARTING WITH '253') AND H.HESKOD NOT "
+                              "STARTING WITH '253.02.04'";
+const char* const kVehicles = "H.HESKOD STARTING WITH '254' OR H.HESKOD STARTING WITH '253.02.04'";
 
 // The next year's consumables opening slips and carried-over durable slips.
 const char* const kNextConsumables = R"(
@@ -133,6 +119,16 @@ void CarryForwardControlLogic::setNextLocation(const DbLocation& location)
 
 bool CarryForwardControlLogic::activate()
 {
+    reconnect();
+    kind = Kind::Consumables;
+    unitChoices();
+    if (DbError e = query())
+        m_session.messages().show(QStringLiteral("BİR HATA OLUŞTU: ") + e.text());
+    return m_open;
+}
+
+bool CarryForwardControlLogic::reconnect()
+{
     close();
     m_connection = QStringLiteral("zentaro-nextcontrol-") + QUuid::createUuid().toString(QUuid::Id128);
     DbError error;
@@ -145,10 +141,6 @@ bool CarryForwardControlLogic::activate()
     m_open = !error;
     if (!m_open)
         m_session.messages().show(QStringLiteral("Veritabanı açılamadı"));
-    kind = Kind::Consumables;
-    unitChoices();
-    if (DbError e = query())
-        m_session.messages().show(QStringLiteral("BİR HATA OLUŞTU: ") + e.text());
     return m_open;
 }
 
@@ -206,14 +198,16 @@ DbError CarryForwardControlLogic::query()
     m_current = 0;
     const QSqlDatabase db = m_session.dm().mainConnection();
     const bool consumables = kind == Kind::Consumables;
-    const char* condition = consumables              ? kConsumables
-                            : kind == Kind::Durables ? kDurables
-                            : kind == Kind::Vehicles ? kVehicles
-                                                     : kAllDurables;
-    QString where = QString::fromLatin1(condition);
+    QStringList conditions;
     QVariantList values;
+    if (consumables)
+        conditions << QString::fromLatin1(kConsumables);
+    else if (kind == Kind::Durables)
+        conditions << QString::fromLatin1(kDurables);
+    else if (kind == Kind::Vehicles)
+        conditions << QStringLiteral("(%1)").arg(QString::fromLatin1(kVehicles));
     if (!m_unitCode.isEmpty()) {
-        where += QStringLiteral(" AND T.BKOD = ?");
+        conditions << QStringLiteral("T.BKOD = ?");
         values << m_unitCode;
     }
     // A code prefix or name part no code or name can hold lists nothing (see SearchText).
@@ -221,41 +215,37 @@ DbError CarryForwardControlLogic::query()
     if (!SearchText::canMatch(codePrefix.trimmed(), kCodeLength) || !SearchText::canMatch(upperName, kNameLength))
         return {};
     if (!codePrefix.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND H.HESKOD STARTING WITH ?");
+        conditions << QStringLiteral("H.HESKOD STARTING WITH ?");
         values << codePrefix.trimmed();
     }
     if (!namePart.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND UPPER(P.ACIK COLLATE PXW_TURK) LIKE ") + SearchText::pattern(kNameLength);
+        conditions << QStringLiteral("UPPER(P.ACIK COLLATE PXW_TURK) LIKE ") + SearchText::pattern(kNameLength);
         values << QLatin1Char('%') + upperName + QLatin1Char('%');
     }
+    // Column names of the consumables groups; the durable lines are ordered by their own columns,
+    // and a group's lines come one after the other.
+    const QString sicil = consumables ? QStringLiteral("SICIL") : QStringLiteral("H.SICIL");
+    const QString heskod = consumables ? QStringLiteral("HESKOD") : QStringLiteral("H.HESKOD");
+    const QString bkod = consumables ? QStringLiteral("BKOD") : QStringLiteral("T.BKOD");
+    const QString acik = consumables ? QStringLiteral("ACIK") : QStringLiteral("P.ACIK");
     QString orderBy;
     switch (order) {
     case Order::Registry:
-        orderBy = QStringLiteral("SICIL, HESKOD, BKOD");
+        orderBy = QStringList{sicil, heskod, bkod}.join(QStringLiteral(", "));
         break;
     case Order::Code:
-        orderBy = QStringLiteral("HESKOD, SICIL, BKOD");
+        orderBy = QStringList{heskod, sicil, bkod}.join(QStringLiteral(", "));
         break;
     case Order::Name:
-        orderBy = QStringLiteral("BKOD, ACIK COLLATE PXW_TURK, HESKOD, SICIL");
+        orderBy =
+            QStringList{bkod, acik + QStringLiteral(" COLLATE PXW_TURK"), heskod, sicil}.join(QStringLiteral(", "));
         break;
     case Order::Unit:
-        orderBy = QStringLiteral("BKOD, HESKOD, SICIL");
+        orderBy = QStringList{bkod, heskod, sicil}.join(QStringLiteral(", "));
         break;
     }
-    const QString sql = QStringLiteral("SELECT * FROM (%1) ORDER BY %2, OLCU, BFIYAT, KDVOR")
-                            .arg(QString::fromUtf8(kGroups).arg(where), orderBy);
+    orderBy += consumables ? QStringLiteral(", OLCU, BFIYAT, KDVOR") : QStringLiteral(", H.OLCU, H.BFIYAT, H.KDVOR");
 
-    QHash<QString, Currency> exits;
-    {
-        Query q(db);
-        if (!q.exec(QString::fromUtf8(consumables ? kConsumableExits : kDurableExits)))
-            return q.error();
-        while (q.next())
-            exits.insert(consumables ? key({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)})
-                                     : key({q.value(0), q.value(1), q.value(2)}),
-                         Currency::fromVariant(consumables ? q.value(5) : q.value(3)));
-    }
     QHash<QString, std::array<Currency, 3>> next;
     if (DbError e = readNext(&next))
         return e;
@@ -274,27 +264,71 @@ DbError CarryForwardControlLogic::query()
     for (const auto& [code, name] : std::as_const(m_units))
         unitNames.insert(code, name);
 
-    Query q(db);
-    if (!q.exec(sql, values))
-        return q.error();
-    while (q.next()) {
-        CarryForwardControlRow r;
-        r.bkod = q.text(0);
-        r.heskod = q.text(1);
-        r.acik = q.text(2);
-        r.sicil = q.value(3).toInt();
-        r.olcu = q.text(4);
-        r.bfiyat = Currency::fromVariant(q.value(5));
-        r.kdvor = Currency::fromVariant(q.value(6));
-        r.gmik = Currency::fromVariant(q.value(7));
-        r.cmik = exits.value(consumables ? key({q.value(0), q.value(1), q.value(4), q.value(5), q.value(6)})
-                                         : key({q.value(0), q.value(1), q.value(3)}));
-        r.mevmik = r.gmik - r.cmik;
+    // Every row is counted as the year-end counts it (CarriedStock): a consumables group with its
+    // entries and what exit, write-off and transfer slips took out of it; a durable group with
+    // its numbered lines, each less what left its number in its unit. The next year's figures
+    // come from the group's key.
+    QList<std::pair<CarryForwardControlRow, QString>> groups; // row, key of the next year's figures
+    if (consumables) {
+        QList<ConsumablesStockRow> stock;
+        if (DbError e = CarriedStock::consumables(db, &stock))
+            return e;
+        QHash<QString, const ConsumablesStockRow*> byKey;
+        for (const ConsumablesStockRow& r : std::as_const(stock))
+            byKey.insert(CarriedStock::consumablesKey(r.bkod, r.heskod, r.olcu, r.bfiyat, r.kdvor), &r);
+        const QString sql = QStringLiteral("SELECT * FROM (%1) ORDER BY %2")
+                                .arg(QString::fromUtf8(kGroups).arg(conditions.join(QStringLiteral(" AND "))), orderBy);
+        Query q(db);
+        if (!q.exec(sql, values))
+            return q.error();
+        while (q.next()) {
+            const QString k = CarriedStock::consumablesKey(q.value(0), q.value(1), q.value(4), q.value(5), q.value(6));
+            const ConsumablesStockRow* s = byKey.value(k);
+            CarryForwardControlRow r;
+            r.bkod = q.text(0);
+            r.heskod = q.text(1);
+            r.acik = q.text(2);
+            r.olcu = q.text(4);
+            r.bfiyat = Currency::fromVariant(q.value(5));
+            r.kdvor = Currency::fromVariant(q.value(6));
+            if (s) {
+                r.gmik = s->gmik;
+                r.cmik = s->cmik;
+            }
+            r.mevmik = r.gmik - r.cmik;
+            groups.append({r, k});
+        }
+    } else {
+        QList<DurableStockLine> lines;
+        if (DbError e = CarriedStock::durables(db, &lines, conditions.join(QStringLiteral(" AND ")), values, orderBy))
+            return e;
+        QHash<QString, qsizetype> index;
+        for (const DurableStockLine& l : std::as_const(lines)) {
+            const QString k = key({l.bkod, l.heskod, l.olcu, l.bfiyat, l.kdvor, l.sicil});
+            qsizetype at = index.value(k, -1);
+            if (at < 0) {
+                CarryForwardControlRow r;
+                r.bkod = l.bkod;
+                r.heskod = l.heskod;
+                r.acik = l.acik;
+                r.sicil = l.sicil;
+                r.olcu = l.olcu;
+                r.bfiyat = Currency::fromVariant(l.bfiyat);
+                r.kdvor = Currency::fromVariant(l.kdvor);
+                at = groups.size();
+                index.insert(k, at);
+                groups.append({r, k});
+            }
+            CarryForwardControlRow& r = groups[at].first;
+            r.gmik += l.miktar;
+            r.cmik += l.left;
+            r.mevmik += l.remaining();
+        }
+    }
+    for (auto& [r, k] : groups) {
         if (inStockOnly && r.mevmik.isZero())
             continue;
-        const auto figures =
-            next.value(consumables ? key({q.value(0), q.value(1), q.value(4), q.value(5), q.value(6)})
-                                   : key({q.value(0), q.value(1), q.value(4), q.value(5), q.value(6), q.value(3)}));
+        const auto figures = next.value(k);
         r.yilmik = figures[0];
         r.yilfiyat = figures[1];
         r.yilkdvor = figures[2];

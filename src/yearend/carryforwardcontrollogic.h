@@ -62,6 +62,9 @@ public:
     // failure), selects the consumables and queries. False when the database did not open; the
     // list then shows the working year with empty next-year figures.
     bool activate();
+    // Opens the window's connection to the next year's database again ("Veritabanı açılamadı" on
+    // failure), keeping the choices; the caller requeries.
+    bool reconnect();
     void close();
     bool isOpen() const { return m_open; }
 

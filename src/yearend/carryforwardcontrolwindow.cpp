@@ -6,9 +6,11 @@
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -39,6 +41,7 @@ CarryForwardControlWindow::CarryForwardControlWindow(Session& session, QWidget* 
     : ButtonCloseDialog(parent), m_session(session), m_logic(session)
 {
     setObjectName(QStringLiteral("TFRMDEVKONT"));
+    setModal(false);
     setWindowTitle(QStringLiteral("GELECEK YIL DEVİR KONTROLÜ"));
     resize(1200, 680);
     auto* layout = new QVBoxLayout(this);
@@ -129,6 +132,7 @@ CarryForwardControlWindow::CarryForwardControlWindow(Session& session, QWidget* 
             m_grid->setFocus();
         });
     }
+    m_name->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
         m_logic.setCurrentRow(i.row());
         showUnitName();
@@ -137,10 +141,51 @@ CarryForwardControlWindow::CarryForwardControlWindow(Session& session, QWidget* 
 
 CarryForwardControlWindow::~CarryForwardControlWindow() = default;
 
-int CarryForwardControlWindow::run()
+void CarryForwardControlWindow::open()
 {
-    prepare();
-    return exec();
+    if (!isVisible())
+        prepare();
+    show();
+    raise();
+    activateWindow();
+}
+
+void CarryForwardControlWindow::changeEvent(QEvent* event)
+{
+    ButtonCloseDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        // A window of its own (a message box) took the activation: coming back is no new opening.
+        m_nested = false;
+        for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget())
+            if (w == this)
+                m_nested = true;
+        return;
+    }
+    if (m_prepared) {
+        m_prepared = false; // activated right after the opening steps
+        m_nested = false;
+        return;
+    }
+    if (m_nested) {
+        m_nested = false;
+        return;
+    }
+    {
+        BusyCursor busy;
+        m_logic.reconnect();
+    }
+    requery();
+}
+
+bool CarryForwardControlWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Focus given back with the window's activation is no entering (the activation requeried).
+    if (watched == m_name && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason && !m_filling)
+        requery();
+    return ButtonCloseDialog::eventFilter(watched, event);
 }
 
 void CarryForwardControlWindow::prepare()
@@ -155,6 +200,7 @@ void CarryForwardControlWindow::prepare()
     m_unit->addItems(m_logic.unitChoices());
     m_filling = false;
     requery();
+    m_prepared = true;
 }
 
 void CarryForwardControlWindow::requery()

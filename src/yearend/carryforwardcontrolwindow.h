@@ -14,6 +14,10 @@ class Session;
 // "GELECEK YIL DEVİR KONTROLÜ": every stock group of the working year beside what the next
 // year's carried-over entries hold, and "Miktar Kontrol", which lists the groups whose quantities
 // differ and puts them on the clipboard. Reads only. Form TFRMDEVKONT.
+//
+// Not modal: it stays open beside the window that opened it. Each time it becomes active again
+// (not on returning from its own message boxes) it connects to the next year anew and requeries,
+// so that it shows what the databases hold then; entering the name box requeries at once.
 class CarryForwardControlWindow : public ButtonCloseDialog {
     Q_OBJECT
 
@@ -21,7 +25,8 @@ public:
     explicit CarryForwardControlWindow(Session& session, QWidget* parent = nullptr);
     ~CarryForwardControlWindow() override;
 
-    int run();
+    // Shows the window (not modally) after the opening steps, or brings it to the front.
+    void open();
     // The opening steps: the next year's connection, the consumables, the units, the list.
     void prepare();
     void checkQuantities();
@@ -35,6 +40,10 @@ public:
     QCheckBox* inStockBox() const { return m_inStock; }
     QTableView* grid() const { return m_grid; }
     RowTableModel<CarryForwardControlRow>* model() const { return m_model; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void requery();
@@ -52,4 +61,6 @@ private:
     QCheckBox* m_inStock = nullptr;
     QLabel* m_unitName = nullptr;
     bool m_filling = false;
+    bool m_prepared = false; // the opening steps ran; the next activation is the first one
+    bool m_nested = false;   // left for a window of its own (a message box)
 };

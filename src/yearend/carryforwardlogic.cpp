@@ -3,6 +3,8 @@
 #include "data/databasecreator.h"
 #include "data/databaseidentity.h"
 #include "data/session.h"
+#include "data/tanimreader.h"
+#include "data/yearclosure.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/generators.h"
 #include "platform/db/query.h"
@@ -72,30 +74,12 @@ const char* const kCarried = R"(
     SELECT COUNT(*) FROM TISLEM
     WHERE TUR = 'D' OR (TUR = 'G' AND FISNO = 1 AND CESKOD = 2 AND TARIH = ?))";
 
-// What left each registry number in each unit under each code, measure and price: exits,
-// write-offs and transfers, read once and looked up per entry line.
-const char* const kDurableExits = R"(
-    SELECT T.BKOD, H.SICIL, H.HESKOD, H.OLCU, H.BFIYAT, SUM(CAST(H.MIKTAR AS NUMERIC(18,4)))
-    FROM TASHAR H
-    JOIN TISLEM T ON T.KAYNO = H.KAYNO
-    WHERE (T.TUR = 'Ç' OR T.TUR = 'B' OR T.TUR = 'K') AND H.SICIL <> 0 AND H.HESKOD NOT STARTING WITH '150'
-    GROUP BY T.BKOD, H.SICIL, H.HESKOD, H.OLCU, H.BFIYAT)";
-
-// The numbered durable lines of entry and carried-over slips, slip by slip.
-const char* const kDurableLines = R"(
-    SELECT H.KAYNO, T.BKOD, T.TARIH, H.HESKOD, H.SICIL, H.OLCU, H.MIKTAR, H.BFIYAT, H.KDVOR, H.KDV, H.ESICIL,
-           H.ARTIS
-    FROM TASHAR H
-    JOIN TISLEM T ON T.KAYNO = H.KAYNO
-    WHERE (T.TUR = 'G' OR T.TUR = 'D') AND H.SICIL <> 0 AND H.HESKOD NOT STARTING WITH '150'
-    ORDER BY H.KAYNO, H.HARNO)";
-
 const char* const kHeaderColumns = "FISNO, TARIH, ILKOD, ILCEKD, BKOD, AKOD, MKOD, MKTAR, MKSAY, BELTAR, BELSAY, "
                                    "CESKOD, KURKOD, VERBDKOD, VERACK, VERTCKNO, VERADSOY, TKADSOY, TKGOR, TESADSOY, "
                                    "TESGOR, GBKOD, GAKOD, GMKOD, KDV, ILGNO, MKAYNO, ACIK";
 const int kHeaderColumnCount = 28;
 
-// Headers of the slips the durable lines above belong to.
+// Headers of the slips that have numbered durable lines.
 const char* const kDurableHeaders = R"(
     SELECT T.KAYNO, %1 FROM TISLEM T
     WHERE (T.TUR = 'G' OR T.TUR = 'D')
@@ -205,14 +189,6 @@ DbError copyRows(QSqlDatabase from, QSqlDatabase to, const QString& table, const
     return {};
 }
 
-// Exits are matched to entry lines on unit, number, code, measure and the price as stored.
-QString exitKey(const QVariant& bkod, const QVariant& sicil, const QVariant& heskod, const QVariant& olcu,
-                const QVariant& bfiyat)
-{
-    return bkod.toString() + QChar(0x1f) + sicil.toString() + QChar(0x1f) + heskod.toString() + QChar(0x1f) +
-           olcu.toString() + QChar(0x1f) + QString::number(bfiyat.toDouble(), 'g', 17);
-}
-
 } // namespace
 
 CarryForwardLogic::CarryForwardLogic(Session& session) : m_session(session) {}
@@ -254,30 +230,43 @@ QSqlDatabase CarryForwardLogic::nextDb() const
     return QSqlDatabase::database(m_connection, false);
 }
 
-bool CarryForwardLogic::openNext(DbError* error)
+CarryForwardLogic::NextState CarryForwardLogic::openNext(DbError* error, DatabaseCreator::Unfinished* unfinished)
 {
     close();
+    *error = {};
+    *unfinished = DatabaseCreator::Unfinished::No;
     // A fresh name for every attempt: the client keeps what it learnt of a failed one.
     m_connection = QStringLiteral("zentaro-nextyear-") + QUuid::createUuid().toString(QUuid::Id128);
     openConnection(nextLocation(), m_connection, error);
     if (*error)
-        return false;
+        return NextState::Failed;
+    // A creation cut short: nothing in it yet, so the user may have it finished.
+    *unfinished = DatabaseCreator::unfinished(nextDb(), error);
+    if (*error) {
+        close();
+        return NextState::Failed;
+    }
+    if (*unfinished != DatabaseCreator::Unfinished::No)
+        return NextState::Unfinished;
     // The next year's file must be a database of this program holding the next year's books (or
     // none yet): carrying into a copy of another year's database would mix two years.
     if (const QString refusal = DatabaseIdentity::refusal(nextDb(), nextYear(), error); !refusal.isEmpty()) {
         if (!*error)
             *error = DbError::plain(refusal);
         close();
-        return false;
+        return NextState::Failed;
     }
     const QVariant version = Query::scalar(nextDb(), QString::fromUtf8(kVersion), {}, error);
+    // The archive takes every item code (databases made with a narrower column are widened).
+    if (!*error)
+        *error = TanimReader::widenArchiveCode(nextDb());
     if (*error) {
         close();
-        return false;
+        return NextState::Failed;
     }
     m_nextVersion = version.toString();
     m_open = true;
-    return true;
+    return NextState::Open;
 }
 
 bool CarryForwardLogic::nextMissing(const DbError& openError) const
@@ -289,26 +278,46 @@ bool CarryForwardLogic::nextMissing(const DbError& openError) const
            text.contains(QStringLiteral("I/O error"), Qt::CaseInsensitive);
 }
 
+QString CarryForwardLogic::unfinishedQuestion() const
+{
+    return QStringLiteral("DİKKAT! ") + nextYear() +
+           QStringLiteral(" Taşınır Veritabanı var ama boş; oluşturulması yarım kalmış, içinde fiş yok. Eksikleri "
+                          "tamamlanarak bu veritabanı kullanılsın mı?");
+}
+
+QString CarryForwardLogic::runQuestion() const
+{
+    return QStringLiteral("DİKKAT! %1 yılı %2 yılına devredilecek. Devir işlemi tekrarlanamaz; devirden sonra %1 "
+                          "yılının fiş, zimmet ve sicil kayıtları değiştirilemez. Onaylıyor musunuz?")
+        .arg(m_session.workingYear, nextYear());
+}
+
 bool CarryForwardLogic::activate()
 {
     m_done = false;
     Messages& messages = m_session.messages();
     const QString cannotOpen =
         QStringLiteral("DİKKAT! ") + nextYear() + QStringLiteral(" Taşınır Veritabanı Açılırken Bir Hata Oluştu...");
+    // A reason the user can act on (not a database, another year's books, a read-only folder)
+    // goes with the message; an engine text does not.
+    const auto refuse = [&](const DbError& e) {
+        messages.show(e.isClear() || e.code == 0 ? cannotOpen + QLatin1Char('\n') + e.text() : cannotOpen);
+        return false;
+    };
     const DbLocation next = nextLocation();
     DbError error;
+    DatabaseCreator::Unfinished unfinished = DatabaseCreator::Unfinished::No;
+    NextState state = NextState::Failed;
     // The embedded engine does not open a file it once failed to find, so a missing local file
     // is found before any attempt.
     bool missing = next.embedded() && !QFileInfo::exists(next.path);
-    if (!missing && !openNext(&error)) {
-        if (!nextMissing(error)) {
-            // A reason the user can act on (not a database, another year's books, a read-only
-            // folder) goes with the message; an engine text does not.
-            messages.show(error.isClear() || error.code == 0 ? cannotOpen + QLatin1Char('\n') + error.text()
-                                                             : cannotOpen);
-            return false;
+    if (!missing) {
+        state = openNext(&error, &unfinished);
+        if (state == NextState::Failed) {
+            if (!nextMissing(error))
+                return refuse(error);
+            missing = true;
         }
-        missing = true;
     }
     if (missing) {
         const QString question = QStringLiteral("DİKKAT! ") + nextYear() +
@@ -329,20 +338,53 @@ bool CarryForwardLogic::activate()
             messages.show(cannotOpen + QLatin1Char('\n') + e.text());
             return false;
         }
-        if (!openNext(&error)) {
-            messages.show(cannotOpen);
-            return false;
-        }
+        state = openNext(&error, &unfinished);
     }
+    if (state == NextState::Unfinished) {
+        if (messages.ask(unfinishedQuestion()) != Messages::Answer::Yes) {
+            close();
+            return refuse(DbError::plain(DbError::notDatabaseMessage));
+        }
+        if (DbError e = DatabaseCreator::finish(nextDb(), unfinished, QString())) {
+            close();
+            return refuse(DbError::plain(e.text()));
+        }
+        state = openNext(&error, &unfinished);
+    }
+    if (state != NextState::Open)
+        return refuse(state == NextState::Unfinished ? DbError::plain(DbError::notDatabaseMessage) : error);
+    // Without the clean-up the run would read the nulls it removes: it is not offered.
     if (DbError e = cleanNulls()) {
+        close();
         messages.show(QStringLiteral("BİR HATA OLUŞTU: ") + e.text());
         return false;
     }
     if (DbError e = reloadLists()) {
+        close();
         messages.show(QStringLiteral("BİR HATA OLUŞTU: ") + e.text());
         return false;
     }
     return true;
+}
+
+bool CarryForwardLogic::confirmRun()
+{
+    return m_session.messages().ask(runQuestion()) == Messages::Answer::Yes;
+}
+
+DbError CarryForwardLogic::proof(OpeningBalanceCheck::Result* result) const
+{
+    return OpeningBalanceCheck::run(m_session.dm().mainConnection(), nextDb(), nextYear(), result);
+}
+
+void CarryForwardLogic::showProof()
+{
+    OpeningBalanceCheck::Result result;
+    if (DbError e = proof(&result)) {
+        m_session.messages().show(QStringLiteral("BİR HATA OLUŞTU: ") + e.text());
+        return;
+    }
+    m_session.messages().show(result.message(m_session.workingYear, nextYear()));
 }
 
 void CarryForwardLogic::close()
@@ -363,10 +405,23 @@ DbError CarryForwardLogic::cleanNulls()
 
 DbError CarryForwardLogic::reloadLists()
 {
+    // What the run will carry, by its own rule.
     const QSqlDatabase db = m_session.dm().mainConnection();
-    if (DbError e = ConsumablesStock::read(db, &m_consumables))
+    QList<ConsumablesStockRow> consumables;
+    if (DbError e = CarriedStock::consumables(db, &consumables))
         return e;
-    return ConsumablesStock::readDurableLines(db, &m_durables);
+    QList<DurableStockLine> durables;
+    if (DbError e = CarriedStock::durables(db, &durables, {}, {}, QStringLiteral("T.BKOD, H.HESKOD, H.KAYNO, H.HARNO")))
+        return e;
+    m_consumables.clear();
+    for (const ConsumablesStockRow& r : std::as_const(consumables))
+        if (r.carried())
+            m_consumables.append(r);
+    m_durables.clear();
+    for (const DurableStockLine& l : std::as_const(durables))
+        if (l.carried())
+            m_durables.append(l);
+    return {};
 }
 
 bool CarryForwardLogic::alreadyCarried(QSqlDatabase next, const QString& nextYear, DbError* error)
@@ -408,10 +463,16 @@ bool CarryForwardLogic::run()
     // next year numbering from below what it already holds (and refusing a second run).
     else if ((m_error = setGenerators()))
         failure = nextYear() + QStringLiteral(" Devir işlemleri Hata Oluştuğundan Yapılamadı..");
+    // The working year is closed before the next one commits: a run cut short between the two
+    // leaves the year closed and the next year to be carried again, never the next year carried
+    // while the books it was carried from can still change.
+    else if ((m_error = YearClosure::markCarried(m_session.dm())))
+        failure = QStringLiteral("BİR HATA OLUŞTU: ") + m_error.text();
 
     if (failure.isEmpty() && !next.commit()) {
         m_error = DbError::fromSqlError(next.lastError(), QStringLiteral("COMMIT"));
         failure = QStringLiteral("BİR HATA OLUŞTU: ") + next.lastError().text();
+        YearClosure::reopen(m_session.dm());
     }
     if (!failure.isEmpty()) {
         next.rollback();
@@ -480,15 +541,6 @@ DbError CarryForwardLogic::copyDurables()
     m_slipCounter = 1;
     m_lineCounter = 1;
 
-    QHash<QString, Currency> exits;
-    {
-        Query q(current);
-        if (!q.exec(QString::fromUtf8(kDurableExits)))
-            return q.error();
-        while (q.next())
-            exits.insert(exitKey(q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)),
-                         Currency::fromVariant(q.value(5)));
-    }
     QHash<int, QVariantList> headers;
     {
         Query q(current);
@@ -502,14 +554,14 @@ DbError CarryForwardLogic::copyDurables()
             headers.insert(q.value(0).toInt(), values);
         }
     }
+    QList<DurableStockLine> lines;
+    if (DbError e = CarriedStock::durables(current, &lines))
+        return e;
 
     Insert line(next, QString::fromUtf8(kInsertLine));
     Insert header(
         next,
         QString::fromUtf8(kInsertHeader).arg(QString::fromLatin1(kHeaderColumns), placeholders(kHeaderColumnCount)));
-    Query q(current);
-    if (!q.exec(QString::fromUtf8(kDurableLines)))
-        return q.error();
 
     int slip = 0;
     bool any = false;
@@ -528,34 +580,26 @@ DbError CarryForwardLogic::copyDurables()
         ++m_counts.durableSlips;
         return {};
     };
-    while (q.next()) {
-        const int kayno = q.value(0).toInt();
-        if (!any || kayno != slip) {
+    for (const DurableStockLine& l : std::as_const(lines)) {
+        if (!any || l.kayno != slip) {
             if (DbError e = closeSlip())
                 return e;
-            slip = kayno;
+            slip = l.kayno;
             any = true;
             total = {};
             carried = 0;
         }
-        const QVariant bkod = q.value(1);
-        const QDate date = q.value(2).toDate();
-        const QVariant heskod = q.value(3), sicil = q.value(4), olcu = q.value(5);
-        const QVariant miktar = q.value(6), bfiyat = q.value(7), kdv = q.value(9);
-        const Currency quantity = Currency::fromVariant(miktar);
-        const Currency out = exits.value(exitKey(bkod, sicil, heskod, olcu, bfiyat));
-        const Currency remaining = quantity - out;
-        if (remaining <= Currency())
+        if (!l.carried())
             continue;
         const QString altar =
-            date.isValid() ? QString::number(date.year()).rightJustified(4, QLatin1Char('0')) : QString();
-        if (DbError e = line.exec({m_slipCounter, m_lineCounter, heskod, sicil, olcu, remaining.toVariant(), bfiyat,
-                                   q.value(8), kdv, q.value(10), q.value(11), altar}))
+            l.tarih.isValid() ? QString::number(l.tarih.year()).rightJustified(4, QLatin1Char('0')) : QString();
+        if (DbError e = line.exec({m_slipCounter, m_lineCounter, l.heskod, l.sicil, l.olcu, l.remaining().toVariant(),
+                                   l.bfiyat, l.kdvor, l.kdv, l.esicil, l.artis, altar}))
             return e;
         ++m_lineCounter;
         ++m_counts.durableLines;
         // The slip's total is that of the source lines, whatever is left of them.
-        total += quantity * Currency::fromVariant(bfiyat) + Currency::fromVariant(kdv);
+        total += l.miktar * Currency::fromVariant(l.bfiyat) + Currency::fromVariant(l.kdv);
         ++carried;
     }
     return closeSlip();
@@ -607,7 +651,7 @@ DbError CarryForwardLogic::copyConsumables()
     const QSqlDatabase current = m_session.dm().mainConnection();
     const QSqlDatabase next = nextDb();
     QList<ConsumablesStockRow> rows;
-    if (DbError e = ConsumablesStock::read(current, &rows))
+    if (DbError e = CarriedStock::consumables(current, &rows))
         return e;
     Query settings(current);
     if (!settings.exec(QString::fromUtf8(kOpeningSettings)))
@@ -625,7 +669,7 @@ DbError CarryForwardLogic::copyConsumables()
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ConsumablesStockRow& r = rows.at(i);
         const Currency stock = r.mevcut();
-        if (stock > Currency()) {
+        if (r.carried()) {
             const Currency price = Currency::fromVariant(r.bfiyat);
             const Currency vat = (price * stock * Currency::fromVariant(r.kdvor) / 100).roundTo2();
             total += stock * price + vat;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "data/databasecreator.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dblocation.h"
-#include "yearend/consumablesstock.h"
+#include "yearend/carriedstock.h"
+#include "yearend/openingbalancecheck.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -45,9 +47,11 @@ public:
     void setNextLocation(const DbLocation& location);
 
     // Opening the window: connects to the next year's database. When its file does not exist the
-    // user is asked whether an empty one of the current version should be made. On failure shows
-    // the message and leaves the run disabled. Then replaces nulls by zero in the working year's
-    // slip lines and commits the main transaction, and reads the two lists.
+    // user is asked whether an empty one of the current version should be made; when it is there
+    // but its making was cut short (no tables, or no settings row, and no slip), whether it should
+    // be finished and used. On failure shows the message and leaves the run disabled. Then
+    // replaces nulls by zero in the working year's slip lines and commits the main transaction,
+    // and reads the two lists; a failure of either also leaves the run disabled.
     bool activate();
     bool isOpen() const { return m_open; }
     // TANIM.VER of the next year's database.
@@ -55,9 +59,16 @@ public:
     // The run may be started: the next year's database is open and no run succeeded yet.
     bool canRun() const { return m_open && !m_done; }
 
+    // The question before the run (Yes/No, No preselected): what the run does and that it cannot
+    // be repeated. True on Yes.
+    bool confirmRun();
+    QString runQuestion() const;
+    QString unfinishedQuestion() const;
+
     // The run: all three copying steps in one transaction, committed together or rolled back
     // together; the generators are set just before the commit (a run rolled back leaves them
-    // where a new run sets them again). Shows the outcome. True on success.
+    // where a new run sets them again), and the working year is marked as carried (its books
+    // closed, see YearClosure) just before it. Shows the outcome. True on success.
     bool run();
     const Counts& counts() const { return m_counts; }
     // The database error behind the last failed run (for logs; the message names the step).
@@ -67,15 +78,23 @@ public:
     void close();
     QSqlDatabase nextDb() const;
 
+    // The closing = opening proof over the two databases, and its outcome shown as a message.
+    DbError proof(OpeningBalanceCheck::Result* result) const;
+    void showProof();
+
+    // What the run will carry, by its own rule (see CarriedStock): the consumables groups with
+    // stock, by unit and code, and the durable lines with something left, by unit and code, with
+    // what is left of them.
     const QList<ConsumablesStockRow>& consumables() const { return m_consumables; }
-    const QList<DurableLineRow>& durables() const { return m_durables; }
+    const QList<DurableStockLine>& durables() const { return m_durables; }
     DbError reloadLists();
 
     // Whether the next year's database already holds the carried-over slips of a run.
     static bool alreadyCarried(QSqlDatabase next, const QString& nextYear, DbError* error);
 
 private:
-    bool openNext(DbError* error);
+    enum class NextState { Open, Failed, Unfinished };
+    NextState openNext(DbError* error, DatabaseCreator::Unfinished* unfinished);
     bool nextMissing(const DbError& openError) const;
     DbError cleanNulls();
     DbError copyGeneral(bool* versionMismatch);
@@ -97,5 +116,5 @@ private:
     Counts m_counts;
     DbError m_error;
     QList<ConsumablesStockRow> m_consumables;
-    QList<DurableLineRow> m_durables;
+    QList<DurableStockLine> m_durables;
 };

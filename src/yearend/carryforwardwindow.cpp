@@ -56,16 +56,17 @@ CarryForwardWindow::CarryForwardWindow(Session& session, QWidget* parent) : Butt
                      ColumnWidth::fits("12.345,00"), ColumnWidth::fits("12.345,00"), ColumnWidth::fits("12.345,00")});
     layout->addWidget(m_consumablesGrid, 1);
 
-    using D = DurableLineRow;
+    using D = DurableStockLine;
     m_durablesModel = new RowTableModel<D>(
         {{QStringLiteral("Birim"), [](const D& r) { return r.bkod; }},
          {QStringLiteral("Sicil No"), [](const D& r) { return r.sicil; }, kRight},
          {QStringLiteral("Taşınır Kodu"), [](const D& r) { return r.heskod; }},
          {QStringLiteral("Taşınır Adı"), [](const D& r) { return r.acik; }},
          {QStringLiteral("Ölçü"), [](const D& r) { return r.olcu; }},
-         {QStringLiteral("Fiyatı"), [](const D& r) { return figure(r.bfiyat); }, kRight},
-         {QStringLiteral("Kdv.Or"), [](const D& r) { return TurkishFormat::general(r.kdvor); }, kRight},
-         {QStringLiteral(" Miktar"), [](const D& r) { return figure(r.miktar); }, kRight}},
+         {QStringLiteral("Fiyatı"), [](const D& r) { return figure(Currency::fromVariant(r.bfiyat)); }, kRight},
+         {QStringLiteral("Kdv.Or"), [](const D& r) { return TurkishFormat::general(Currency::fromVariant(r.kdvor)); },
+          kRight},
+         {QStringLiteral(" Miktar"), [](const D& r) { return figure(r.remaining()); }, kRight}},
         this);
     m_durablesModel->setSource(&m_logic.durables());
     layout->addWidget(new QLabel(QStringLiteral("DEMİRBAŞ MALZEME  LİSTESİ"), this));
@@ -113,13 +114,19 @@ void CarryForwardWindow::prepare()
 
 void CarryForwardWindow::carryForward()
 {
-    if (!m_logic.canRun())
+    if (!m_logic.canRun() || !m_logic.confirmRun())
         return;
+    bool done = false;
     {
         BusyCursor busy;
-        m_logic.run();
+        done = m_logic.run();
     }
     m_run->setEnabled(m_logic.canRun());
+    // What the year closed with against what the next one opened with.
+    if (done) {
+        BusyCursor busy;
+        m_logic.showProof();
+    }
 }
 
 void CarryForwardWindow::refreshLists()

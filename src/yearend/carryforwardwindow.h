@@ -9,9 +9,9 @@ class QPushButton;
 class QTableView;
 class Session;
 
-// "Taşınır Devir İşlemleri": the consumables in stock and the durables of the working year, the
-// next year's database version, and the button that carries the year into the next one.
-// Form TFRMDEVIR.
+// "Taşınır Devir İşlemleri": what the run will carry (the consumables in stock and the durables
+// still held in the working year), the next year's database version, and the button that asks,
+// carries the year into the next one and shows the closing = opening proof. Form TFRMDEVIR.
 class CarryForwardWindow : public ButtonCloseDialog {
     Q_OBJECT
 
@@ -23,7 +23,7 @@ public:
     int run();
     // The opening steps: the next year's database, the null clean-up, the two lists.
     void prepare();
-    // The carry-forward button ("2027 Devir Yap").
+    // The carry-forward button ("2027 Devir Yap"): asks first, then runs and shows the proof.
     void carryForward();
 
     CarryForwardLogic& logic() { return m_logic; }
@@ -37,7 +37,7 @@ private:
 
     CarryForwardLogic m_logic;
     RowTableModel<ConsumablesStockRow>* m_consumablesModel = nullptr;
-    RowTableModel<DurableLineRow>* m_durablesModel = nullptr;
+    RowTableModel<DurableStockLine>* m_durablesModel = nullptr;
     QTableView* m_consumablesGrid = nullptr;
     QTableView* m_durablesGrid = nullptr;
     QLabel* m_version = nullptr;

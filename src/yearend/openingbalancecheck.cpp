@@ -2,41 +2,13 @@
 
 #include "platform/db/query.h"
 #include "platform/report/turkishformat.h"
+#include "yearend/carriedstock.h"
 
 #include <QDate>
 #include <QHash>
 #include <QMap>
 
 namespace {
-
-// Consumables held at year end: entries above zero less exits of the unit, per group, positive only.
-const char* const kConsumablesClosing = R"(
-    SELECT BKOD, HESKOD, OLCU, BFIYAT, KDVOR, MEVCUT FROM (
-        SELECT T.BKOD, H.HESKOD, H.OLCU, H.BFIYAT, H.KDVOR,
-               SUM(IIF(T.TUR = 'G' AND H.MIKTAR > 0, CAST(H.MIKTAR AS NUMERIC(18,4)), 0))
-             - SUM(IIF(T.TUR = 'Ç', CAST(H.MIKTAR AS NUMERIC(18,4)), 0)) MEVCUT,
-               SUM(IIF(T.TUR = 'G' AND H.MIKTAR > 0, 1, 0)) ENTRIES
-        FROM TASHAR H
-        JOIN TISLEM T ON T.KAYNO = H.KAYNO
-        WHERE H.HESKOD STARTING WITH '150' AND (T.TUR = 'G' OR T.TUR = 'Ç')
-        GROUP BY T.BKOD, H.HESKOD, H.OLCU, H.BFIYAT, H.KDVOR)
-    WHERE ENTRIES > 0 AND MEVCUT > 0)";
-
-// Durables held at year end: each numbered entry line less what left its number in its unit under
-// the same code, measure and price, looked up per line through the registry index.
-const char* const kDurablesClosing = R"(
-    SELECT BKOD, HESKOD, SICIL, OLCU, BFIYAT, KDVOR, SUM(KALAN) FROM (
-        SELECT T.BKOD, H.HESKOD, H.SICIL, H.OLCU, H.BFIYAT, H.KDVOR,
-               CAST(H.MIKTAR AS NUMERIC(18,4)) - COALESCE((
-                   SELECT SUM(CAST(X.MIKTAR AS NUMERIC(18,4)))
-                   FROM TASHAR X JOIN TISLEM XT ON XT.KAYNO = X.KAYNO
-                   WHERE X.SICIL = H.SICIL AND X.HESKOD = H.HESKOD AND X.OLCU = H.OLCU AND X.BFIYAT = H.BFIYAT
-                     AND XT.BKOD = T.BKOD AND (XT.TUR = 'Ç' OR XT.TUR = 'B' OR XT.TUR = 'K')), 0) KALAN
-        FROM TASHAR H
-        JOIN TISLEM T ON T.KAYNO = H.KAYNO
-        WHERE (T.TUR = 'G' OR T.TUR = 'D') AND H.SICIL <> 0 AND H.HESKOD NOT STARTING WITH '150')
-    WHERE KALAN > 0
-    GROUP BY BKOD, HESKOD, SICIL, OLCU, BFIYAT, KDVOR)";
 
 const char* const kConsumablesOpening = R"(
     SELECT T.BKOD, H.HESKOD, H.OLCU, H.BFIYAT, H.KDVOR, SUM(CAST(H.MIKTAR AS NUMERIC(18,4)))
@@ -63,9 +35,53 @@ QString keyOf(const Difference& d)
         .arg(d.olcu, d.bfiyat.toString(), d.kdvor.toString());
 }
 
-// Reads groups into the map, on the closing or the opening side.
-DbError readSide(QSqlDatabase db, const char* sql, const QVariantList& values, bool durable, bool opening,
-                 QMap<QString, Difference>* groups)
+void add(const Difference& d, const Currency& quantity, bool opening, QMap<QString, Difference>* groups)
+{
+    Difference& g = (*groups)[keyOf(d)];
+    if (g.heskod.isEmpty())
+        g = d;
+    (opening ? g.opening : g.closing) += quantity;
+}
+
+// What the working year carries, by the year-end's own rule.
+DbError readCarried(QSqlDatabase db, QMap<QString, Difference>* groups)
+{
+    QList<ConsumablesStockRow> consumables;
+    if (DbError e = CarriedStock::consumables(db, &consumables))
+        return e;
+    for (const ConsumablesStockRow& r : std::as_const(consumables)) {
+        if (!r.carried())
+            continue;
+        Difference d;
+        d.bkod = r.bkod;
+        d.heskod = r.heskod;
+        d.olcu = r.olcu;
+        d.bfiyat = Currency::fromVariant(r.bfiyat);
+        d.kdvor = Currency::fromVariant(r.kdvor);
+        add(d, r.mevcut(), false, groups);
+    }
+    QList<DurableStockLine> durables;
+    if (DbError e = CarriedStock::durables(db, &durables))
+        return e;
+    for (const DurableStockLine& l : std::as_const(durables)) {
+        if (!l.carried())
+            continue;
+        Difference d;
+        d.durable = true;
+        d.bkod = l.bkod;
+        d.heskod = l.heskod;
+        d.sicil = l.sicil;
+        d.olcu = l.olcu;
+        d.bfiyat = Currency::fromVariant(l.bfiyat);
+        d.kdvor = Currency::fromVariant(l.kdvor);
+        add(d, l.remaining(), false, groups);
+    }
+    return {};
+}
+
+// Reads the next year's groups into the map.
+DbError readOpening(QSqlDatabase db, const char* sql, const QVariantList& values, bool durable,
+                    QMap<QString, Difference>* groups)
 {
     Query q(db);
     if (!q.exec(QString::fromUtf8(sql), values))
@@ -81,25 +97,44 @@ DbError readSide(QSqlDatabase db, const char* sql, const QVariantList& values, b
         d.olcu = q.text(c++);
         d.bfiyat = Currency::fromVariant(q.value(c++));
         d.kdvor = Currency::fromVariant(q.value(c++));
-        const Currency quantity = Currency::fromVariant(q.value(c));
-        Difference& g = (*groups)[keyOf(d)];
-        if (g.heskod.isEmpty())
-            g = d;
-        (opening ? g.opening : g.closing) += quantity;
+        add(d, Currency::fromVariant(q.value(c)), true, groups);
     }
     return {};
+}
+
+QString line(const Difference& d, const QString& closing, const QString& opening)
+{
+    QString t = d.bkod + QLatin1Char(' ') + d.heskod;
+    if (d.durable)
+        t += QStringLiteral(" (") + QString::number(d.sicil) + QLatin1Char(')');
+    return t + QStringLiteral(" %1 %2 KDV %3: %4 %5, %6 %7")
+                   .arg(d.olcu, TurkishFormat::general(d.bfiyat), TurkishFormat::general(d.kdvor), closing,
+                        TurkishFormat::general(d.closing), opening, TurkishFormat::general(d.opening));
 }
 
 } // namespace
 
 QString OpeningBalanceCheck::Difference::text() const
 {
-    QString t = bkod + QLatin1Char(' ') + heskod;
-    if (durable)
-        t += QStringLiteral(" (") + QString::number(sicil) + QLatin1Char(')');
-    return t + QStringLiteral(" %1 %2 KDV %3: closing %4, opening %5")
-                   .arg(olcu, TurkishFormat::general(bfiyat), TurkishFormat::general(kdvor),
-                        TurkishFormat::general(closing), TurkishFormat::general(opening));
+    return line(*this, QStringLiteral("closing"), QStringLiteral("opening"));
+}
+
+QString OpeningBalanceCheck::Difference::message() const
+{
+    return line(*this, QStringLiteral("kapanış"), QStringLiteral("açılış"));
+}
+
+QString OpeningBalanceCheck::Result::message(const QString& year, const QString& nextYear) const
+{
+    const QString head = QStringLiteral("%1 Kapanış = %2 Açılış Kontrolü: %3 stok grubu karşılaştırıldı, ")
+                             .arg(year, nextYear)
+                             .arg(groups);
+    if (differences.isEmpty())
+        return head + QStringLiteral("fark yok.");
+    QString text = QStringLiteral("DİKKAT! ") + head + QStringLiteral("%1 fark var:").arg(differences.size());
+    for (const Difference& d : differences)
+        text += QLatin1Char('\n') + d.message();
+    return text;
 }
 
 DbError OpeningBalanceCheck::run(QSqlDatabase current, QSqlDatabase next, const QString& nextYear, Result* result)
@@ -107,13 +142,11 @@ DbError OpeningBalanceCheck::run(QSqlDatabase current, QSqlDatabase next, const 
     *result = {};
     QMap<QString, Difference> groups;
     const QVariantList opening{QDate(nextYear.toInt(), 1, 2)};
-    if (DbError e = readSide(current, kConsumablesClosing, {}, false, false, &groups))
+    if (DbError e = readCarried(current, &groups))
         return e;
-    if (DbError e = readSide(next, kConsumablesOpening, opening, false, true, &groups))
+    if (DbError e = readOpening(next, kConsumablesOpening, opening, false, &groups))
         return e;
-    if (DbError e = readSide(current, kDurablesClosing, {}, true, false, &groups))
-        return e;
-    if (DbError e = readSide(next, kDurablesOpening, {}, true, true, &groups))
+    if (DbError e = readOpening(next, kDurablesOpening, {}, true, &groups))
         return e;
     result->groups = int(groups.size());
     for (const Difference& d : std::as_const(groups))
@@ -125,9 +158,7 @@ DbError OpeningBalanceCheck::run(QSqlDatabase current, QSqlDatabase next, const 
 DbError OpeningBalanceCheck::readClosing(QSqlDatabase current, int* groups)
 {
     QMap<QString, Difference> map;
-    if (DbError e = readSide(current, kConsumablesClosing, {}, false, false, &map))
-        return e;
-    if (DbError e = readSide(current, kDurablesClosing, {}, true, false, &map))
+    if (DbError e = readCarried(current, &map))
         return e;
     *groups = int(map.size());
     return {};

@@ -111,6 +111,54 @@ private slots:
         QCOMPARE(result.differences.first().text(), proof);
     }
 
+    // The control counts what left a group as the carry-forward counts it: a durable issued on an
+    // exit slip, or written off at another price than it came in at (so still carried), and
+    // consumables written off or transferred; after a correct run it reports none of them.
+    void countsWhatTheCarryForwardCounts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("exitKind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("exitPrice");
+        QTest::newRow("durable issued on an exit slip") << int(Kind::AllDurables) << "Ç" << kDesk << 100.0;
+        QTest::newRow("durable written off at another price") << int(Kind::Durables) << "K" << kDesk << 90.0;
+        QTest::newRow("consumables written off") << int(Kind::Consumables) << "K" << kToner << 40.0;
+        QTest::newRow("consumables transferred") << int(Kind::Consumables) << "B" << kToner << 40.0;
+    }
+    void countsWhatTheCarryForwardCounts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, exitKind);
+        QFETCH(QString, code);
+        QFETCH(double, exitPrice);
+        f.close();
+        f.open();
+        if (code == kDesk) {
+            f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 2001, 3));
+            f.fx->move(exitKind, QStringLiteral("B01"), f.leaving(kDesk, 2001, 1, exitPrice));
+        } else {
+            f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.consumable(kToner, 5, 40));
+            f.fx->move(exitKind, QStringLiteral("B01"), f.consumable(kToner, 2, exitPrice));
+        }
+        QVERIFY(f.fx->error.isEmpty());
+        QVERIFY(f.carry());
+        f.ws->messages.clear();
+
+        auto control = logic();
+        QVERIFY(control->activate());
+        control->kind = Kind(kind);
+        QVERIFY(!control->query());
+        QCOMPARE(control->rows().size(), 1);
+        QCOMPARE(control->rows().first().mevmik, control->rows().first().yilmik);
+        QCOMPARE(control->checkQuantities(), QString());
+        QCOMPARE(f.ws->messages.shown, QStringList{QStringLiteral(" Kontrol İşlemi Sona Erdi")});
+
+        OpeningBalanceCheck::Result result;
+        QVERIFY(!OpeningBalanceCheck::run(f.ws->db(), f.next->db(), QStringLiteral("2027"), &result));
+        QCOMPARE(result.groups, 1);
+        QVERIFY(result.differences.isEmpty());
+    }
+
     // Two next-year lines for one group: the quantities and the prices are summed.
     void twoNextYearLinesSummed()
     {

@@ -1,7 +1,10 @@
 // The year-end carry-forward over two real database files: what is carried, how it is numbered,
 // what is refused, and that a failed run leaves nothing in the next year.
 #include "data/databasecreator.h"
+#include "data/tanimreader.h"
+#include "platform/db/fbadmin.h"
 #include "platform/db/generators.h"
+#include "yearend/openingbalancecheck.h"
 #include "yearendfixture.h"
 
 #include <QDir>
@@ -134,7 +137,7 @@ private slots:
 
     // Consumables: one opening slip per unit with stock, numbered after the durables, slip number 1,
     // kind 2, 2 January; rows without stock skipped; an exit under another price is not subtracted;
-    // VAT rounded per line.
+    // write-offs and transfers are; VAT rounded per line.
     void consumablesOpeningSlips()
     {
         f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 1001));
@@ -148,10 +151,11 @@ private slots:
         // B02: its only row issued in full
         f.fx->move(QStringLiteral("G"), QStringLiteral("B02"), f.consumable(kPaper, 2, 5));
         f.fx->move(QStringLiteral("Ç"), QStringLiteral("B02"), f.consumable(kPaper, 2, 5));
-        // B03: stock, written off and transferred lines not subtracted
+        // B03: what is left of its pens after a write-off and a transfer
         QVERIFY(f.fx->unit(QStringLiteral("B03"), QStringLiteral("ÜÇÜNCÜ")));
-        f.fx->move(QStringLiteral("G"), QStringLiteral("B03"), f.consumable(kPen, 3, 2, 8));
-        f.fx->move(QStringLiteral("K"), QStringLiteral("B03"), f.consumable(kPen, 3, 2, 8));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B03"), f.consumable(kPen, 6, 2, 8));
+        f.fx->move(QStringLiteral("K"), QStringLiteral("B03"), f.consumable(kPen, 2, 2, 8));
+        f.fx->move(QStringLiteral("B"), QStringLiteral("B03"), f.consumable(kPen, 1, 2, 8));
         QVERIFY(f.fx->error.isEmpty());
         QVERIFY(f.carry());
 
@@ -171,7 +175,7 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 3);
         QCOMPARE(q.value(1).toInt(), 1);
         QCOMPARE(q.value(6).toString(), QStringLiteral("B03"));
-        QCOMPARE(q.value(7).toDouble(), 6.48);
+        QCOMPARE(q.value(7).toDouble(), 6.48); // 3 × 2 + 0,48 VAT
         QVERIFY(!q.next());
 
         QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM TASHAR WHERE KAYNO = 2")).toInt(), 4);
@@ -269,6 +273,171 @@ private slots:
         QVERIFY(f.carry());
         QCOMPARE(Generators::current(f.next->db(), QStringLiteral("GEN_SKOD")).value_or(-1), 41);
         QCOMPARE(f.inNext(QStringLiteral("SELECT STOKADI FROM STOK")).toString(), QStringLiteral("KAĞIT"));
+    }
+
+    // What leaves a unit's consumables: exit, write-off and transfer slips alike. A transfer's
+    // mirror entry brings the goods into the receiving unit, where they are carried instead.
+    void consumablesLeaving_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("exit") << "Ç";
+        QTest::newRow("write-off") << "K";
+        QTest::newRow("transfer") << "B";
+    }
+    void consumablesLeaving()
+    {
+        QFETCH(QString, kind);
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.consumable(kPaper, 10, 5));
+        f.fx->move(kind, QStringLiteral("B01"), f.consumable(kPaper, 4, 5));
+        if (kind == QLatin1String("B"))
+            f.fx->move(QStringLiteral("G"), QStringLiteral("B02"), f.consumable(kPaper, 4, 5));
+        QVERIFY(f.fx->error.isEmpty());
+        QVERIFY(f.carry());
+        const QString carried = QStringLiteral("SELECT T.BKOD, H.MIKTAR FROM TASHAR H JOIN TISLEM T ON "
+                                               "T.KAYNO = H.KAYNO WHERE H.HESKOD = ? ORDER BY T.BKOD");
+        QSqlQuery q(f.next->db());
+        QVERIFY_SQL(q, q.prepare(carried));
+        q.addBindValue(kPaper);
+        QVERIFY_SQL(q, q.exec());
+        QStringList got;
+        while (q.next())
+            got << q.value(0).toString() + QLatin1Char(':') + QString::number(q.value(1).toDouble());
+        QCOMPARE(got, kind == QLatin1String("B") ? (QStringList{QStringLiteral("B01:6"), QStringLiteral("B02:4")})
+                                                 : QStringList{QStringLiteral("B01:6")});
+
+        OpeningBalanceCheck::Result proof;
+        QVERIFY(!OpeningBalanceCheck::run(f.ws->db(), f.next->db(), QStringLiteral("2027"), &proof));
+        QVERIFY(proof.differences.isEmpty());
+    }
+
+    // A written-off durable whose code is 21 characters long reaches the archive even where the
+    // archive's code column was made 18 wide: the run widens it, and so does the program's start.
+    void archiveTakesLongCodes()
+    {
+        const QString code = QStringLiteral("255.02.01.01.01.03.01");
+        const QString narrowArchive = QStringLiteral(
+            "CREATE TABLE EKAYDUS (KAYNO INTEGER, HARNO INTEGER, TUR VARCHAR(1), TARIH DATE, BKOD VARCHAR(6), "
+            "AKOD VARCHAR(2), MKOD VARCHAR(6), CESKOD SMALLINT, KURKOD SMALLINT, HESKOD VARCHAR(18), SICIL INTEGER, "
+            "OLCU VARCHAR(6), MIKTAR DOUBLE PRECISION, BFIYAT DOUBLE PRECISION, KDVOR DOUBLE PRECISION, "
+            "KDV DOUBLE PRECISION, ALTAR VARCHAR(4), ARTIS DOUBLE PRECISION)");
+        const QString width = QStringLiteral(
+            "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+            "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'EKAYDUS' AND R.RDB$FIELD_NAME = 'HESKOD'");
+        QVERIFY(!Query::run(f.next->db(), QStringLiteral("DROP TABLE EKAYDUS")));
+        QVERIFY(!Query::run(f.next->db(), narrowArchive));
+        QVERIFY(!Query::run(f.ws->db(), QStringLiteral("DROP TABLE EKAYDUS")));
+        QVERIFY(!f.ws->dm.commit());
+        QVERIFY(!Query::run(f.ws->db(), narrowArchive));
+        QVERIFY(!f.ws->dm.commit());
+        QCOMPARE(f.inNext(width).toInt(), 18);
+
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(code, 1001, 2));
+        f.fx->move(QStringLiteral("K"), QStringLiteral("B01"), f.leaving(code, 1001));
+        QVERIFY(f.fx->error.isEmpty());
+        QVERIFY2(f.carry(), qPrintable(f.ws->messages.shown.join(QLatin1Char('|'))));
+        QCOMPARE(f.inNext(QStringLiteral("SELECT HESKOD FROM EKAYDUS")).toString(), code);
+        QCOMPARE(f.inNext(width).toInt(), 25);
+
+        QCOMPARE(f.inCurrent(width).toInt(), 18);
+        QVERIFY(!TanimReader::readSettingsRow(f.ws->session));
+        QCOMPARE(f.inCurrent(width).toInt(), 25);
+    }
+
+    // The next year's database there but its making cut short (no table at all, or the tables
+    // without their seed): the run says so and, on Yes, finishes it and carries into it.
+    void unfinishedNextDatabase_data()
+    {
+        QTest::addColumn<bool>("tables");
+        QTest::addColumn<bool>("use");
+        QTest::newRow("no tables, used") << false << true;
+        QTest::newRow("no tables, declined") << false << false;
+        QTest::newRow("no seed, used") << true << true;
+        QTest::newRow("no seed, declined") << true << false;
+    }
+    void unfinishedNextDatabase()
+    {
+        QFETCH(bool, tables);
+        QFETCH(bool, use);
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 1001));
+        QVERIFY(f.fx->error.isEmpty());
+        QTemporaryDir folder;
+        DbLocation location = f.next->location();
+        location.path = QDir(folder.path()).filePath(QStringLiteral("TSNR2027.GDB"));
+        if (tables) {
+            QVERIFY(TestDatabase::copyTemplateTo(location.path));
+            // The schema committed, its seed not: every table empty.
+            DbError e;
+            {
+                QSqlDatabase db = openConnection(location, QStringLiteral("unseed"), &e);
+                QStringList tables;
+                Query q(db);
+                if (!e && q.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL")))
+                    while (q.next())
+                        tables << q.text(0);
+                q.close();
+                for (const QString& table : std::as_const(tables))
+                    if (!e)
+                        e = Query::run(db, QStringLiteral("DELETE FROM ") + table);
+            }
+            closeConnection(QStringLiteral("unseed"));
+            QVERIFY2(!e, qPrintable(e.text()));
+        } else {
+            QVERIFY(!FbAdmin::createDatabase(location));
+        }
+        auto logic = f.logic();
+        logic->setNextLocation(location);
+        f.ws->messages.answers = {use ? Messages::Answer::Yes : Messages::Answer::No};
+
+        QCOMPARE(logic->activate(), use);
+        QCOMPARE(f.ws->messages.asked,
+                 QStringList{QStringLiteral("DİKKAT! 2027 Taşınır Veritabanı var ama boş; oluşturulması yarım "
+                                            "kalmış, içinde fiş yok. Eksikleri tamamlanarak bu veritabanı "
+                                            "kullanılsın mı?")});
+        if (!use) {
+            QCOMPARE(f.ws->messages.shown,
+                     QStringList{QStringLiteral("DİKKAT! 2027 Taşınır Veritabanı Açılırken Bir Hata Oluştu...\n") +
+                                 QStringLiteral("DİKKAT! Dosya bu programın veritabanı dosyası değil ya da bozuk; "
+                                                "açılamadı..")});
+            QVERIFY(!logic->canRun());
+            return;
+        }
+        QCOMPARE(logic->nextVersion(), QStringLiteral("25.001"));
+        QVERIFY2(logic->run(), qPrintable(f.ws->messages.shown.join(QLatin1Char('|'))));
+        QCOMPARE(scalar(logic->nextDb(), QStringLiteral("SELECT SICIL FROM TASHAR")).toInt(), 1001);
+        logic->close();
+    }
+
+    // Before the run the window lists what the run will carry, by its rule: five chairs on one
+    // line, one written off and one transferred to B02 (its mirror entry there), leave three in
+    // B01 and one in B02; a consumables group issued in full is not listed.
+    void listsShowWhatIsCarried()
+    {
+        const QString chair = QStringLiteral("255.01.02.01.01");
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(chair, 1001, 5));
+        f.fx->move(QStringLiteral("K"), QStringLiteral("B01"), f.leaving(chair, 1001, 1));
+        f.fx->move(QStringLiteral("B"), QStringLiteral("B01"), f.leaving(chair, 1001, 1));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B02"), f.durable(chair, 1001, 1));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 1002, 1));
+        f.fx->move(QStringLiteral("Ç"), QStringLiteral("B01"), f.leaving(kDesk, 1002, 1));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.consumable(kPaper, 10, 5));
+        f.fx->move(QStringLiteral("Ç"), QStringLiteral("B01"), f.consumable(kPaper, 4, 5));
+        f.fx->move(QStringLiteral("K"), QStringLiteral("B01"), f.consumable(kPaper, 1, 5));
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B02"), f.consumable(kToner, 2, 40));
+        f.fx->move(QStringLiteral("B"), QStringLiteral("B02"), f.consumable(kToner, 2, 40));
+        QVERIFY(f.fx->error.isEmpty());
+        auto logic = f.logic();
+        QVERIFY(logic->activate());
+
+        QStringList durables;
+        for (const DurableStockLine& l : logic->durables())
+            durables << QStringLiteral("%1 %2 %3 %4").arg(l.bkod, l.heskod).arg(l.sicil).arg(l.remaining().toString());
+        QCOMPARE(durables, (QStringList{QStringLiteral("B01 255.01.02.01.01 1001 3.0000"),
+                                        QStringLiteral("B02 255.01.02.01.01 1001 1.0000")}));
+        QStringList consumables;
+        for (const ConsumablesStockRow& r : logic->consumables())
+            consumables << QStringLiteral("%1 %2 %3").arg(r.bkod, r.heskod, r.mevcut().toString());
+        QCOMPARE(consumables, QStringList{QStringLiteral("B01 150.01.01.01 5.0000")});
     }
 
     // Refusals and failures leave the next year as it was: a version that differs, a second run,

@@ -1,17 +1,104 @@
 // zentaro-cli year-end: the carry-forward headless, the next year's database made when missing,
 // the proof printed, and every refusal a non-zero exit.
+#include "app/mainwindowlogic.h"
 #include "cli/clicommands.h"
+#include "platform/ui/messages.h"
 #include "reports/stockfixture.h"
 #include "support/testdatabase.h"
+#include "support/testenvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTest>
+#include <memory>
+
+namespace {
+
+// A 2026 database in the folder, filled by the function.
+bool makeYear(const QString& folder, const std::function<void(StockFixture&)>& fill)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("TSNR2026.GDB"));
+    QString error;
+    if (!TestDatabase::copyTemplateTo(path, &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    bool ok = false;
+    {
+        DbLocation location;
+        location.path = path;
+        DbError e;
+        QSqlDatabase db = openConnection(location, QStringLiteral("fill"), &e);
+        if (!e) {
+            StockFixture fx(db);
+            ok = fx.unit(QStringLiteral("B01"), QStringLiteral("MALİ HİZMETLER"));
+            fill(fx);
+            ok = ok && fx.error.isEmpty();
+        }
+    }
+    closeConnection(QStringLiteral("fill"));
+    return ok;
+}
+
+int yearEnd(const QString& folder, QString* outText)
+{
+    const QStringList args{QStringLiteral("year-end"), QStringLiteral("--year"), QStringLiteral("2026"),
+                           QStringLiteral("--folder"), folder};
+    QString errText;
+    QTextStream out(outText), err(&errText);
+    const int code = runCli(args, out, err);
+    out.flush();
+    *outText += errText;
+    return code;
+}
+
+} // namespace
 
 class TestYearEndCommand : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { TestEnvironment::init(); }
+
+    // Only durables carried: the next year holds carried-over slips dated in earlier years and no
+    // slip of its own. It opens as the working year through the program's start, and a second
+    // year-end finds the first one instead of another year's books.
+    void nextYearOfCarriedDurablesOpens()
+    {
+        QTemporaryDir dir;
+        QVERIFY(makeYear(dir.path(), [](StockFixture& fx) {
+            StockFixture::Line desk{QStringLiteral("255.01.01.01.01"), 2, 100};
+            desk.registry = 1001;
+            fx.move(QStringLiteral("D"), QStringLiteral("B01"), desk, QDate(2023, 5, 4));
+            desk.registry = 1002;
+            fx.move(QStringLiteral("G"), QStringLiteral("B01"), desk);
+        }));
+        QString out;
+        QCOMPARE(yearEnd(dir.path(), &out), 0);
+
+        {
+            std::unique_ptr<QSettings> store(AppSettings::openStore());
+            store->clear();
+            store->setValue(QStringLiteral("YIL"), QStringLiteral("2027"));
+            store->setValue(QStringLiteral("YOL"), dir.path());
+        }
+        ScriptedMessages messages;
+        {
+            MainWindowLogic start(messages);
+            start.connectDatabase();
+            QVERIFY2(!start.connectionFailed, qPrintable(start.lastConnectionError));
+            QVERIFY(start.firstActivation());
+            QCOMPARE(start.session().workingYear, QStringLiteral("2027"));
+        }
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join(QLatin1Char('|'))));
+
+        out.clear();
+        QCOMPARE(yearEnd(dir.path(), &out), 1);
+        QVERIFY2(out.contains(QStringLiteral("DİKKAT! 2027 Veritabanına Devir İşlemi Daha Önce Yapılmış.")),
+                 qPrintable(out));
+    }
+
     void carriesOnceAndRefusesASecondRun()
     {
         QTemporaryDir dir;

@@ -114,3 +114,22 @@ DbError DataModule::rollback()
     startTransaction();
     return error;
 }
+
+void DataModule::setBooksGuard(const void* owner, std::function<DbError()> guard)
+{
+    m_booksGuardOwner = owner;
+    m_booksGuard = std::move(guard);
+}
+
+void DataModule::clearBooksGuard(const void* owner)
+{
+    if (owner != m_booksGuardOwner)
+        return;
+    m_booksGuardOwner = nullptr;
+    m_booksGuard = nullptr;
+}
+
+DbError DataModule::checkBooksWrite() const
+{
+    return m_booksGuard ? m_booksGuard() : DbError{};
+}

@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // The data module: the one connection of the run (mainConnection), its long main transaction,
 // and a second connection to the same database whose statements commit at once and so see what
@@ -37,7 +38,16 @@ public:
     DbError commit();   // commit and start again
     DbError rollback(); // roll back and start again
 
+    // The check every write of the books (slips, custody, registry numbers) passes before it
+    // starts (see SaveUnit::Writes::Books): empty, or the refusal. Installed by whoever keeps the
+    // session over this data module; `owner` names it, so that only the owner takes it away.
+    void setBooksGuard(const void* owner, std::function<DbError()> guard);
+    void clearBooksGuard(const void* owner);
+    DbError checkBooksWrite() const;
+
 private:
+    const void* m_booksGuardOwner = nullptr;
+    std::function<DbError()> m_booksGuard;
     QString m_name;
     DbLocation m_spec;
     bool m_connected = false;

@@ -22,7 +22,7 @@ const QString DbError::connectionLostMessage =
 
 bool DbError::isClear() const
 {
-    return isValueTooLarge() || message == notDatabaseMessage || message == otherEngineMessage ||
+    return refusal || isValueTooLarge() || message == notDatabaseMessage || message == otherEngineMessage ||
            message == readOnlyMessage || message == diskFullMessage || message == connectionLostMessage;
 }
 

@@ -10,6 +10,9 @@ struct DbError {
     QString message;
     QString statement;
     int code = 0;
+    // Not a failure of the database: a rule of the program refused the write before it was
+    // tried (a year whose books are closed). text() shows the message alone.
+    bool refusal = false;
 
     bool isError() const { return !message.isEmpty(); }
     explicit operator bool() const { return isError(); }
@@ -53,5 +56,6 @@ struct DbError {
     static DbError fromSqlError(const QSqlError& error, const QString& statement = {});
     // The engine's own text and SQLCODE, turned into a clear message where one fits.
     static DbError fromEngineText(const QString& raw, int code, const QString& statement = {});
-    static DbError plain(const QString& message) { return DbError{message, {}, 0}; }
+    static DbError plain(const QString& message) { return DbError{message, {}, 0, false}; }
+    static DbError refused(const QString& message) { return DbError{message, {}, 0, true}; }
 };

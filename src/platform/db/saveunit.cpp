@@ -15,8 +15,10 @@ QString nextName()
 }
 } // namespace
 
-SaveUnit::SaveUnit(DataModule& dm) : m_dm(dm), m_name(nextName())
+SaveUnit::SaveUnit(DataModule& dm, Writes writes) : m_dm(dm), m_name(nextName())
 {
+    if (writes == Writes::Books && (m_error = m_dm.checkBooksWrite()))
+        return;
     if (!m_dm.inTransaction() && !m_dm.startTransaction()) {
         m_error = DbError::plain(QStringLiteral("no open transaction"));
         return;
@@ -46,7 +48,7 @@ DbError SaveUnit::run(const QString& sql, const QVariantList& values)
     if (m_error)
         return m_error;
     if (!m_open)
-        return DbError{QStringLiteral("the save is already closed"), sql, 0};
+        return DbError{QStringLiteral("the save is already closed"), sql, 0, false};
     return Query::run(db(), sql, values);
 }
 

@@ -20,14 +20,19 @@ class DataModule;
 //   if (auto e = unit.run(kDeleteUser, {hno}))   return e;
 //   AuditLog::writeAudit(session, text, section, kind);
 //   return unit.commit();
+//
+// A save of the books themselves (slips, custody, registry numbers) says so: it first passes the
+// data module's books guard, which refuses it when the year's books are closed.
 class SaveUnit {
 public:
-    explicit SaveUnit(DataModule& dm);
+    enum class Writes { Other, Books };
+    explicit SaveUnit(DataModule& dm, Writes writes = Writes::Other);
     ~SaveUnit();
     SaveUnit(const SaveUnit&) = delete;
     SaveUnit& operator=(const SaveUnit&) = delete;
 
-    // Set when the savepoint could not be taken; run() then refuses with it.
+    // Set when the savepoint could not be taken or the books guard refused; run() then refuses
+    // with it.
     const DbError& error() const { return m_error; }
     QSqlDatabase db() const;
 
