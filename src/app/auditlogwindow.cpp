@@ -4,6 +4,7 @@
 #include "platform/report/turkishformat.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,6 +74,9 @@ AuditLogWindow::AuditLogWindow(Session& session, QWidget* parent)
     auto* print = new QPushButton(QStringLiteral("F7- Yazdır"), this);
     auto* exit = new QPushButton(QStringLiteral("ESC-Çıkış"), this);
     buttons->addStretch();
+    addButton(buttons, RefreshButton::caption(), RefreshButton::key(), [this] {
+        refresh();
+    })->setToolTip(RefreshButton::toolTip());
     buttons->addWidget(print);
     buttons->addWidget(exit);
     layout->addLayout(buttons);

@@ -1,5 +1,7 @@
 #include "app/externalend.h"
 
+#include "platform/db/serverwatch.h"
+
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
@@ -18,6 +20,9 @@ int g_pipe[2] = {-1, -1};
 extern "C" void onEndSignal(int signal)
 {
     const int saved = errno;
+    // The event loop does not run while a database call waits for a server that does not
+    // answer: the server watch cuts that call, so that the loop gets the request.
+    ServerWatch::requestEnd();
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
     errno = saved;

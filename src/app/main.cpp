@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "app/zentaroapplication.h"
+#include "platform/ui/waitindicator.h"
 #include "platform/ui/widgetmessages.h"
 
 #include <QAction>
@@ -66,6 +67,8 @@ int main(int argc, char* argv[])
 
     WidgetMessages messages;
     app.setMessages(&messages);
+    // A save waiting for a record another workstation holds keeps the windows painted.
+    WaitIndicator::install();
 
     SingleInstance instance;
     if (instance.alreadyRunning()) {

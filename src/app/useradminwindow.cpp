@@ -6,6 +6,7 @@
 #include "data/session.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,9 +59,19 @@ UserAdminWindow::UserAdminWindow(Session& session, QWidget* parent)
     m_change = new QPushButton(QStringLiteral("F4-Değiştir"), this);
     m_delete = new QPushButton(QStringLiteral("F10-Kullanıcı Sil"), this);
     auto* exportButton = new QPushButton(QStringLiteral("Excel"), this);
+    auto* refresh = new QPushButton(RefreshButton::caption(), this);
+    refresh->setToolTip(RefreshButton::toolTip());
     auto* exit = new QPushButton(QStringLiteral("ESC-Çıkış"), this);
-    for (QPushButton* b : {m_new, m_change, m_delete, exportButton, exit})
+    for (QPushButton* b : {m_new, m_change, m_delete, exportButton, refresh, exit})
         buttons->addWidget(b);
+    bindKey(refresh, RefreshButton::key());
+    connect(refresh, &QPushButton::clicked, this, [this] {
+        const UserAdminLogic::User* user = selected();
+        const int hno = user ? user->hno : 0;
+        if (DbError e = m_logic.loadUsers())
+            m_session.messages().show(e.text());
+        fillUsers(hno);
+    });
     layout->addLayout(buttons);
     bindKey(m_new, QKeySequence(Qt::Key_F2));
     bindKey(m_change, QKeySequence(Qt::Key_F4));

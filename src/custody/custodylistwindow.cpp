@@ -7,6 +7,7 @@
 #include "platform/report/turkishformat.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 #include "reports/reportselectors.h"
 
 #include <QComboBox>
@@ -124,6 +125,10 @@ void CustodyListWindow::build()
     QPushButton* print = addButton(buttons, QStringLiteral("F7-Yazdır"), QKeySequence(Qt::Key_F7));
     connect(print, &QPushButton::clicked, this,
             [print, printMenu] { printMenu->popup(print->mapToGlobal(QPoint(0, print->height()))); });
+    addButton(buttons, RefreshButton::caption(), RefreshButton::key(), [this] {
+        const int row = currentRow();
+        requery(row >= 0 && row < m_logic.rows().size() ? m_logic.rows().at(row).kayno : 0);
+    })->setToolTip(RefreshButton::toolTip());
     buttons->addStretch();
     addExitButton(buttons);
     layout->addLayout(buttons);

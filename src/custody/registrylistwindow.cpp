@@ -11,6 +11,7 @@
 #include "platform/ui/busycursor.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 #include "slips/durablecodepickerdialog.h"
 #include "slips/entryslipviewdialog.h"
 
@@ -185,6 +186,9 @@ RegistryListWindow::RegistryListWindow(Session& session, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     addButton(buttons, QStringLiteral("F3-Ara"), QKeySequence(Qt::Key_F3), [this] { search(); });
+    addButton(buttons, RefreshButton::caption(), RefreshButton::key(), [this] {
+        refresh();
+    })->setToolTip(RefreshButton::toolTip());
     m_history = addButton(buttons, QStringLiteral("Kullanım Geçmişi"), {}, [this] { openHistory(); });
     m_history->setEnabled(false); // until the custody history is given
     addButton(buttons, QStringLiteral("Kullanılmayan Sicil No'lar"), {}, [this] { openUnused(); });

@@ -5,10 +5,12 @@
 #include "platform/db/datamodule.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -41,6 +43,9 @@ UnusedRegistryNumbersDialog::UnusedRegistryNumbersDialog(Session& session, QWidg
     m_count->setObjectName(QStringLiteral("count"));
     bottom->addWidget(m_count);
     bottom->addStretch();
+    addButton(bottom, RefreshButton::caption(), RefreshButton::key(), [this] {
+        prepare();
+    })->setToolTip(RefreshButton::toolTip());
     addButton(bottom, QStringLiteral("ESC-Çıkış"), QKeySequence(Qt::Key_Escape), [this] {
         m_chosen = 0;
         closeWith(0);

@@ -3,6 +3,7 @@
 #include "data/session.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 #include "reference/itemcodecarddialog.h"
 #include "reference/vatratedialog.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -82,6 +84,10 @@ CodePlanWindow::CodePlanWindow(Session& session, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     addButton(buttons, QStringLiteral("F2-Kod Ekle"), QKeySequence(Qt::Key_F2), [this] { addCode(); });
     addButton(buttons, QStringLiteral("F4-Değiştir"), QKeySequence(Qt::Key_F4), [this] { changeCode(); });
+    addButton(buttons, RefreshButton::caption(), RefreshButton::key(), [this] {
+        const PlanRow* row = current();
+        moveTo(row ? row->code : QString());
+    })->setToolTip(RefreshButton::toolTip());
     buttons->addStretch();
     addButton(buttons, QStringLiteral("ESC-Çıkış"), QKeySequence(Qt::Key_Escape), [this] { closeWith(0); });
     layout->addLayout(buttons);

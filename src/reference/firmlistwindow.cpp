@@ -4,6 +4,7 @@
 #include "platform/db/datamodule.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 #include "reference/firmcarddialog.h"
 #include "reference/firmsearchdialog.h"
 
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -85,6 +87,9 @@ FirmListWindow::FirmListWindow(Session& session, QWidget* parent)
         m_grid->addAction(action);
     }
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    addButton(buttons, RefreshButton::caption(), RefreshButton::key(), [this] {
+        requery(currentFirm());
+    })->setToolTip(RefreshButton::toolTip());
     buttons->addStretch();
     addButton(buttons, QStringLiteral("ESC-Çıkış"), QKeySequence(Qt::Key_Escape), [this] { closeWith(0); });
     layout->addLayout(buttons);

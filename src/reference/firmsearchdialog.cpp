@@ -3,6 +3,7 @@
 #include "data/session.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 #include "reference/firmcarddialog.h"
 #include "reference/firmlistlogic.h"
 
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -51,6 +53,11 @@ FirmSearchDialog::FirmSearchDialog(Session& session, QWidget* parent)
     addButton(buttons, QStringLiteral("F5-Seç"), QKeySequence(Qt::Key_F5), [this] { choose(); });
     addButton(buttons, QStringLiteral("F2-Kart Ekle"), QKeySequence(Qt::Key_F2), [this] { addFirm(); });
     addButton(buttons, QStringLiteral("Değiştir"), {}, [this] { changeFirm(); });
+    // F5 chooses here: the list is read again with F9.
+    addButton(buttons, RefreshButton::caption(true), RefreshButton::key(true), [this] {
+        const Row* row = m_model->row(m_grid->currentIndex().row());
+        requery(row ? row->fkod : 0);
+    })->setToolTip(RefreshButton::toolTip());
     buttons->addStretch();
     addButton(buttons, QStringLiteral("F6-Vazgeç"), QKeySequence(Qt::Key_F6), [this] {
         m_chosen = 0;

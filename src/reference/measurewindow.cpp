@@ -3,6 +3,7 @@
 #include "data/session.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -43,6 +44,12 @@ MeasureWindow::MeasureWindow(Session& session, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     m_save = addButton(buttons, QStringLiteral("F5-Kayıt"), QKeySequence(Qt::Key_F5), [this] { save(); });
     addButton(buttons, QStringLiteral("F6-Vazgeç"), QKeySequence(Qt::Key_F6), [this] { cancel(); });
+    // F5 saves here: the list is read again with F9.
+    addButton(buttons, RefreshButton::caption(true), RefreshButton::key(true), [this] {
+        if (DbError e = m_logic.open())
+            m_session.messages().show(e.text());
+        fill();
+    })->setToolTip(RefreshButton::toolTip());
     layout->addLayout(buttons);
     connect(m_grid, &QTableWidget::itemChanged, this, &MeasureWindow::edited);
 }

@@ -3,12 +3,14 @@
 #include "data/session.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -70,6 +72,10 @@ SubUnitWindow::SubUnitWindow(Session& session, Scope scope, QWidget* parent)
     buttons->addStretch();
     addButton(buttons, QStringLiteral("F5-Kayıt"), QKeySequence(Qt::Key_F5), [this] { save(); });
     addButton(buttons, QStringLiteral("F6-Vazgeç"), QKeySequence(Qt::Key_F6), [this] { cancel(); });
+    // F5 saves here: the list is read again with F9.
+    addButton(buttons, RefreshButton::caption(true), RefreshButton::key(true), [this] {
+        showUnit(m_logic.unit());
+    })->setToolTip(RefreshButton::toolTip());
     layout->addLayout(buttons);
 }
 

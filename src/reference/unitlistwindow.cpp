@@ -3,12 +3,14 @@
 #include "data/session.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 #include "reference/subunitwindow.h"
 #include "reference/unitcarddialog.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -44,6 +46,9 @@ UnitListWindow::UnitListWindow(Session& session, QWidget* parent)
     addButton(buttons, QStringLiteral("F4-Değiştir"), QKeySequence(Qt::Key_F4), [this] { change(); });
     addButton(buttons, QStringLiteral("F10-Sil"), QKeySequence(Qt::Key_F10), [this] { remove(); });
     addButton(buttons, QStringLiteral("Şube / Detay Tanımları"), {}, [this] { openSubUnits(); });
+    addButton(buttons, RefreshButton::caption(), RefreshButton::key(), [this] {
+        prepare(currentUnit());
+    })->setToolTip(RefreshButton::toolTip());
     buttons->addStretch();
     addButton(buttons, QStringLiteral("ESC-Çıkış"), QKeySequence(Qt::Key_Escape), [this] { closeWith(0); });
     layout->addLayout(buttons);

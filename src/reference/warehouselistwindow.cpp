@@ -3,11 +3,13 @@
 #include "data/session.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 #include "reference/warehousecarddialog.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -42,6 +44,9 @@ WarehouseListWindow::WarehouseListWindow(Session& session, QWidget* parent)
     addButton(buttons, QStringLiteral("F2-Ekle"), QKeySequence(Qt::Key_F2), [this] { add(); });
     addButton(buttons, QStringLiteral("F4-Değiştir"), QKeySequence(Qt::Key_F4), [this] { change(); });
     addButton(buttons, QStringLiteral("F10-Sil"), QKeySequence(Qt::Key_F10), [this] { remove(); });
+    addButton(buttons, RefreshButton::caption(), RefreshButton::key(), [this] {
+        prepare(currentWarehouse());
+    })->setToolTip(RefreshButton::toolTip());
     buttons->addStretch();
     addButton(buttons, QStringLiteral("ESC-Çıkış"), QKeySequence(Qt::Key_Escape), [this] { closeWith(0); });
     layout->addLayout(buttons);

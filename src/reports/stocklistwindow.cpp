@@ -4,6 +4,7 @@
 #include "platform/ui/busycursor.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 #include "reports/stockdetailprintout.h"
 #include "reports/stocklistprintout.h"
 #include "reports/stockpickerdialog.h"
@@ -84,6 +85,9 @@ StockListWindow::StockListWindow(Session& session, StockPickerDialog* picker, QW
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     addButton(buttons, QStringLiteral("F3-Ara"), QKeySequence(Qt::Key_F3), [this] { search(); });
+    addButton(buttons, RefreshButton::caption(), RefreshButton::key(), [this] {
+        refresh();
+    })->setToolTip(RefreshButton::toolTip());
     auto* printMenu = new QMenu(this);
     printMenu->addAction(QStringLiteral("Stok Listesi"), this, [this] { printList(); });
     printMenu->addAction(QStringLiteral("Detay Liste"), this, [this] { printDetail(); });

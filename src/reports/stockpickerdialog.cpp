@@ -4,6 +4,7 @@
 #include "platform/ui/busycursor.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 #include "reports/stocklotmodel.h"
 #include "reports/stockstatusprintout.h"
 
@@ -79,6 +80,9 @@ StockPickerDialog::StockPickerDialog(Session& session, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new QLabel(StockStatusLogic::gridHint, this), 1);
+    addButton(buttons, RefreshButton::caption(), RefreshButton::key(), [this] {
+        refresh();
+    })->setToolTip(RefreshButton::toolTip());
     addButton(buttons, QStringLiteral("F7-Yazdır"), QKeySequence(Qt::Key_F7), [this] { print(); });
     addExitButton(buttons);
     layout->addLayout(buttons);

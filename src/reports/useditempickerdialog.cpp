@@ -4,6 +4,7 @@
 #include "platform/db/datamodule.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -39,6 +41,9 @@ UsedItemPickerDialog::UsedItemPickerDialog(Session& session, QWidget* parent)
     layout->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    addButton(buttons, RefreshButton::caption(), RefreshButton::key(), [this] {
+        search();
+    })->setToolTip(RefreshButton::toolTip());
     addButton(buttons, QStringLiteral("ESC-Çıkış"), QKeySequence(Qt::Key_Escape), [this] {
         m_mode = 0;
         closeWith(0);

@@ -4,12 +4,14 @@
 #include "platform/report/turkishformat.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -46,6 +48,11 @@ EntrySlipFinderDialog::EntrySlipFinderDialog(Session& session, QWidget* parent)
     m_record = new QLabel(this);
     bottom->addWidget(m_record);
     bottom->addStretch();
+    addButton(bottom, RefreshButton::caption(), RefreshButton::key(), [this] {
+        if (DbError e = m_logic.setAll(m_all->isChecked()))
+            m_session.messages().show(e.text());
+        showRows();
+    })->setToolTip(RefreshButton::toolTip());
     addButton(bottom, QStringLiteral("ESC-Çıkış"), QKeySequence(Qt::Key_Escape), [this] {
         m_mode = 0;
         closeWith(0);

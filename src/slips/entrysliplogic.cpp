@@ -133,6 +133,7 @@ DbError EntrySlipLogic::reloadFirms()
 
 DbError EntrySlipLogic::prepare(int mode, int kayno)
 {
+    m_request = 0;
     if (DbError e = loadLists())
         return e;
     DbError e = mode == 0 ? m_store.openNew() : m_store.openExisting(kayno);
@@ -438,7 +439,16 @@ bool EntrySlipLogic::importRequest(const std::function<int()>& finder)
         show(e);
         return false;
     }
+    m_request = request;
     recomputeTotals();
     m_session.messages().show(importDoneMessage);
     return true;
+}
+
+DbError EntrySlipLogic::afterReconnect()
+{
+    if (m_request <= 0)
+        return {};
+    return Query::run(m_session.dm().mainConnection(), QString::fromUtf8(kMarkRequest),
+                      {m_store.header.kayno(), m_request});
 }

@@ -90,8 +90,13 @@ public:
     // The firm choices again (after a firm was added or chosen in the search).
     DbError reloadFirms();
 
+protected:
+    // The request the slip was made from is marked again.
+    DbError afterReconnect() override;
+
 private:
     DbError loadLists();
 
     QHash<QString, QString> m_names;
+    int m_request = 0; // the request imported into the slip, 0: none
 };

@@ -603,8 +603,13 @@ void EntrySlipWindow::lineLeft(int row)
         // A new line left without a code is not a line.
         m_model->dropLine(row);
     } else {
+        const qsizetype before = m_logic.lines().size();
         m_logic.leaveLine(row);
-        m_model->lineChanged(row);
+        // A line another workstation deleted meanwhile is dropped.
+        if (m_logic.lines().size() != before)
+            m_model->refresh();
+        else
+            m_model->lineChanged(row);
     }
     showTotals();
 }
@@ -707,7 +712,9 @@ void EntrySlipWindow::save()
         closeWith(1);
         return;
     }
+    // Rows another workstation changed meanwhile show what is stored.
     const QModelIndex current = m_grid->currentIndex();
+    showHeader();
     m_model->refresh();
     m_grid->goTo(current.row(), current.column());
     showTotals();

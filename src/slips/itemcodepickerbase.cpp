@@ -4,6 +4,7 @@
 #include "platform/db/datamodule.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 #include "reference/itemcodeadddialog.h"
 #include "slips/itemcodemodel.h"
 
@@ -45,6 +46,10 @@ ItemCodePickerBase::ItemCodePickerBase(Session& session, ItemCodePickerLogic::Ki
 
     auto* buttons = new QHBoxLayout;
     m_add = addButton(buttons, QStringLiteral("F2-Kod Ekle"), QKeySequence(Qt::Key_F2), [this] { addCode(); });
+    addButton(buttons, RefreshButton::caption(), RefreshButton::key(), [this] {
+        showError(m_logic.reread());
+        showRows();
+    })->setToolTip(RefreshButton::toolTip());
     addButton(buttons, QStringLiteral("ESC-Çıkış"), QKeySequence(Qt::Key_Escape), [this] {
         m_mode = 0;
         closeWith(0);

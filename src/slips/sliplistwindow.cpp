@@ -6,6 +6,7 @@
 #include "platform/ui/busycursor.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/refreshbutton.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -117,6 +118,9 @@ SlipListWindow::SlipListWindow(Session& session, PrinterDialog& printerDialog, Q
     button(
         QStringLiteral("F7-Yazdır"), [this] { print(); }, Qt::Key_F7);
     button(QStringLiteral("Excel"), [this] { exportList(); });
+    button(
+        RefreshButton::caption(), [this] { refresh(); }, Qt::Key_F5)
+        ->setToolTip(RefreshButton::toolTip());
     button(QStringLiteral("Barkod Yazdır"), [] {})->setEnabled(false); // the label window comes later
     button(
         QStringLiteral("Çıkış"), [this] { leave(); }, Qt::Key_Escape);
@@ -245,6 +249,12 @@ void SlipListWindow::change()
     prepare(m_logic.mode);
     if (m_logic.moveTo(kayno))
         showRows();
+}
+
+void SlipListWindow::refresh()
+{
+    const SlipListLogic::Row* row = m_logic.currentRow();
+    requery(row ? row->kayno : 0);
 }
 
 void SlipListWindow::remove()

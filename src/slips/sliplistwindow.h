@@ -37,6 +37,8 @@ public:
     void change();
     void remove();
     void findSlip(const QString& text);
+    // "F5-Yenile": the list queried again with its filters, the cursor kept on its slip.
+    void refresh();
     void print();
     GridExport::Result exportList();
     GridExport::Opener exportOpener; // empty: the desktop's spreadsheet application

@@ -44,6 +44,9 @@ const char* const kNumberUsedInUnit = R"(
 const char* const kDropWithSlip = R"(
     DELETE FROM FISNOREZ WHERE KAYNO = ?)";
 
+const char* const kAdopt = R"(
+    UPDATE FISNOREZ SET BAGLANTI = ? WHERE KAYNO = ?)";
+
 // Claims whose workstation is gone. Every workstation connects as the database user of the
 // settings, and a user sees all of its own attachments in MON$ATTACHMENTS, so a claim whose
 // attachment is missing there belongs to a workstation that was closed or killed. A claim without
@@ -275,4 +278,19 @@ DbError SlipNumbering::dropWithSlip(int kayno)
 {
     const DbError e = Query::run(m_session.dm().mainConnection(), QString::fromUtf8(kDropWithSlip), {kayno});
     return e.code == kUnknownTable ? DbError{} : e;
+}
+
+bool SlipNumbering::adopt(int kayno, DbError* error)
+{
+    DbError e;
+    QSqlDatabase committed = m_session.dm().committedConnection(&e);
+    if (!e && committed.isValid()) {
+        Query q(committed);
+        if (q.exec(QString::fromUtf8(kAdopt), {m_session.dm().attachmentId(), kayno}))
+            return q.rowsAffected() > 0;
+        e = q.error();
+    }
+    if (error)
+        *error = e;
+    return false;
 }

@@ -55,6 +55,10 @@ public:
     // Drops the claims of a slip being deleted, inside the main transaction with the slip's rows,
     // so that a deletion rolled back keeps them.
     DbError dropWithSlip(int kayno);
+    // After the workstation connected again: the slip's claims name its new attachment, so that
+    // no other workstation gives them back as abandoned. False when the slip has no claim left
+    // (another workstation gave it back while this one was away) or on error.
+    bool adopt(int kayno, DbError* error);
 
     // The scopes the slip's number is claimed in: "*D" for opening inventory, "*" for the year of
     // every unit's entries under "H", else unit codes.

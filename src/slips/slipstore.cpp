@@ -9,6 +9,7 @@
 #include "platform/db/saveunit.h"
 #include "slips/transfermirror.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -40,6 +41,14 @@ const char* const kDeleteLine = R"(
 
 const char* const kSetRegistryNumber = R"(
     UPDATE TASHAR SET SICIL = ? WHERE KAYNO = ? AND HARNO = ?)";
+
+// A row is taken (held for this transaction, waiting while another one holds it) by changing
+// nothing in it, before it is compared with what the window saw of it.
+const char* const kTakeLine = R"(
+    UPDATE TASHAR SET KAYNO = KAYNO WHERE KAYNO = ? AND HARNO = ?)";
+
+const char* const kTakeHeader = R"(
+    UPDATE TISLEM SET KAYNO = KAYNO WHERE KAYNO = ?)";
 
 // The totals are summed here line by line as fixed-point amounts, so that the goods total is the
 // sum of the line amounts as they print.
@@ -82,6 +91,32 @@ const char* const kDeleteHeader = R"(
 QVariant nullable(const QString& text)
 {
     return text;
+}
+
+// Whether a stored line still holds what the window saw of it.
+bool sameLine(const SlipLine& a, const SlipLine& b)
+{
+    return a.heskod == b.heskod && a.sicil == b.sicil && a.olcu == b.olcu && a.miktar == b.miktar &&
+           a.bfiyat == b.bfiyat && a.kdvor == b.kdvor && a.kdv == b.kdv && a.iskonto == b.iskonto && a.acik == b.acik &&
+           a.gharno == b.gharno && a.esicil == b.esicil;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const auto empty = [](const QVariant& v) { return v.isNull() || v.toString().isEmpty(); };
+    if (empty(a) || empty(b))
+        return empty(a) == empty(b);
+    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
+        return Currency::fromVariant(a) == Currency::fromVariant(b);
+    return a == b || a.toString() == b.toString();
+}
+
+bool sameHeader(const SlipHeader& seen, const SlipHeader& stored)
+{
+    for (auto it = seen.values().cbegin(); it != seen.values().cend(); ++it)
+        if (!sameValue(it.value(), stored.value(it.key())))
+            return false;
+    return true;
 }
 
 SlipLine lineFrom(const QSqlQuery& q)
@@ -163,14 +198,20 @@ QString SlipStore::lineAmountsRefusal() const
 const QString SlipStore::deleteQuestion =
     QStringLiteral("DİKKAT! Bu Taşınır İşlem Bilgileri Silinecektir.Onaylıyormusunuz");
 const QString SlipStore::inCustodyMessage = QStringLiteral("DİKKAT! Bu Taşınır Zimmetli Olduğundan silemezsiniz..");
+const QString SlipStore::heldElsewhereMessage =
+    QStringLiteral("DİKKAT! Bu fiş şu anda başka bir bilgisayarda kaydediliyor. Değişikliğiniz henüz kaydedilmedi; "
+                   "biraz sonra tekrar deneyiniz.");
 const QString SlipStore::changedElsewhereMessage =
-    QStringLiteral("DİKKAT! Bu fiş başka bir bilgisayarda değiştiriliyor. Değişikliğiniz kaydedilmedi.");
+    QStringLiteral("DİKKAT! Bu fiş siz çalışırken başka bir bilgisayarda değiştirildi. Değişikliğiniz kaydedilmedi; "
+                   "kayıtlı bilgiler yeniden gösteriliyor.");
+const QString SlipStore::deletedElsewhereMessage =
+    QStringLiteral("DİKKAT! Bu fiş başka bir bilgisayarda silinmiş. Değişikliğiniz kaydedilmedi.");
 const QString SlipStore::busyMessage =
     QStringLiteral("DİKKAT! Bu taşınır şu anda başka bir bilgisayarda kaydediliyor. Fiş kaydedilmedi.");
 
 QString SlipStore::messageOf(const DbError& error)
 {
-    return error.isLockConflict() ? changedElsewhereMessage : error.text();
+    return error.isLockConflict() ? heldElsewhereMessage : error.text();
 }
 
 SlipStore::SlipStore(Session& session, SlipKind kind) : m_session(session), m_kind(kind), m_numbering(session) {}
@@ -187,6 +228,12 @@ void SlipStore::reset()
     totals = {};
     m_mode = 0;
     m_headerStored = false;
+    m_seenHeader.clear();
+    m_seenLines.clear();
+    m_refreshedLines.clear();
+    m_refreshedHeader.reset();
+    m_deletedHarnos.clear();
+    m_heldLines.clear();
 }
 
 DbError SlipStore::openNew()
@@ -229,17 +276,15 @@ DbError SlipStore::openExisting(int kayno)
 {
     reset();
     m_openedMode = 1;
-    QSqlQuery q(m_session.dm().mainConnection());
-    q.setForwardOnly(true);
-    q.prepare(QString::fromUtf8(kHeader));
-    q.addBindValue(kayno);
-    if (!q.exec())
-        return DbError::fromQuery(q);
-    if (!q.next())
-        return DbError::plain(QStringLiteral("slip %1 not found").arg(kayno));
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        header.set(r.fieldName(i).toUpper(), q.value(i));
+    header.set(QStringLiteral("KAYNO"), kayno);
+    bool found = false;
+    if (DbError e = readHeader(&header, &found))
+        return e;
+    if (!found) {
+        header.clear();
+        return DbError::plain(deletedElsewhereMessage);
+    }
+    m_seenHeader = header;
     m_mode = 1;
     m_headerStored = true;
     if (DbError e = reloadLines())
@@ -250,18 +295,40 @@ DbError SlipStore::openExisting(int kayno)
 DbError SlipStore::reloadLines()
 {
     lines.clear();
+    m_seenLines.clear();
     QSqlQuery q(m_session.dm().mainConnection());
     q.setForwardOnly(true);
     q.prepare(QString::fromUtf8(kLines));
     q.addBindValue(header.kayno());
     if (!q.exec())
         return DbError::fromQuery(q);
-    while (q.next())
+    while (q.next()) {
         lines << lineFrom(q);
+        m_seenLines.insert(lines.last().harno, lines.last());
+    }
     return {};
 }
 
-DbError SlipStore::readLine(int harno, SlipLine* line) const
+DbError SlipStore::readHeader(SlipHeader* stored, bool* found) const
+{
+    *found = false;
+    QSqlQuery q(m_session.dm().mainConnection());
+    q.setForwardOnly(true);
+    q.prepare(QString::fromUtf8(kHeader));
+    q.addBindValue(header.kayno());
+    if (!q.exec())
+        return DbError::fromQuery(q);
+    if (!q.next())
+        return {};
+    const QSqlRecord r = q.record();
+    stored->clear();
+    for (int i = 0; i < r.count(); ++i)
+        stored->set(r.fieldName(i).toUpper(), q.value(i));
+    *found = true;
+    return {};
+}
+
+DbError SlipStore::readLine(int harno, SlipLine* line, bool* found) const
 {
     QSqlQuery q(m_session.dm().mainConnection());
     q.setForwardOnly(true);
@@ -270,9 +337,12 @@ DbError SlipStore::readLine(int harno, SlipLine* line) const
     q.addBindValue(harno);
     if (!q.exec())
         return DbError::fromQuery(q);
-    if (!q.next())
+    if (found)
+        *found = q.next();
+    else if (!q.next())
         return DbError::plain(QStringLiteral("line %1 not found").arg(harno));
-    *line = lineFrom(q);
+    if (!found || *found)
+        *line = lineFrom(q);
     return {};
 }
 
@@ -292,8 +362,34 @@ int SlipStore::rowOfHarno(int harno) const
     return -1;
 }
 
-DbError SlipStore::storeLine(SlipLine& line)
+DbError SlipStore::takeUnchangedLine(SlipLine& line, bool* gone)
 {
+    // Held elsewhere: the typed values stay, to be stored by a later try.
+    if (DbError e = Query::run(m_session.dm().mainConnection(), QString::fromUtf8(kTakeLine), {line.kayno, line.harno}))
+        return e;
+    SlipLine stored;
+    bool found = false;
+    if (DbError e = readLine(line.harno, &stored, &found))
+        return e;
+    if (!found) {
+        *gone = true;
+        m_seenLines.remove(line.harno);
+        m_refreshedLines.insert(line.harno, std::nullopt);
+        return DbError::plain(changedElsewhereMessage);
+    }
+    const auto seen = m_seenLines.constFind(line.harno);
+    if (seen != m_seenLines.constEnd() && !sameLine(*seen, stored)) {
+        line = stored;
+        m_seenLines.insert(stored.harno, stored);
+        m_refreshedLines.insert(stored.harno, stored);
+        return DbError::plain(changedElsewhereMessage);
+    }
+    return {};
+}
+
+DbError SlipStore::storeLine(SlipLine& line, bool* gone)
+{
+    *gone = false;
     QSqlDatabase db = m_session.dm().mainConnection();
     line.kayno = header.kayno();
     if (line.harno == 0) {
@@ -316,16 +412,21 @@ DbError SlipStore::storeLine(SlipLine& line)
                               line.esicil,
                               line.kayno,
                               line.harno};
-    if (DbError e = Query::run(db, QString::fromUtf8(line.stored ? kUpdateLine : kInsertLine), values)) {
-        // Another workstation holds the line: the change is not stored and the line shows again
-        // what is stored.
-        SlipLine stored;
-        if (e.isLockConflict() && line.stored && !readLine(line.harno, &stored))
-            line = stored;
-        return e;
+    if (line.stored) {
+        if (DbError e = takeUnchangedLine(line, gone)) {
+            if (e.isLockConflict())
+                m_heldLines.insert(line.harno, line);
+            else
+                m_heldLines.remove(line.harno);
+            return e;
+        }
+        m_heldLines.remove(line.harno);
     }
+    if (DbError e = Query::run(db, QString::fromUtf8(line.stored ? kUpdateLine : kInsertLine), values))
+        return e;
     line.stored = true;
     line.dirty = false;
+    m_seenLines.insert(line.harno, line);
     return {};
 }
 
@@ -336,6 +437,12 @@ DbError SlipStore::postLine(int row, PostResult* result)
     if (row < 0 || row >= lines.size() || !lines.at(row).dirty)
         return {};
     SlipLine& line = lines[row];
+    // Held elsewhere and not edited since: tried again by the save, not at every step.
+    if (!m_retryHeld && line.stored) {
+        const auto held = m_heldLines.constFind(line.harno);
+        if (held != m_heldLines.constEnd() && sameLine(*held, line))
+            return {};
+    }
     if (line.heskod.trimmed().isEmpty()) {
         if (result)
             *result = PostResult::Cancelled;
@@ -351,15 +458,24 @@ DbError SlipStore::postLine(int row, PostResult* result)
     }
     if (DbError e = m_session.dm().checkBooksWrite())
         return e;
-    if (DbError e = storeLine(line))
+    bool gone = false;
+    if (DbError e = storeLine(line, &gone)) {
+        if (gone) {
+            lines.removeAt(row);
+            if (result)
+                *result = PostResult::Cancelled;
+        }
         return e;
+    }
     if (result)
         *result = PostResult::Stored;
     return {};
 }
 
-DbError SlipStore::postPending()
+DbError SlipStore::postPending(bool retryHeld)
 {
+    m_retryHeld = retryHeld;
+    const auto restore = qScopeGuard([this] { m_retryHeld = false; });
     for (int row = 0; row < lines.size();) {
         const int before = int(lines.size());
         if (DbError e = postLine(row))
@@ -381,6 +497,8 @@ DbError SlipStore::deleteLine(int row)
         if (DbError e = Query::run(m_session.dm().mainConnection(), QString::fromUtf8(kDeleteLine),
                                    {header.kayno(), line.harno}))
             return e;
+        m_seenLines.remove(line.harno);
+        m_deletedHarnos.insert(line.harno);
     }
     lines.removeAt(row);
     return {};
@@ -388,8 +506,11 @@ DbError SlipStore::deleteLine(int row)
 
 DbError SlipStore::recomputeTotals()
 {
-    if (DbError e = postPending())
-        return e;
+    // A line that could not be stored leaves the totals of what is stored; a line changed
+    // elsewhere shows what is stored, and the totals follow it.
+    const DbError posted = postPending();
+    if (posted && posted.message != changedElsewhereMessage)
+        return posted;
     Query q(m_session.dm().mainConnection());
     if (!q.exec(QString::fromUtf8(kTotals), {header.kayno()}))
         return q.error();
@@ -405,7 +526,7 @@ DbError SlipStore::recomputeTotals()
     }
     totals = SlipArithmetic::totals(goods, vat, quantity, count, discount);
     header.set(QStringLiteral("TUTAR"), totals.general.toVariant());
-    return {};
+    return posted;
 }
 
 SlipStore::Outcome SlipStore::checks(bool forPrint, const QuantityCheck& quantityCheck) const
@@ -452,6 +573,8 @@ DbError SlipStore::issueRegistryNumbers()
         if (line.stored && !line.dirty) {
             if (DbError u = Query::run(db, QString::fromUtf8(kSetRegistryNumber), {line.sicil, line.kayno, line.harno}))
                 return u;
+            if (m_seenLines.contains(line.harno))
+                m_seenLines[line.harno].sicil = line.sicil;
         } else {
             line.dirty = true;
         }
@@ -473,6 +596,8 @@ DbError SlipStore::storeHeader()
     values << header.kayno();
     QString sql;
     if (m_headerStored) {
+        if (DbError e = takeUnchangedHeader())
+            return e;
         sql = QStringLiteral("UPDATE TISLEM SET %1 = ? WHERE KAYNO = ?").arg(names.join(QStringLiteral(" = ?, ")));
     } else {
         QStringList marks;
@@ -487,6 +612,29 @@ DbError SlipStore::storeHeader()
     return {};
 }
 
+DbError SlipStore::takeUnchangedHeader()
+{
+    Query q(m_session.dm().mainConnection());
+    if (!q.exec(QString::fromUtf8(kTakeHeader), {header.kayno()}))
+        return q.error(); // held elsewhere
+    if (q.rowsAffected() == 0)
+        return DbError::plain(deletedElsewhereMessage);
+    q.close();
+    SlipHeader stored;
+    bool found = false;
+    if (DbError e = readHeader(&stored, &found))
+        return e;
+    if (!found)
+        return DbError::plain(deletedElsewhereMessage);
+    if (!m_seenHeader.values().isEmpty() && !sameHeader(m_seenHeader, stored)) {
+        m_seenHeader = stored;
+        m_refreshedHeader = stored;
+        header = stored;
+        return DbError::plain(changedElsewhereMessage);
+    }
+    return {};
+}
+
 DbError SlipStore::storeSlip()
 {
     QSqlDatabase db = m_session.dm().mainConnection();
@@ -494,11 +642,34 @@ DbError SlipStore::storeSlip()
     const QList<SlipLine> linesBefore = lines;
     const int modeBefore = m_mode;
     const bool storedBefore = m_headerStored;
+    const SlipHeader seenHeaderBefore = m_seenHeader;
+    const QHash<int, SlipLine> seenLinesBefore = m_seenLines;
+    m_refreshedLines.clear();
+    m_refreshedHeader.reset();
     auto restore = [&] {
         header = headerBefore;
         lines = linesBefore;
         m_mode = modeBefore;
         m_headerStored = storedBefore;
+        m_seenHeader = seenHeaderBefore;
+        m_seenLines = seenLinesBefore;
+        // Rows another workstation changed meanwhile show what is stored.
+        if (m_refreshedHeader) {
+            header = *m_refreshedHeader;
+            m_seenHeader = *m_refreshedHeader;
+        }
+        for (auto it = m_refreshedLines.cbegin(); it != m_refreshedLines.cend(); ++it) {
+            const int row = rowOfHarno(it.key());
+            if (row < 0)
+                continue;
+            if (it.value()) {
+                lines[row] = *it.value();
+                m_seenLines.insert(it.key(), *it.value());
+            } else {
+                lines.removeAt(row);
+                m_seenLines.remove(it.key());
+            }
+        }
     };
 
     SaveUnit unit(m_session.dm(), SaveUnit::Writes::Books);
@@ -536,7 +707,7 @@ DbError SlipStore::storeSlip()
         if (DbError e = issueRegistryNumbers())
             return fail(e);
     }
-    if (DbError e = postPending())
+    if (DbError e = postPending(true))
         return fail(e);
     if (DbError e = storeHeader())
         return fail(e);
@@ -544,6 +715,13 @@ DbError SlipStore::storeSlip()
         if (DbError e = m_extraStore())
             return fail(e);
     }
+    // What a later store compares the header with, as the database holds it now (the window's
+    // extra rows may have written into it, as a transfer links its mirror).
+    SlipHeader stored;
+    bool found = false;
+    if (DbError e = readHeader(&stored, &found))
+        return fail(e);
+    m_seenHeader = stored;
     unit.release();
     m_mode = 1;
     return {};
@@ -578,6 +756,17 @@ SlipStore::Outcome SlipStore::save(const QuantityCheck& quantityCheck)
     Outcome o;
     if ((o.error = recomputeTotals()))
         return o;
+    if (m_headerStored) {
+        // A slip deleted elsewhere has no lines left either: say so before the checks do.
+        SlipHeader stored;
+        bool found = false;
+        if ((o.error = readHeader(&stored, &found)))
+            return o;
+        if (!found) {
+            o.error = DbError::plain(deletedElsewhereMessage);
+            return o;
+        }
+    }
     SaveUnit unit(m_session.dm(), SaveUnit::Writes::Books);
     if ((o.error = unit.error()))
         return o;
@@ -585,8 +774,12 @@ SlipStore::Outcome SlipStore::save(const QuantityCheck& quantityCheck)
     if (!o.done)
         return o;
     o.done = false;
-    if ((o.error = storeSlip()))
+    if ((o.error = storeSlip())) {
+        // Rows changed elsewhere show what is stored, and so do the totals.
+        if (o.error.message == changedElsewhereMessage)
+            recomputeTotals();
         return o;
+    }
     AuditLog::writeAudit(m_session, auditText(), auditSection(),
                          m_openedMode == 0 ? AuditLog::Kind::New : AuditLog::Kind::Change);
     // The slip keeps its number's claim for as long as it exists. A failed commit keeps it too:
@@ -624,6 +817,61 @@ DbError SlipStore::cancel()
     // slip opened for change keeps its number.
     m_numbering.release(kayno);
     return e;
+}
+
+DbError SlipStore::rewriteAfterReconnect()
+{
+    const int kayno = header.kayno();
+    if (kayno == 0)
+        return {};
+    m_refreshedLines.clear();
+    m_refreshedHeader.reset();
+    m_heldLines.clear();
+    SlipHeader stored;
+    bool committed = false;
+    if (DbError e = readHeader(&stored, &committed))
+        return e;
+    m_headerStored = committed;
+    m_seenHeader = committed ? stored : SlipHeader();
+    const SlipNumbering::Request request{m_kind, header.bkod(), kayno,
+                                         m_kind == SlipKind::Transfer ? header.text(QStringLiteral("GBKOD"))
+                                                                      : QString()};
+    const bool claimed = !m_numbering.scopes(request).isEmpty();
+    if (committed) {
+        if (claimed)
+            m_numbering.adopt(kayno, nullptr);
+    } else {
+        // Stored only in the lost transaction (printed, or its commit never came through): a new
+        // slip again, stored whole at the save.
+        m_mode = 0;
+        if (claimed && header.fisno() != 0 && !m_numbering.adopt(kayno, nullptr))
+            header.set(QStringLiteral("FISNO"), 0);
+    }
+
+    QSqlDatabase db = m_session.dm().mainConnection();
+    Query q(db);
+    if (!q.exec(QString::fromUtf8(kLines), {kayno}))
+        return q.error();
+    m_seenLines.clear();
+    while (q.next()) {
+        const SlipLine line = lineFrom(q.raw());
+        m_seenLines.insert(line.harno, line);
+    }
+    q.close();
+    for (SlipLine& line : lines) {
+        const bool inBooks = line.harno != 0 && m_seenLines.contains(line.harno);
+        line.stored = inBooks;
+        if (inBooks || !line.heskod.trimmed().isEmpty())
+            line.dirty = true;
+    }
+    for (int harno : std::as_const(m_deletedHarnos)) {
+        if (!m_seenLines.contains(harno))
+            continue;
+        if (DbError e = Query::run(db, QString::fromUtf8(kDeleteLine), {kayno, harno}))
+            return e;
+        m_seenLines.remove(harno);
+    }
+    return recomputeTotals();
 }
 
 SlipStore::DeleteOutcome SlipStore::deleteSlip(Session& session, int kayno, const QString& counterpart)

@@ -4,9 +4,12 @@
 #include "slips/slipnumbering.h"
 #include "slips/sliptypes.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class Session;
 
@@ -53,12 +56,19 @@ public:
     int appendLine();
     enum class PostResult { Unchanged, Stored, Cancelled };
     // Stores the line when it was edited. A line without item code is never stored: a new one is
-    // dropped, a stored one goes back to its stored values (Cancelled; rows may shift). A line
-    // that another workstation holds is not stored either: it goes back to its stored values and
-    // the lock conflict is returned (see changedElsewhereMessage).
+    // dropped, a stored one goes back to its stored values (Cancelled; rows may shift).
+    // A stored line is taken first and compared with what this window last read or wrote of it:
+    //   - another workstation holds it (its save has not ended within the lock timeout): nothing
+    //     is stored, the line keeps what was typed (still edited) and the lock conflict is
+    //     returned (heldElsewhereMessage). The line is tried again by the next save or print, or
+    //     once it is edited again; until then leaving it or reading the totals passes it over;
+    //   - another workstation changed it and committed since: nothing is stored, the line shows
+    //     what is stored now, or is dropped when it was deleted (rows may shift), and the error
+    //     is changedElsewhereMessage.
     DbError postLine(int row, PostResult* result = nullptr);
-    // Stores every edited line, in line order.
-    DbError postPending();
+    // Stores every edited line, in line order (a line held elsewhere, as above, only when
+    // retryHeld).
+    DbError postPending(bool retryHeld = false);
     // Deletes the line (from TASHAR when stored).
     DbError deleteLine(int row);
     int rowOfHarno(int harno) const;
@@ -105,7 +115,9 @@ public:
     // code; gives durable lines of an entry slip their registry numbers; stores the pending lines,
     // the header and the window's extra rows; switches to mode 1. All or nothing: on a database
     // error nothing of it stays stored, a number it claimed is given back and the slip in memory
-    // is as before.
+    // is as before, but for the rows another workstation changed meanwhile, which show what is
+    // stored (see postLine; the header of a slip stored before is taken and compared the same way,
+    // and a slip deleted meanwhile is refused with deletedElsewhereMessage).
     DbError storeSlip();
 
     // F5: totals, checks, store, audit row, commit. done: the window closes. The checks run
@@ -145,13 +157,31 @@ public:
     // used what the mirror brought; lines, header, audit row, commit. counterpart ends the audit text.
     static DeleteOutcome deleteSlip(Session& session, int kayno, const QString& counterpart);
 
-    // Another workstation holds a row of the slip (SQLCODE -913): "DİKKAT! Bu fiş başka bir
-    // bilgisayarda değiştiriliyor. Değişikliğiniz kaydedilmedi."
+    // --- After a lost connection ----------------------------------------------------------
+    // The connection was opened again (DataModule::reconnect): whatever the lost transaction had
+    // written of the slip is gone, and the window still holds all of it. Writes again every line
+    // that has a code (a line committed before is changed, the others are added, a committed line
+    // the window no longer holds is deleted) and reads the totals back; the header is stored at
+    // the save (added when it was never committed). A new slip keeps its number while the number's
+    // claim is still its own; otherwise it is numbered again at the save. What others committed
+    // meanwhile is what the rows are compared with from then on.
+    DbError rewriteAfterReconnect();
+
+    // Another workstation holds a row of the slip: its save has not ended within the lock timeout
+    // (SQLCODE -913). "DİKKAT! Bu fiş şu anda başka bir bilgisayarda kaydediliyor. Değişikliğiniz
+    // henüz kaydedilmedi; biraz sonra tekrar deneyiniz."
+    static const QString heldElsewhereMessage;
+    // Another workstation changed a row of the slip and committed it since this window read it:
+    // "DİKKAT! Bu fiş siz çalışırken başka bir bilgisayarda değiştirildi. Değişikliğiniz
+    // kaydedilmedi; kayıtlı bilgiler yeniden gösteriliyor."
     static const QString changedElsewhereMessage;
+    // The slip is no longer in the database: "DİKKAT! Bu fiş başka bir bilgisayarda silinmiş.
+    // Değişikliğiniz kaydedilmedi." (also when an existing slip is opened).
+    static const QString deletedElsewhereMessage;
     // A quantity check found the item held by a save at another workstation that has not ended:
     // "DİKKAT! Bu taşınır şu anda başka bir bilgisayarda kaydediliyor. Fiş kaydedilmedi."
     static const QString busyMessage;
-    // What the user is told of a database error: the message above for a lock conflict, else
+    // What the user is told of a database error: heldElsewhereMessage for a lock conflict, else
     // the error's text.
     static QString messageOf(const DbError& error);
 
@@ -159,9 +189,14 @@ public:
     static QString dateText(const QDate& date);
 
 private:
-    DbError storeLine(SlipLine& line);
+    // gone: the line was deleted elsewhere (drop it).
+    DbError storeLine(SlipLine& line, bool* gone);
     DbError storeHeader();
-    DbError readLine(int harno, SlipLine* line) const;
+    DbError readLine(int harno, SlipLine* line, bool* found = nullptr) const;
+    DbError readHeader(SlipHeader* stored, bool* found) const;
+    // Takes the stored line and compares it with what this window last saw of it.
+    DbError takeUnchangedLine(SlipLine& line, bool* gone);
+    DbError takeUnchangedHeader();
     void reset();
 
     Session& m_session;
@@ -171,6 +206,19 @@ private:
     int m_openedMode = 0;
     bool m_headerStored = false;
     std::function<DbError()> m_extraStore;
+    // The rows as this window last read or wrote them, in the open transaction: what a row is
+    // compared with before it is written again.
+    SlipHeader m_seenHeader;
+    QHash<int, SlipLine> m_seenLines;
+    // Rows found changed elsewhere during a store, shown as stored even when the store is undone
+    // (a line whose HARNO maps to nothing was deleted).
+    QHash<int, std::optional<SlipLine>> m_refreshedLines;
+    std::optional<SlipHeader> m_refreshedHeader;
+    // Stored lines this window deleted since the slip was opened.
+    QSet<int> m_deletedHarnos;
+    // Lines found held elsewhere, as they were typed then.
+    QHash<int, SlipLine> m_heldLines;
+    bool m_retryHeld = false;
     QString m_auditSection;
     std::function<QString()> m_auditText;
 };

@@ -9,12 +9,39 @@
 
 #include <algorithm>
 
+const QString SlipWindowLogic::reconnectQuestion =
+    QStringLiteral("Veritabanı sunucusuna yeniden bağlanılsın mı? Fişe yazdıklarınız ekranda duruyor; bağlandıktan "
+                   "sonra F5 ile kaydedebilirsiniz.");
+const QString SlipWindowLogic::reconnectFailedMessage =
+    QStringLiteral("DİKKAT! Veritabanı sunucusuna bağlanılamadı; fiş ekranda duruyor. Biraz sonra F5 ile tekrar "
+                   "deneyiniz. ");
+
 SlipWindowLogic::SlipWindowLogic(Session& session, SlipKind kind) : m_session(session), m_store(session, kind) {}
 
 void SlipWindowLogic::show(const DbError& e) const
 {
-    if (e)
-        m_session.messages().show(SlipStore::messageOf(e));
+    if (!e)
+        return;
+    if (e.isConnectionLost() || !m_session.dm().connected())
+        m_connectionLost = true;
+    m_session.messages().show(SlipStore::messageOf(e));
+}
+
+void SlipWindowLogic::offerReconnect()
+{
+    if (!m_connectionLost)
+        return;
+    m_connectionLost = false;
+    if (m_session.messages().ask(reconnectQuestion) != Messages::Answer::Yes)
+        return;
+    if (DbError e = m_session.dm().reconnect()) {
+        m_session.messages().show(reconnectFailedMessage + e.text());
+        return;
+    }
+    DbError e = m_store.rewriteAfterReconnect();
+    if (!e)
+        e = afterReconnect();
+    show(e);
 }
 
 bool SlipWindowLogic::showOutcome(const SlipStore::Outcome& o) const
@@ -75,7 +102,11 @@ QSqlDatabase SlipWindowLogic::committedDb(DbError* error) const
 void SlipWindowLogic::leaveLine(int row)
 {
     if (DbError e = m_store.postLine(row)) {
+        // A line changed elsewhere shows what is stored, and so do the totals.
+        if (e.message == SlipStore::changedElsewhereMessage)
+            m_store.recomputeTotals();
         show(e);
+        offerReconnect();
         return;
     }
     recomputeTotals();
@@ -84,11 +115,14 @@ void SlipWindowLogic::leaveLine(int row)
 void SlipWindowLogic::recomputeTotals()
 {
     show(m_store.recomputeTotals());
+    offerReconnect();
 }
 
 bool SlipWindowLogic::save()
 {
-    return showOutcome(m_store.save([this] { return quantityCheck(); }));
+    const bool saved = showOutcome(m_store.save([this] { return quantityCheck(); }));
+    offerReconnect();
+    return saved;
 }
 
 void SlipWindowLogic::cancel()
@@ -99,18 +133,22 @@ void SlipWindowLogic::cancel()
 
 bool SlipWindowLogic::print(ReportOutput& output)
 {
-    if (!showOutcome(m_store.printChecks([this] { return quantityCheck(); })))
+    if (!showOutcome(m_store.printChecks([this] { return quantityCheck(); }))) {
+        offerReconnect();
         return false;
+    }
     if (!output.choosePrinter())
         return false;
     if (DbError e = m_store.storeSlip()) {
         show(e);
+        offerReconnect();
         return false;
     }
     DbError e;
     const PageModel model = TransactionSlipPrintout::render(m_session, m_store, &e);
     if (e) {
         show(e);
+        offerReconnect();
         return false;
     }
     m_session.reportShown = true;

@@ -26,8 +26,10 @@ public:
     // The check of save and print: empty, or the refusal to show.
     virtual QString quantityCheck() = 0;
 
-    // Leaving a line: stores it and recomputes the totals. A line another workstation holds goes
-    // back to its stored values, with the message that the slip is being changed elsewhere.
+    // Leaving a line: stores it and recomputes the totals. A line another workstation holds
+    // keeps what was typed, with the message that the slip is being saved elsewhere; one another
+    // workstation changed meanwhile shows what is stored, with its message (see
+    // SlipStore::postLine). Rows may shift (a line deleted elsewhere is dropped).
     void leaveLine(int row);
     void recomputeTotals();
     // F5: true when saved (the window closes). F6: rolls back. F7: true when printed (the window
@@ -36,9 +38,21 @@ public:
     void cancel();
     bool print(ReportOutput& output);
 
+    // After a command that met a lost connection (leaving a line, F5, F7), the user is asked
+    // whether to connect again; on Yes the data module opens the database again and the slip
+    // with everything typed into it is written again (SlipStore::rewriteAfterReconnect), so
+    // that F5 saves it whole. On No, or when the server cannot be reached, the window keeps the
+    // slip and asks again after the next command that fails so.
+    static const QString reconnectQuestion;
+    static const QString reconnectFailedMessage; // followed by the reason
+
 protected:
     void show(const DbError& e) const;
     bool showOutcome(const SlipStore::Outcome& o) const;
+    // The offer above, at the end of a command.
+    void offerReconnect();
+    // Rows of the window's own outside the slip store, written again after a reconnection.
+    virtual DbError afterReconnect() { return {}; }
     static void recomputeVat(SlipLine& line);
     // What the slip's other lines take from the lot (code and unit price) of this row.
     Currency takenByOtherLines(int row) const;
@@ -58,4 +72,6 @@ protected:
 
     Session& m_session;
     SlipStore m_store;
+    // A shown error came from a lost connection: offer to connect again.
+    mutable bool m_connectionLost = false;
 };

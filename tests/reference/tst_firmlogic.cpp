@@ -1,5 +1,6 @@
 // Firms: the list's filters and place texts, the search under Turkish case rules with the text
 // bound, the card's key and audit row, deleting a firm, adding a field of activity.
+#include "platform/db/transactionparameters.h"
 #include "reference/activitylogic.h"
 #include "reference/firmcardlogic.h"
 #include "reference/firmlistlogic.h"
@@ -177,20 +178,25 @@ void TestFirmLogic::cardRefusals()
 
 // Another workstation stores a firm under the key this one is about to take: the card stays open
 // with a clear message, and the next F5 takes a free key.
+// Another workstation is saving a firm under the next key: this one's save of a new firm is
+// refused with the message and, once the other has committed, takes the key after it.
 void TestFirmLogic::keyTakenMeanwhile()
 {
-    QCOMPARE(m_f.count(QStringLiteral("SELECT COUNT(*) FROM FIRMA")), 2); // the snapshot begins
+    TransactionParameters::setLockTimeout(1);
+    QCOMPARE(m_f.count(QStringLiteral("SELECT COUNT(*) FROM FIRMA")), 2);
     QSqlDatabase other = m_f.database->openExtra(QStringLiteral("other"));
+    QVERIFY(other.transaction());
     QVERIFY(!Query::run(other, QStringLiteral("INSERT INTO FIRMA (FKOD, FIRMA) VALUES (3, 'ÖTEKİ')")));
     FirmCardLogic card(m_f.session);
     QVERIFY(!card.startNew());
     card.fields[QStringLiteral("FIRMA")] = QStringLiteral("BU FİRMA");
     QVERIFY(!card.save());
+    TransactionParameters::setLockTimeout(TransactionParameters::defaultLockTimeout);
     QCOMPARE(m_f.messages.shown,
              QStringList{"DİKKAT! Bu Cari Hesap Kodu Başka Bir Kullanıcı Tarafından Alındı. Tekrar Kaydediniz.."});
     QVERIFY(card.isNew);
     QCOMPARE(m_f.auditRows(), 0);
-    QVERIFY(!m_f.dm.commit()); // a new snapshot sees the other firm
+    QVERIFY(other.commit());
     QVERIFY(card.save());
     QCOMPARE(card.fkod, 4);
 }

@@ -262,6 +262,14 @@ void TestUnitFirmWindows::firmListKeysAndFilters()
     });
     press(&window, Qt::Key_F3);
     QCOMPARE(window.currentFirm(), 1);
+
+    // F5: a firm another workstation saved meanwhile shows; the cursor stays on its firm.
+    QSqlDatabase other = m_f.database->openExtra(QStringLiteral("other"));
+    QVERIFY(!Query::run(other, QStringLiteral("INSERT INTO FIRMA (FKOD, FIRMA) VALUES (9, 'YENİ KOMŞU')")));
+    QCOMPARE(window.model()->rowCount(), 3);
+    press(&window, Qt::Key_F5);
+    QCOMPARE(window.model()->rowCount(), 4);
+    QCOMPARE(window.currentFirm(), 1);
 }
 
 void TestUnitFirmWindows::firmSearchNarrowsAtEveryKeystroke()

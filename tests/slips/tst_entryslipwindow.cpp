@@ -1,8 +1,10 @@
 // The entry slip window driven by the keyboard alone, as a property officer enters a slip: Enter
 // through the header into the grid, a parent code that opens the picker, F3 for the next line's
 // code, quantities and prices, F5.
+#include "platform/db/transactionparameters.h"
 #include "platform/report/printerdialog.h"
 #include "platform/report/reportpreview.h"
+#include "platform/ui/waitindicator.h"
 #include "slipfixture.h"
 #include "slips/entryslipgrid.h"
 #include "slips/entrysliplinemodel.h"
@@ -60,6 +62,7 @@ private slots:
     void impossibleDateIsRefusedAtTheField();
     void refusedCellValue_data();
     void refusedCellValue();
+    void windowIsPaintedWhileF5WaitsForAHeldLine();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -376,6 +379,75 @@ void TestEntrySlipWindow::refusedCellValue()
     QCOMPARE(m_ws->messages.shown.last(), QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
     press(&window, Qt::Key_Escape);
     QCOMPARE(cell.data().toString(), before);
+    window.cancel();
+}
+
+namespace {
+// Counts the paintings of one window and its parts, with the cursor each was made under.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    QList<Qt::CursorShape> cursors;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && (widget == m_window || m_window->isAncestorOf(widget))) {
+            const QCursor* c = QApplication::overrideCursor();
+            cursors << (c ? c->shape() : Qt::ArrowCursor);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+} // namespace
+
+// F5 on a slip whose line another workstation holds: while the save waits for the line the window
+// is painted again under the busy cursor; then it says that the slip is being saved elsewhere.
+void TestEntrySlipWindow::windowIsPaintedWhileF5WaitsForAHeldLine()
+{
+    TransactionParameters::setLockTimeout(2);
+    int kayno = 0;
+    {
+        EntrySlipLogic slip(m_ws->session);
+        QVERIFY(!slip.prepare(0));
+        const int row = slip.appendLine();
+        QCOMPARE(slip.typeCode(row, kDesk), EntrySlipLogic::CodeResult::Taken);
+        slip.setMeasure(row, QStringLiteral("ADET"));
+        slip.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(2));
+        slip.setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(10));
+        QVERIFY(slip.save());
+        kayno = slip.header().kayno();
+    }
+    QSqlDatabase other = m_db->openExtra("other");
+    QVERIFY(other.transaction());
+    QVERIFY(!Query::run(other, QStringLiteral("UPDATE TASHAR SET MIKTAR = 9 WHERE KAYNO = ?"), {kayno}));
+
+    ScriptedPrinterDialog printer;
+    EntrySlipWindow window(m_ws->session, printer);
+    window.prepare(1, kayno);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    window.logic().setNumber(0, EntrySlipLogic::Field::Quantity, Currency::fromInt(3));
+    m_ws->messages.clear();
+    WaitIndicator::install();
+    PaintWatch watch(&window);
+    press(&window, Qt::Key_F5);
+    WaitIndicator::uninstall();
+    TransactionParameters::setLockTimeout(TransactionParameters::defaultLockTimeout);
+
+    QVERIFY(window.isVisible());
+    QCOMPARE(m_ws->messages.shown,
+             QStringList{QStringLiteral("DİKKAT! Bu fiş şu anda başka bir bilgisayarda kaydediliyor. Değişikliğiniz "
+                                        "henüz kaydedilmedi; biraz sonra tekrar deneyiniz.")});
+    QVERIFY(!watch.cursors.isEmpty());
+    QCOMPARE(watch.cursors, QList<Qt::CursorShape>(watch.cursors.size(), Qt::WaitCursor));
+    QVERIFY(other.rollback());
     window.cancel();
 }
 

@@ -7,6 +7,7 @@
 #include "support/testenvironment.h"
 #include "support/xlsxreader.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -36,6 +37,7 @@ private slots:
     void enterInTheSlipNumberFindsTheSlip();
     void changingASlipWithoutWindowSaysWhy_data();
     void changingASlipWithoutWindowSaysWhy();
+    void f5ShowsWhatAnotherWorkstationSaved();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -163,6 +165,39 @@ void TestSlipListWindow::changingASlipWithoutWindowSaysWhy()
     window.change();
     QCOMPARE(m_messages->shown, shown);
     QCOMPARE(opened, shown.isEmpty() ? kayno : 0);
+}
+
+// The list open on this workstation; another one saves a slip and deletes one: F5 shows both,
+// and the cursor stays on its slip.
+void TestSlipListWindow::f5ShowsWhatAnotherWorkstationSaved()
+{
+    ScriptedPrinterDialog printer;
+    SlipListWindow window(*m_session, printer);
+    window.prepare(SlipListLogic::Listing);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.model()->rowCount(), 4);
+    QVERIFY(window.logic().moveTo(1));
+    QPushButton* refresh = window.commandButton(QStringLiteral("F5-Yenile"));
+    QVERIFY(refresh);
+    QCOMPARE(refresh->toolTip(),
+             QStringLiteral("Listeyi veritabanından yeniden okur; diğer bilgisayarlarda kaydedilenler de görünür."));
+
+    QSqlDatabase other = m_db->openExtra("other");
+    QVERIFY(!Query::run(other, QStringLiteral("INSERT INTO TISLEM (KAYNO, FISNO, TUR, TARIH, BKOD, CESKOD, TUTAR) "
+                                              "VALUES (7, 4, 'G', '2026-06-01', 'B01', 1, 30)")));
+    QVERIFY(!Query::run(other, QStringLiteral("DELETE FROM TISLEM WHERE KAYNO = 2")));
+    QCOMPARE(window.model()->rowCount(), 4);
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_F5);
+    QCOMPARE(window.model()->rowCount(), 4);
+    QList<int> kaynos;
+    for (const SlipListLogic::Row& row : window.logic().rows())
+        kaynos << row.kayno;
+    QVERIFY(kaynos.contains(7));
+    QVERIFY(!kaynos.contains(2));
+    QVERIFY(window.logic().currentRow());
+    QCOMPARE(window.logic().currentRow()->kayno, 1);
 }
 
 QTEST_MAIN(TestSlipListWindow)

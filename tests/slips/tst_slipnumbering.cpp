@@ -228,7 +228,8 @@ void TestSlipNumbering::deletingASlipDropsItsClaimWithIt()
     QCOMPARE(o.error.isLockConflict(), lineHeldElsewhere);
     if (lineHeldElsewhere)
         QCOMPARE(SlipStore::messageOf(o.error),
-                 QStringLiteral("DİKKAT! Bu fiş başka bir bilgisayarda değiştiriliyor. Değişikliğiniz kaydedilmedi."));
+                 QStringLiteral("DİKKAT! Bu fiş şu anda başka bir bilgisayarda kaydediliyor. Değişikliğiniz henüz "
+                                "kaydedilmedi; biraz sonra tekrar deneyiniz."));
     QCOMPARE(claimsOf(kayno), claimsLeft);
     if (lineHeldElsewhere)
         QVERIFY(!held.cancel());

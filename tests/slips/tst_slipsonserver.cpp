@@ -6,6 +6,7 @@
 #include "slipfixture.h"
 #include "slips/entrysliplogic.h"
 #include "slips/exitsliplogic.h"
+#include "slips/sliplistlogic.h"
 #include "slips/transfersliplogic.h"
 #include "slips/writeoffsliplogic.h"
 #include "support/serverdatabase.h"
@@ -72,6 +73,37 @@ std::unique_ptr<SlipWindowLogic> takeOut(Session& session, const QString& kind)
     return slip;
 }
 
+// An exit slip of the given number of pens out of unit 01.
+std::unique_ptr<ExitSlipLogic> exitPens(Session& session, int pens)
+{
+    auto exit = std::make_unique<ExitSlipLogic>(session);
+    if (exit->prepare(0))
+        return {};
+    exit->header().set(QStringLiteral("TARIH"), QDate(session.workingYear.toInt(), 4, 5));
+    const int row = exit->store().appendLine();
+    exit->takeStock(
+        row, {kPen, QStringLiteral("ADET"), Currency::fromInt(10), Currency::fromInt(10), Currency(), Currency()});
+    if (!exit->typeQuantity(row, Currency::fromInt(pens)))
+        return {};
+    return exit;
+}
+
+// A saved entry slip of two desks at 10 in unit 01; its KAYNO.
+int saveDeskEntry(Workstation& ws, const QString& year)
+{
+    EntrySlipLogic slip(ws.session);
+    if (slip.prepare(0))
+        return 0;
+    slip.header().set(QStringLiteral("TARIH"), QDate(year.toInt(), 3, 2));
+    const int row = slip.appendLine();
+    if (slip.typeCode(row, kDesk) != EntrySlipLogic::CodeResult::Taken)
+        return 0;
+    slip.setMeasure(row, QStringLiteral("ADET"));
+    slip.setNumber(row, EntrySlipLogic::Field::Quantity, Currency::fromInt(2));
+    slip.setNumber(row, EntrySlipLogic::Field::Price, Currency::fromInt(10));
+    return slip.save() ? slip.header().kayno() : 0;
+}
+
 } // namespace
 
 class TestSlipsOnServer : public QObject {
@@ -86,6 +118,11 @@ private slots:
     void lineChangedAtAnotherWorkstationIsRefusedWithAClearMessage();
     void sameItemTakenOutAtTwoWorkstationsIsRefusedAtTheSecondSave_data();
     void sameItemTakenOutAtTwoWorkstationsIsRefusedAtTheSecondSave();
+    void listShowsWhatAnotherWorkstationSavedOrDeleted();
+    void takeSavesOnceTheOtherWorkstationHasCommitted_data();
+    void takeSavesOnceTheOtherWorkstationHasCommitted();
+    void slipChangedOrDeletedElsewhereShowsWhatIsStored_data();
+    void slipChangedOrDeletedElsewhereShowsWhatIsStored();
 };
 
 void TestSlipsOnServer::initTestCase()
@@ -174,6 +211,11 @@ void TestSlipsOnServer::lineChangedAtAnotherWorkstationIsRefusedWithAClearMessag
     QTest::newRow("the first saved meanwhile") << true;
 }
 
+// The second workstation's change of a line the first one changed: while the first has not
+// saved, the second is told that the slip is being saved elsewhere and keeps what it typed; once
+// the first has saved, the second is told that the slip was changed meanwhile and sees the line
+// as the first saved it.
+
 void TestSlipsOnServer::lineChangedAtAnotherWorkstationIsRefusedWithAClearMessage()
 {
     QFETCH(bool, firstSavesFirst);
@@ -211,19 +253,31 @@ void TestSlipsOnServer::lineChangedAtAnotherWorkstationIsRefusedWithAClearMessag
     if (firstSavesFirst)
         QVERIFY(first.save());
 
-    // The second changes the same line: refused, and the line shows what is stored.
+    const QString held = QStringLiteral("DİKKAT! Bu fiş şu anda başka bir bilgisayarda kaydediliyor. Değişikliğiniz "
+                                        "henüz kaydedilmedi; biraz sonra tekrar deneyiniz.");
+    const QString changed = QStringLiteral("DİKKAT! Bu fiş siz çalışırken başka bir bilgisayarda değiştirildi. "
+                                           "Değişikliğiniz kaydedilmedi; kayıtlı bilgiler yeniden gösteriliyor.");
+
+    // The second changes the same line.
     second.setNumber(0, EntrySlipLogic::Field::Quantity, Currency::fromInt(7));
     second.leaveLine(0);
-    QCOMPARE(two.messages.shown,
-             QStringList{
-                 QStringLiteral("DİKKAT! Bu fiş başka bir bilgisayarda değiştiriliyor. Değişikliğiniz kaydedilmedi.")});
-    QCOMPARE(second.lines().at(0).miktar, Currency::fromInt(2));
-    QVERIFY(!second.lines().at(0).dirty);
-    QCOMPARE(second.store().totals.general, stored);
-
-    // The first still saves; the second's change is nowhere.
-    if (!firstSavesFirst)
+    if (!firstSavesFirst) {
+        // Still being saved elsewhere: nothing stored, the typed quantity stays to be tried again.
+        QCOMPARE(two.messages.shown, QStringList{held});
+        QCOMPARE(second.lines().at(0).miktar, Currency::fromInt(7));
+        QVERIFY(second.lines().at(0).dirty);
+        QCOMPARE(second.store().totals.general, stored);
+        two.messages.clear();
         QVERIFY(first.save());
+        // Tried again once the first has saved: the line was changed meanwhile.
+        QVERIFY(!second.save());
+    }
+    QCOMPARE(two.messages.shown, QStringList{changed});
+    QCOMPARE(second.lines().at(0).miktar, Currency::fromInt(5));
+    QVERIFY(!second.lines().at(0).dirty);
+    QCOMPARE(second.store().totals.general, first.store().totals.general);
+
+    // The first's change stands; the second's is nowhere.
     QCOMPARE(one.messages.shown, QStringList());
     QCOMPARE(server.rows(kQuantity, {kayno}).value(0).value(0).toDouble(), 5.0);
 
@@ -296,7 +350,10 @@ void TestSlipsOnServer::sameItemTakenOutAtTwoWorkstationsIsRefusedAtTheSecondSav
                                                        "kaydediliyor. Fiş kaydedilmedi.")});
     if (!firstCommits) {
         QVERIFY(!one.dm.commit());
-        // Tried again after F6, the second learns that the item is gone.
+        // Tried again with F5, the second learns that the item is gone, and so after F6.
+        two.messages.clear();
+        QVERIFY(!second->save());
+        QCOMPARE(two.messages.shown, QStringList{refusal});
         second->cancel();
         two.messages.clear();
         second = takeOut(two.session, kind);
@@ -307,6 +364,137 @@ void TestSlipsOnServer::sameItemTakenOutAtTwoWorkstationsIsRefusedAtTheSecondSav
     const QVariantList out = server.rows(kTakenOut, {kDesk, kPen}).value(0);
     QCOMPARE(out.value(0).toDouble(), kind == QStringLiteral("Ç") ? 0.0 : 1.0);
     QCOMPARE(out.value(1).toDouble(), kind == QStringLiteral("Ç") ? 7.0 : 0.0);
+}
+
+void TestSlipsOnServer::listShowsWhatAnotherWorkstationSavedOrDeleted()
+{
+    ServerDatabase server;
+    QVERIFY2(server.isValid(), qPrintable(server.error));
+    Workstation one;
+    Workstation two;
+    QVERIFY(one.connect(server.location, server.year));
+    QVERIFY(two.connect(server.location, server.year));
+    const FixedClock clock(QDate(server.year.toInt(), 3, 2));
+    two.session.setClock(clock);
+    SlipListLogic list(two.session);
+    QVERIFY(!list.opening(SlipListLogic::Editing));
+    list.month = 0;
+    QVERIFY(!list.refresh());
+    QCOMPARE(list.rows().size(), 0);
+
+    // Saved at the first workstation after the list was filled: the next query shows it.
+    const int kayno = saveDeskEntry(one, server.year);
+    QVERIFY(kayno > 0);
+    QVERIFY(!list.refresh());
+    QCOMPARE(list.rows().size(), 1);
+    QVERIFY(list.moveTo(kayno));
+
+    // Deleted there: gone from the next query, and it no longer opens.
+    const SlipStore::DeleteOutcome deleted = SlipStore::deleteSlip(one.session, kayno, QString());
+    QVERIFY2(deleted.deleted, qPrintable(deleted.error.text() + deleted.message));
+    QVERIFY(!list.refresh());
+    QCOMPARE(list.rows().size(), 0);
+    EntrySlipLogic slip(two.session);
+    const DbError e = slip.prepare(1, kayno);
+    QCOMPARE(e.text(), QStringLiteral("DİKKAT! Bu fiş başka bir bilgisayarda silinmiş. Değişikliğiniz kaydedilmedi."));
+}
+
+void TestSlipsOnServer::takeSavesOnceTheOtherWorkstationHasCommitted_data()
+{
+    QTest::addColumn<int>("second"); // pens the second workstation takes after the first took 3 of 10
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("enough left: saved") << 5 << QString();
+    QTest::newRow("too few left: the stock message")
+        << 8 << QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...");
+}
+
+// The second workstation's transaction began before the first committed its take of the same
+// pens: the second's save counts the first's take and saves, or refuses for the stock; it is
+// never told that the pens are being saved elsewhere.
+void TestSlipsOnServer::takeSavesOnceTheOtherWorkstationHasCommitted()
+{
+    QFETCH(int, second);
+    QFETCH(QString, refusal);
+    ServerDatabase server;
+    QVERIFY2(server.isValid(), qPrintable(server.error));
+    Workstation one;
+    QVERIFY(one.connect(server.location, server.year));
+    {
+        StockFixture fx(one.dm.mainConnection());
+        fx.move(QStringLiteral("G"), QStringLiteral("01"), StockFixture::Line{kPen, 10, 10},
+                QDate(server.year.toInt(), 3, 10));
+        QVERIFY2(fx.error.isEmpty(), qPrintable(fx.error));
+        QVERIFY(!one.dm.commit());
+    }
+    for (const char* sql : {"SET GENERATOR GEN_TKAYNO TO 100", "SET GENERATOR GEN_THARNO TO 100"})
+        QVERIFY(!server.run(sql));
+    Workstation two;
+    QVERIFY(two.connect(server.location, server.year));
+    std::unique_ptr<ExitSlipLogic> late = exitPens(two.session, second);
+    QVERIFY(late);
+    std::unique_ptr<ExitSlipLogic> early = exitPens(one.session, 3);
+    QVERIFY(early);
+    QVERIFY(early->save());
+    QCOMPARE(one.messages.shown, QStringList());
+
+    QCOMPARE(late->save(), refusal.isEmpty());
+    QCOMPARE(two.messages.shown, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    const QVariantList out = server.rows(kTakenOut, {kDesk, kPen}).value(0);
+    QCOMPARE(out.value(1).toDouble(), refusal.isEmpty() ? 3.0 + second : 3.0);
+}
+
+void TestSlipsOnServer::slipChangedOrDeletedElsewhereShowsWhatIsStored_data()
+{
+    QTest::addColumn<bool>("deleted"); // the first deletes the slip instead of changing it
+    QTest::newRow("changed") << false;
+    QTest::newRow("deleted") << true;
+}
+
+// Both workstations have the same slip open; the first changes its description, or deletes it,
+// and commits. The second's save of its own description is refused and shows what is stored.
+void TestSlipsOnServer::slipChangedOrDeletedElsewhereShowsWhatIsStored()
+{
+    QFETCH(bool, deleted);
+    ServerDatabase server;
+    QVERIFY2(server.isValid(), qPrintable(server.error));
+    Workstation one;
+    Workstation two;
+    QVERIFY(one.connect(server.location, server.year));
+    QVERIFY(two.connect(server.location, server.year));
+    const int kayno = saveDeskEntry(one, server.year);
+    QVERIFY(kayno > 0);
+    EntrySlipLogic first(one.session);
+    EntrySlipLogic second(two.session);
+    QVERIFY(!first.prepare(1, kayno));
+    QVERIFY(!second.prepare(1, kayno));
+    if (deleted) {
+        first.cancel();
+        const SlipStore::DeleteOutcome o = SlipStore::deleteSlip(one.session, kayno, QString());
+        QVERIFY2(o.deleted, qPrintable(o.error.text() + o.message));
+    } else {
+        first.header().set(QStringLiteral("ACIK"), QStringLiteral("BİRİNCİ"));
+        QVERIFY(first.save());
+    }
+    second.header().set(QStringLiteral("ACIK"), QStringLiteral("İKİNCİ"));
+    QVERIFY(!second.save());
+    if (deleted) {
+        QCOMPARE(two.messages.shown,
+                 QStringList{
+                     QStringLiteral("DİKKAT! Bu fiş başka bir bilgisayarda silinmiş. Değişikliğiniz kaydedilmedi.")});
+        QCOMPARE(server.rows("SELECT COUNT(*) FROM TISLEM").value(0).value(0).toInt(), 0);
+        return;
+    }
+    QCOMPARE(two.messages.shown, QStringList{QStringLiteral("DİKKAT! Bu fiş siz çalışırken başka bir bilgisayarda "
+                                                            "değiştirildi. Değişikliğiniz kaydedilmedi; kayıtlı "
+                                                            "bilgiler yeniden gösteriliyor.")});
+    QCOMPARE(second.header().acik(), QStringLiteral("BİRİNCİ"));
+    // Typed again over what is stored now, it saves.
+    two.messages.clear();
+    second.header().set(QStringLiteral("ACIK"), QStringLiteral("İKİNCİ"));
+    QVERIFY(second.save());
+    QCOMPARE(two.messages.shown, QStringList());
+    QCOMPARE(server.rows("SELECT ACIK FROM TISLEM WHERE KAYNO = ?", {kayno}).value(0).value(0).toString(),
+             QStringLiteral("İKİNCİ"));
 }
 
 QTEST_GUILESS_MAIN(TestSlipsOnServer)

@@ -57,7 +57,7 @@ private slots:
     void printThenCancelLeavesNothing();
     void databaseErrorInSaveStoresNothingOfIt();
     void twoWorkstationsSavingGetDistinctNumbers();
-    void staleSnapshotStillNumbersAfterCommittedSlips();
+    void transactionBegunEarlierNumbersAfterCommittedSlips();
     void deleteEntryInCustodyIsRefused();
     void deleteGivesRegistryNumbersBack_data();
     void deleteGivesRegistryNumbersBack();
@@ -390,7 +390,7 @@ void TestSlipStore::twoWorkstationsSavingGetDistinctNumbers()
              QStringLiteral("1,2,3"));
 }
 
-void TestSlipStore::staleSnapshotStillNumbersAfterCommittedSlips()
+void TestSlipStore::transactionBegunEarlierNumbersAfterCommittedSlips()
 {
     Workstation other;
     QVERIFY(other.connect(*m_db));
@@ -407,7 +407,8 @@ void TestSlipStore::staleSnapshotStillNumbersAfterCommittedSlips()
         addLine(b, kPen, 1, 20);
         QVERIFY(b.save({}).done);
     }
-    QCOMPARE(scalar(m_ws->dm.mainConnection(), "SELECT COUNT(*) FROM TISLEM").toInt(), 0); // A's view
+    // A's transaction reads what was committed after it began.
+    QCOMPARE(scalar(m_ws->dm.mainConnection(), "SELECT COUNT(*) FROM TISLEM").toInt(), 2);
     QVERIFY(a.save({}).done);
     QCOMPARE(a.header.fisno(), 3);
 }

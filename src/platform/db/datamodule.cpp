@@ -1,5 +1,9 @@
 #include "platform/db/datamodule.h"
 
+#include "platform/db/serverwatch.h"
+#include "platform/db/transactionparameters.h"
+
+#include <QSqlError>
 #include <QUuid>
 
 namespace {
@@ -35,9 +39,55 @@ DbError DataModule::connect(const DbLocation& location)
     m_spec = location;
     m_connected = true;
     m_attachmentId = attachment.toLongLong();
+    TransactionParameters::setReadCommitted(mainConnection(), true);
+    ServerWatch::watch(mainConnection(), m_spec);
     if (!startTransaction())
         return DbError::fromSqlError(mainConnection().lastError(), QStringLiteral("START TRANSACTION"));
     return {};
+}
+
+DbError DataModule::reconnect()
+{
+    QSqlDatabase db = mainConnection();
+    if (!db.isValid())
+        return DbError::plain(QStringLiteral("no connection to open again"));
+    closeSecond();
+    TransactionParameters::setReadCommitted(db, false);
+    // On a lost connection the rollback fails; the driver forgets the transaction either way.
+    const unsigned watched = ServerWatch::handle(db);
+    if (m_inTransaction)
+        db.rollback();
+    m_inTransaction = false;
+    db.close();
+    ServerWatch::unwatch(watched);
+    m_connected = false;
+    m_attachmentId = 0;
+    if (!db.open())
+        return DbError::fromSqlError(db.lastError());
+    DbError error;
+    const QVariant attachment = Query::scalar(db, QString::fromUtf8(kAttachment), {}, &error);
+    if (error) {
+        db.close();
+        return error;
+    }
+    m_connected = true;
+    m_attachmentId = attachment.toLongLong();
+    TransactionParameters::setReadCommitted(db, true);
+    ServerWatch::watch(db, m_spec);
+    if (!startTransaction())
+        return DbError::fromSqlError(db.lastError(), QStringLiteral("START TRANSACTION"));
+    return {};
+}
+
+void DataModule::closeSecond()
+{
+    if (m_secondOpen) {
+        const QString name = m_name + QStringLiteral("-2");
+        const unsigned watched = ServerWatch::handle(QSqlDatabase::database(name, false));
+        closeConnection(name);
+        ServerWatch::unwatch(watched);
+    }
+    m_secondOpen = false;
 }
 
 void DataModule::disconnect()
@@ -45,11 +95,13 @@ void DataModule::disconnect()
     if (m_inTransaction && m_connected)
         mainConnection().rollback();
     m_inTransaction = false;
-    if (m_secondOpen)
-        closeConnection(m_name + QStringLiteral("-2"));
-    m_secondOpen = false;
-    if (m_connected)
+    closeSecond();
+    if (m_connected) {
+        TransactionParameters::setReadCommitted(mainConnection(), false);
+        const unsigned watched = ServerWatch::handle(mainConnection());
         closeConnection(m_name);
+        ServerWatch::unwatch(watched);
+    }
     m_connected = false;
     m_attachmentId = 0;
 }
@@ -76,6 +128,7 @@ QSqlDatabase DataModule::committedConnection(DbError* error)
             return {};
         }
         m_secondOpen = true;
+        ServerWatch::watch(db, m_spec);
         return db;
     }
     return QSqlDatabase::database(name, false);

@@ -8,9 +8,14 @@
 #include <functional>
 
 // The data module: the one connection of the run (mainConnection), its long main transaction,
-// and a second connection to the same database whose statements commit at once and so see what
-// other workstations committed (committedConnection). "Commit retaining" is a commit followed at
-// once by a new transaction.
+// and a second connection to the same database whose statements commit at once
+// (committedConnection). "Commit retaining" is a commit followed at once by a new transaction.
+//
+// The main transaction reads committed data (see TransactionParameters::setReadCommitted): each
+// statement sees what other workstations have committed up to then, so a list queried again shows
+// their slips, and a change waits for a record another workstation holds at most the lock timeout.
+// The connections to a server are watched (ServerWatch), so that a server that stops answering
+// cuts them instead of freezing the program.
 class DataModule {
 public:
     DataModule();
@@ -23,6 +28,10 @@ public:
     DbError connect(const DbLocation& location);
     void disconnect();
     bool connected() const;
+    // After a lost connection: opens the same database again on the same connection (every
+    // handle to mainConnection() stays valid) and starts a new main transaction. What the lost
+    // transaction had written is gone; the caller writes again what it still holds.
+    DbError reconnect();
     const DbLocation& location() const { return m_spec; }
 
     QSqlDatabase mainConnection() const;
@@ -46,6 +55,8 @@ public:
     DbError checkBooksWrite() const;
 
 private:
+    void closeSecond();
+
     const void* m_booksGuardOwner = nullptr;
     std::function<DbError()> m_booksGuard;
     QString m_name;

@@ -15,10 +15,11 @@ const QString DbError::readOnlyMessage =
     QStringLiteral("DİKKAT! Veritabanı klasörüne yazılamıyor (salt okunur). Klasörün yazma iznini kontrol ediniz..");
 const QString DbError::diskFullMessage = QStringLiteral("DİKKAT! Diskte yer kalmadı. Kayıt yapılamadı.");
 // The commit may have reached the server before its answer was lost: the text claims no more
-// than is known.
+// than is known. A server that stops answering has its connection cut by the server watch, so it
+// ends here too.
 const QString DbError::connectionLostMessage =
-    QStringLiteral("DİKKAT! Veritabanı sunucusu ile bağlantı koptu; kayıt yapılamamış olabilir. Programı yeniden "
-                   "başlatıp son kaydı kontrol ediniz..");
+    QStringLiteral("DİKKAT! Veritabanı sunucusu ile bağlantı koptu ya da sunucu yanıt vermiyor; kayıt yapılamamış "
+                   "olabilir. Son kaydı kontrol ediniz; gerekirse programı yeniden başlatınız..");
 
 bool DbError::isClear() const
 {

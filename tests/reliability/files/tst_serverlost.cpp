@@ -3,13 +3,21 @@
 // at the commit). The user reads that the connection broke, the slip is not in the books (seen
 // from a connection of its own), every slip saved before is there, the next action says the
 // connection is lost instead of failing otherwise, and a new connection saves again.
+//
+// A connection the server drops, or a server that stops answering, does not lose the slip being
+// typed: the window offers to connect again, writes the slip again and F5 saves it whole.
 #include "../saves/bookscheck.h"
 #include "durableentry.h"
 #include "platform/db/savehooks.h"
+#include "platform/db/serverwatch.h"
+#include "platform/db/transactionparameters.h"
 #include "platform/ui/messages.h"
 #include "slips/entrysliplogic.h"
+#include "support/pausablerelay.h"
 #include "support/serverdatabase.h"
 #include "support/testenvironment.h"
+
+#include <QElapsedTimer>
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -125,10 +133,56 @@ class TestServerLost : public QObject {
 
 private slots:
     void initTestCase() { TestEnvironment::init(); }
-    void cleanup() { SaveHooks::beforeCommit = nullptr; }
+    void cleanup()
+    {
+        SaveHooks::beforeCommit = nullptr;
+        ServerWatch::setTimes({});
+        TransactionParameters::setLockTimeout(TransactionParameters::defaultLockTimeout);
+    }
     void cutDuringSave_data();
     void cutDuringSave();
+    void droppedConnectionKeepsTheTypedSlip_data();
+    void droppedConnectionKeepsTheTypedSlip();
+    void serverThatStopsAnsweringIsToldAndTheSlipSavesLater();
+    void busyServerIsNotCut();
 };
+
+namespace {
+
+const QString kLost = QStringLiteral("DİKKAT! Veritabanı sunucusu ile bağlantı koptu ya da sunucu yanıt vermiyor; "
+                                     "kayıt yapılamamış olabilir. Son kaydı kontrol ediniz; gerekirse programı "
+                                     "yeniden başlatınız..");
+const QString kReconnect = QStringLiteral("Veritabanı sunucusuna yeniden bağlanılsın mı? Fişe yazdıklarınız ekranda "
+                                          "duruyor; bağlandıktan sonra F5 ile kaydedebilirsiniz.");
+
+const char* const kSlipRows = R"(
+    SELECT T.FISNO, T.TUTAR, COUNT(H.HARNO), SUM(H.MIKTAR * H.BFIYAT), SUM(H.MIKTAR), COUNT(H.SICIL)
+    FROM TISLEM T LEFT JOIN TASHAR H ON H.KAYNO = T.KAYNO
+    WHERE T.KAYNO = ? GROUP BY T.FISNO, T.TUTAR)";
+
+// The slip as the books hold it (FISNO, TUTAR, lines, their amount, quantity, registry numbers), or
+// a failure of the books' rules.
+QVariantList storedSlip(ServerDatabase& database, int kayno, QStringList* failures)
+{
+    DbError e;
+    QVariantList row;
+    {
+        QSqlDatabase db = openConnection(database.location, QStringLiteral("stored"), &e);
+        if (e) {
+            *failures << e.text();
+        } else {
+            *failures << BooksCheck::failures(db);
+            Query q(db);
+            if (q.exec(QString::fromUtf8(kSlipRows), {kayno}) && q.next())
+                for (int i = 0; i < 6; ++i)
+                    row << q.value(i);
+        }
+    }
+    closeConnection(QStringLiteral("stored"));
+    return row;
+}
+
+} // namespace
 
 void TestServerLost::cutDuringSave_data()
 {
@@ -225,6 +279,162 @@ void TestServerLost::cutDuringSave()
     ws.messages.clear();
     QVERIFY(fillDurableEntry(again, QDate(year, 3, 2), 300));
     QVERIFY2(again.save(), qPrintable(ws.messages.shown.join(QLatin1Char('|'))));
+    ws.dm.disconnect();
+}
+
+void TestServerLost::droppedConnectionKeepsTheTypedSlip_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("lines");    // stored at the end
+    QTest::addColumn<int>("quantity"); // of all lines
+    QTest::newRow("a new slip, dropped before F5") << "F5" << 2 << 2;
+    QTest::newRow("a new slip, dropped before a line is left") << "line" << 2 << 3;
+    QTest::newRow("a printed slip keeps its number") << "printed" << 2 << 2;
+    QTest::newRow("a saved slip: a line changed, another deleted") << "saved" << 1 << 3;
+}
+
+// The server drops the workstation's connection (as an administrator or a restart of the server
+// would) while a slip is being typed: the window says so, offers to connect again, and after
+// Yes the slip is written again as the window holds it and saves whole.
+void TestServerLost::droppedConnectionKeepsTheTypedSlip()
+{
+    QFETCH(QString, when);
+    QFETCH(int, lines);
+    QFETCH(int, quantity);
+    ServerDatabase database;
+    QVERIFY2(database.isValid(), qPrintable(database.error));
+    const int year = database.year.toInt();
+    Workstation ws;
+    const FixedClock clock(QDate(year, 6, 15));
+    ws.session.setClock(clock);
+    QVERIFY(ws.connect(database.location, database.year));
+    EntrySlipLogic slip(ws.session);
+    QVERIFY(fillDurableEntry(slip, QDate(year, 3, 2), 100));
+    int printed = 0;
+    if (when == QLatin1String("saved")) {
+        QVERIFY(slip.save());
+        QVERIFY(!slip.prepare(1, slip.header().kayno()));
+        slip.setNumber(0, EntrySlipLogic::Field::Quantity, Currency::fromInt(3));
+        slip.leaveLine(0);
+        QVERIFY(slip.deleteLine(1));
+    } else {
+        slip.recomputeTotals(); // the lines reach the open transaction
+        if (when == QLatin1String("printed")) {
+            QVERIFY(slip.store().printChecks([&] { return slip.quantityCheck(); }).done);
+            QVERIFY(!slip.store().storeSlip());
+            printed = slip.header().fisno();
+            QVERIFY(printed > 0);
+        }
+    }
+    QCOMPARE(ws.messages.shown, QStringList());
+    const int kayno = slip.header().kayno();
+
+    const DbError dropped =
+        database.run("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", {ws.dm.attachmentId()});
+    QVERIFY2(!dropped, qPrintable(dropped.text()));
+    ws.messages.answers = {Messages::Answer::Yes};
+    if (when == QLatin1String("line")) {
+        // The second line's quantity is typed and the line left.
+        slip.lines()[1].miktar = Currency::fromInt(2);
+        slip.lines()[1].dirty = true;
+        slip.leaveLine(1);
+    } else {
+        QVERIFY(!slip.save());
+    }
+    QCOMPARE(ws.messages.shown, QStringList{kLost});
+    QCOMPARE(ws.messages.asked, QStringList{kReconnect});
+    QCOMPARE(slip.lines().size(), qsizetype(lines));
+
+    ws.messages.clear();
+    QVERIFY2(slip.save(), qPrintable(ws.messages.shown.join(QLatin1Char('|'))));
+    QCOMPARE(ws.messages.asked, QStringList());
+    QStringList failures;
+    const QVariantList stored = storedSlip(database, kayno, &failures);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    QCOMPARE(stored.size(), 6);
+    if (printed > 0)
+        QCOMPARE(stored.at(0).toInt(), printed);
+    QCOMPARE(stored.at(2).toInt(), lines);
+    QCOMPARE(stored.at(3).toDouble(), 100.0 * quantity);
+    QCOMPARE(Currency::fromVariant(stored.at(1)), slip.store().totals.general);
+    QCOMPARE(stored.at(4).toDouble(), double(quantity));
+    QCOMPARE(stored.at(5).toInt(), lines); // every durable line has its registry number
+    ws.dm.disconnect();
+}
+
+// The path to the server stalls in the middle of a save: within a bounded time the user reads
+// that the server does not answer, and once the path is back the slip saves whole.
+void TestServerLost::serverThatStopsAnsweringIsToldAndTheSlipSavesLater()
+{
+    ServerDatabase database;
+    QVERIFY2(database.isValid(), qPrintable(database.error));
+    PausableRelay relay;
+    QVERIFY(relay.port() > 0);
+    DbLocation relayed = database.location;
+    relayed.server = QStringLiteral("127.0.0.1");
+    relayed.port = relay.port();
+    ServerWatch::setTimes({2, 2, 5});
+    const int year = database.year.toInt();
+    Workstation ws;
+    const FixedClock clock(QDate(year, 6, 15));
+    ws.session.setClock(clock);
+    QVERIFY(ws.connect(relayed, database.year));
+    EntrySlipLogic slip(ws.session);
+    QVERIFY(fillDurableEntry(slip, QDate(year, 3, 2), 100));
+    slip.recomputeTotals();
+    QCOMPARE(ws.messages.shown, QStringList());
+    const int kayno = slip.header().kayno();
+    const int cuts = ServerWatch::cuts();
+
+    relay.pause(true);
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY(!slip.save()); // No to connecting again while the path is still down
+    qInfo("told after %lld ms", waited.elapsed());
+    QCOMPARE(ServerWatch::cuts(), cuts + 1);
+    QCOMPARE(ws.messages.shown, QStringList{kLost});
+    QCOMPARE(ws.messages.asked, QStringList{kReconnect});
+
+    relay.pause(false);
+    ws.messages.clear();
+    ws.messages.answers = {Messages::Answer::Yes};
+    QVERIFY(!slip.save()); // the cut connection: told again, and connected again
+    QCOMPARE(ws.messages.shown, QStringList{kLost});
+    ws.messages.clear();
+    QVERIFY2(slip.save(), qPrintable(ws.messages.shown.join(QLatin1Char('|'))));
+    QStringList failures;
+    const QVariantList stored = storedSlip(database, kayno, &failures);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    QCOMPARE(stored.value(2).toInt(), 2);
+    QCOMPARE(stored.value(3).toDouble(), 200.0);
+    QCOMPARE(Currency::fromVariant(stored.value(1)), slip.store().totals.general);
+    ws.dm.disconnect();
+}
+
+// A server busy with a long wait still answers a new connection: the watch lets the call wait.
+void TestServerLost::busyServerIsNotCut()
+{
+    ServerDatabase database;
+    QVERIFY2(database.isValid(), qPrintable(database.error));
+    ServerWatch::setTimes({1, 5, 5});
+    TransactionParameters::setLockTimeout(4);
+    Workstation ws;
+    QVERIFY(ws.connect(database.location, database.year));
+    DbError e;
+    {
+        QSqlDatabase holder = openConnection(database.location, QStringLiteral("holder"), &e);
+        QVERIFY2(!e, qPrintable(e.text()));
+        QVERIFY(holder.transaction());
+        QVERIFY(!Query::run(holder, QStringLiteral("UPDATE TANIM SET EMAIL = 'holder@example.org'")));
+        const int cuts = ServerWatch::cuts();
+        e = Query::run(ws.dm.mainConnection(), QStringLiteral("UPDATE TANIM SET EMAIL = 'main@example.org'"));
+        QVERIFY2(e.isLockConflict(), qPrintable(e.text()));
+        QCOMPARE(ServerWatch::cuts(), cuts);
+        QVERIFY(holder.rollback());
+    }
+    closeConnection(QStringLiteral("holder"));
+    QVERIFY(!Query::run(ws.dm.mainConnection(), QStringLiteral("UPDATE TANIM SET EMAIL = 'main@example.org'")));
+    QVERIFY(!ws.dm.commit());
     ws.dm.disconnect();
 }
 

@@ -106,7 +106,8 @@ private:
             return Result::Saved;
         const QStringList& shown = m_messages.shown;
         Result r = Result::Failed;
-        if (shown.contains(SlipStore::changedElsewhereMessage) || shown.contains(SlipStore::busyMessage))
+        if (shown.contains(SlipStore::heldElsewhereMessage) || shown.contains(SlipStore::changedElsewhereMessage) ||
+            shown.contains(SlipStore::busyMessage))
             r = Result::Conflict;
         else if (!refusal.isEmpty() && shown == QStringList{refusal})
             r = Result::Refused;
