@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/currency.h"
+#include "platform/db/rowversion.h"
 
 #include <QDate>
 #include <QList>
@@ -46,4 +47,9 @@ struct CustodyHeader {
 struct CustodyDocument {
     CustodyHeader header;
     QList<CustodyLine> lines;
+    // The stored document as it was read or last saved here: the header row's version and the
+    // versions of its lines, so that a save never overwrites what another workstation saved
+    // meanwhile (a release takes lines away without touching the header).
+    RowVersion version{QStringLiteral("ZIMMET"), {QStringLiteral("KAYNO")}};
+    QString lineVersions;
 };

@@ -212,10 +212,19 @@ bool CustodyDocumentLogic::store(bool audit, bool commit)
         m_session.messages().show(vehicleCodeMissingMessage);
         return false;
     }
-    const CustodyStore::Outcome o = CustodyStore(m_session).save(m_document, m_mode == 0, audit, commit);
+    m_changedElsewhere = false;
+    CustodyStore store(m_session);
+    const CustodyStore::Outcome o = store.save(m_document, m_mode == 0, audit, commit);
     if (!o.refusal.isEmpty()) {
         m_refusedRow = o.line;
         m_session.messages().show(o.refusal);
+        if (o.refusal == RowVersion::changedElsewhereMessage) {
+            m_changedElsewhere = true;
+            if (DbError e = store.load(m_document.header.kayno, &m_document))
+                m_session.messages().show(e.text());
+            if (vehicle() && m_document.lines.isEmpty())
+                appendLine();
+        }
         return false;
     }
     if (o.error) {

@@ -78,6 +78,9 @@ public:
     void cancel();
     // The row a refusal named (the window moves there), or -1.
     int refusedRow() const { return m_refusedRow; }
+    // The last save was refused because another workstation had saved the document meanwhile:
+    // the stored document was read again, to be shown.
+    bool changedElsewhere() const { return m_changedElsewhere; }
 
 private:
     bool store(bool audit, bool commit);
@@ -87,6 +90,7 @@ private:
     QString m_tur;
     int m_mode = 0;
     int m_refusedRow = -1;
+    bool m_changedElsewhere = false;
     CustodyDocument m_document;
     QList<CodeName> m_units;
     QList<CodeName> m_subUnits;

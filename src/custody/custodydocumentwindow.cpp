@@ -405,7 +405,13 @@ void CustodyDocumentWindow::save()
         closeWith(1);
         return;
     }
-    if (m_logic.refusedRow() >= 0 && m_grid)
+    if (m_logic.changedElsewhere()) {
+        showHeader();
+        if (m_logic.vehicle())
+            showVehicle();
+        else
+            showLines();
+    } else if (m_logic.refusedRow() >= 0 && m_grid)
         m_grid->setCurrentIndex(m_model->index(m_logic.refusedRow(), Quantity));
     else if (m_logic.vehicle() && m_logic.refusedRow() == 0)
         m_fields.value(QStringLiteral("Taşınır Kodu"))->setFocus();

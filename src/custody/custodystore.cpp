@@ -223,8 +223,30 @@ DbError CustodyStore::load(int kayno, CustodyDocument* document) const
         l.zacik = q.text(13);
         d.lines << l;
     }
+    q.close();
+    if (DbError e = readVersions(db, &d))
+        return e;
     *document = d;
     return {};
+}
+
+DbError CustodyStore::lineVersions(QSqlDatabase db, int kayno, QString* versions)
+{
+    Query q(db);
+    if (!q.exec(QStringLiteral("SELECT HARNO, RDB$RECORD_VERSION FROM ZIMHAR WHERE KAYNO = ? ORDER BY HARNO"), {kayno}))
+        return q.error();
+    QStringList list;
+    while (q.next())
+        list << q.text(0) + QLatin1Char(':') + q.text(1);
+    *versions = list.join(QLatin1Char(' '));
+    return {};
+}
+
+DbError CustodyStore::readVersions(QSqlDatabase db, CustodyDocument* document)
+{
+    if (DbError e = document->version.read(db, {document->header.kayno}))
+        return e;
+    return lineVersions(db, document->header.kayno, &document->lineVersions);
 }
 
 std::optional<Currency> CustodyStore::available(QSqlDatabase db, const QString& bkod, const QString& code, qint64 sicil,
@@ -348,6 +370,25 @@ CustodyStore::Outcome CustodyStore::save(CustodyDocument& document, bool isNew, 
             return o;
         }
     }
+    if (!isNew && d.version.isRead()) {
+        // The header is taken first: every save of the document writes it, so two saves of one
+        // document follow each other.
+        QString stored;
+        DbError e = d.version.take(unit, {d.header.kayno});
+        if (!e)
+            e = lineVersions(unit.db(), d.header.kayno, &stored);
+        if (e.message == RowVersion::changedElsewhereMessage || e.message == RowVersion::deletedElsewhereMessage ||
+            e.message == RowVersion::heldElsewhereMessage) {
+            o.refusal = e.message;
+            return o;
+        }
+        if ((o.error = e))
+            return o;
+        if (stored != d.lineVersions) {
+            o.refusal = RowVersion::changedElsewhereMessage;
+            return o;
+        }
+    }
     o = checkAvailability(unit, d);
     if (o.error || !o.refusal.isEmpty()) {
         o.line = o.line >= 0 ? windowRow(o.line) : -1;
@@ -395,7 +436,7 @@ CustodyStore::Outcome CustodyStore::save(CustodyDocument& document, bool isNew, 
         if ((o.error = unit.run(kInsertLine, values)))
             return o;
     }
-    if ((o.error = writeHeader(unit, d.header)))
+    if ((o.error = writeHeader(unit, d.header)) || (o.error = readVersions(unit.db(), &d)))
         return o;
     if (audit)
         AuditLog::writeAudit(m_session, saveAuditText(d.header), auditModule(d.header),

@@ -55,7 +55,8 @@ public:
     // code dropped, a quantity not above 0 refused (as on slip lines), the availability checked again, new lines
     // numbered from GEN_ZHARNO, lines no longer in the document deleted, lines then header written; the audit row when
     // asked; then committed (commit) or kept in the open transaction. All or nothing: on a refusal or an error nothing
-    // is written and the document in memory is as it was.
+    // is written and the document in memory is as it was. A stored document another workstation
+    // changed or deleted since it was read is refused (RowVersion's messages), nothing written.
     Outcome save(CustodyDocument& document, bool isNew, bool audit, bool commit);
 
     // The quantity of the registry line available for custody in the unit, custody lines of the
@@ -77,6 +78,9 @@ public:
     static DbError writeHeader(SaveUnit& unit, const CustodyHeader& header);
 
 private:
+    // Remembers the stored document's versions in it.
+    static DbError readVersions(QSqlDatabase db, CustodyDocument* document);
+    static DbError lineVersions(QSqlDatabase db, int kayno, QString* versions);
     Outcome checkAvailability(SaveUnit& unit, const CustodyDocument& document) const;
 
     Session& m_session;

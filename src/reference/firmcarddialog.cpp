@@ -110,6 +110,11 @@ void FirmCardDialog::prepare(int fkod)
     m_saved = 0;
     if (DbError e = fkod > 0 ? m_logic.startChange(fkod) : m_logic.startNew())
         m_session.messages().show(e.text());
+    showFields();
+}
+
+void FirmCardDialog::showFields()
+{
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
         it.value()->setText(m_logic.fields.value(it.key()));
     m_filling = true;
@@ -167,6 +172,8 @@ void FirmCardDialog::save()
     if (!m_logic.save()) {
         if (m_logic.nameMissing)
             m_edits.value(QStringLiteral("FIRMA"))->setFocus();
+        if (m_logic.changedElsewhere)
+            showFields();
         return;
     }
     m_saved = m_logic.fkod;

@@ -25,6 +25,8 @@ public:
     // Key 0 opens a new firm. Returns the saved firm's key, 0 when left.
     int run(int fkod = 0);
     void prepare(int fkod = 0);
+    // The logic's firm in the fields.
+    void showFields();
     void save();
     void addActivity();
     int saved() const { return m_saved; }

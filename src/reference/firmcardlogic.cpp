@@ -81,6 +81,7 @@ DbError FirmCardLogic::startNew()
     ilkod = m_session.tanim.ilkod;
     ilcekod = m_session.tanim.ilcekd;
     ftkod = 0;
+    m_version.forget();
     return loadChoices();
 }
 
@@ -101,13 +102,14 @@ DbError FirmCardLogic::startChange(int key)
     ilkod = q.text(12);
     ilcekod = q.text(13);
     ftkod = q.value(14).toInt();
-    return {};
+    return m_version.read(m_session.dm().mainConnection(), {key});
 }
 
 bool FirmCardLogic::save()
 {
     Messages& messages = m_session.messages();
     nameMissing = false;
+    changedElsewhere = false;
     for (const QString& c : textColumns)
         fields[c] = fields.value(c).trimmed();
     if (field("FIRMA").isEmpty()) {
@@ -120,6 +122,15 @@ bool FirmCardLogic::save()
     int key = fkod;
     if (isNew)
         key = Query::scalar(unit.db(), QString::fromUtf8(kNextKey), {}, &e).toInt();
+    else if ((e = m_version.take(unit, {key}))) {
+        messages.show(e.text());
+        if (e.message == RowVersion::changedElsewhereMessage) {
+            changedElsewhere = true;
+            if (DbError reread = startChange(key))
+                messages.show(reread.text());
+        }
+        return false;
+    }
     if (!e) {
         QVariantList values;
         for (const QString& c : textColumns)
@@ -128,6 +139,8 @@ bool FirmCardLogic::save()
                << (ftkod > 0 ? QVariant(ftkod) : QVariant(QMetaType(QMetaType::Int))) << key;
         e = unit.run(isNew ? kInsert : kUpdate, values);
     }
+    if (!e)
+        e = m_version.read(unit.db(), {key});
     if (e) {
         // Another workstation may have stored a firm under the same key since it was read.
         messages.show(e.isDuplicateKey() || e.isLockConflict() ? duplicateMessage : e.text());

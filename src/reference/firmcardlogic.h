@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dberror.h"
+#include "platform/db/rowversion.h"
 #include "reference/referencelookup.h"
 
 #include <QHash>
@@ -34,9 +35,11 @@ public:
     // The districts of the province, in name order.
     QList<CodeName> districts(const QString& province, DbError* error = nullptr) const;
 
-    // F5: false keeps the card open (the name is then to be filled when nameMissing).
+    // F5: false keeps the card open (the name is then to be filled when nameMissing; when
+    // changedElsewhere, the stored firm was read again and is to be shown).
     bool save();
     bool nameMissing = false;
+    bool changedElsewhere = false;
 
     bool isNew = true;
     int fkod = 0;
@@ -53,4 +56,5 @@ private:
     Session& m_session;
     QList<CodeName> m_provinces;
     QList<CodeName> m_activities;
+    RowVersion m_version{QStringLiteral("FIRMA"), {QStringLiteral("FKOD")}};
 };

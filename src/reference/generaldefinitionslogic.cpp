@@ -165,7 +165,7 @@ DbError GeneralDefinitionsLogic::readRow()
         row = Row{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4),  q.text(5),
                   q.text(6), q.text(7), q.text(8), q.text(9), q.text(10), q.value(11).toByteArray()};
     m_stored = row;
-    return {};
+    return m_version.read(m_session.dm().mainConnection());
 }
 
 DbError GeneralDefinitionsLogic::chooseProvince(const QString& ilkod)
@@ -202,6 +202,7 @@ std::optional<qint64> GeneralDefinitionsLogic::highestInUse(Number n, DbError* e
 bool GeneralDefinitionsLogic::save()
 {
     Messages& messages = m_session.messages();
+    changedElsewhere = false;
     // Each number field is checked before anything is written.
     std::array<std::optional<qint64>, numberCount> changed;
     for (int n = 0; n < numberCount; ++n) {
@@ -249,8 +250,16 @@ bool GeneralDefinitionsLogic::save()
     }
     SaveUnit unit(m_session.dm());
     if (!assignments.isEmpty()) {
-        if (DbError e = unit.run(QString::fromUtf8(kWriteRow) + assignments.join(QStringLiteral(", ")), values)) {
+        DbError e = m_version.take(unit);
+        if (!e)
+            e = unit.run(QString::fromUtf8(kWriteRow) + assignments.join(QStringLiteral(", ")), values);
+        if (e) {
             messages.show(e.text());
+            if (e.message == RowVersion::changedElsewhereMessage) {
+                changedElsewhere = true;
+                if (DbError reread = readRow())
+                    messages.show(reread.text());
+            }
             return false;
         }
     }
@@ -264,7 +273,7 @@ bool GeneralDefinitionsLogic::save()
         }
         m_shown[n] = *changed[n];
     }
-    if (DbError e = unit.commit()) {
+    if (DbError e = m_version.read(unit.db()); e || (e = unit.commit())) {
         messages.show(e.text());
         return false;
     }

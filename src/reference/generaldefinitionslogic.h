@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dberror.h"
+#include "platform/db/rowversion.h"
 #include "reference/referencelookup.h"
 
 #include <QByteArray>
@@ -78,8 +79,10 @@ public:
 
     // "F5-Kayıt": the columns of the row that differ from what was read are written, each changed
     // generator set, committed. False when refused or on an error (shown); the window then stays
-    // open.
+    // open. A row another workstation saved since it was read is not overwritten: it is read
+    // again (changedElsewhere) for the window to show.
     bool save();
+    bool changedElsewhere = false;
     // "F6-İptal": the row's edits are dropped; the generators are not touched.
     void cancel();
 
@@ -98,6 +101,7 @@ private:
 
     Session& m_session;
     Row m_stored; // the row as read, to tell what the user changed
+    RowVersion m_version{QStringLiteral("TANIM"), {}, QStringLiteral("KURUM")};
     std::array<qint64, numberCount> m_shown{};
     QList<CodeName> m_provinces;
     QList<CodeName> m_districts;

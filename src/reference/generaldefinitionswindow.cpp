@@ -252,8 +252,13 @@ QString GeneralDefinitionsWindow::workingYear() const
 void GeneralDefinitionsWindow::save()
 {
     takeRow();
-    if (m_logic.save())
+    if (m_logic.save()) {
         closeWith(1);
+    } else if (m_logic.changedElsewhere) {
+        m_filling = true;
+        showRow();
+        m_filling = false;
+    }
 }
 
 void GeneralDefinitionsWindow::cancel()

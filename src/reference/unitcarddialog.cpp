@@ -91,7 +91,9 @@ void UnitCardDialog::save()
         closeWith(1);
         return;
     }
-    if (m_logic.focus == UnitCardLogic::Field::Code)
+    if (m_logic.changedElsewhere)
+        prepare(m_logic.original);
+    else if (m_logic.focus == UnitCardLogic::Field::Code)
         m_edits.value(QStringLiteral("BKOD"))->setFocus();
     else if (m_logic.focus == UnitCardLogic::Field::Name)
         m_edits.value(QStringLiteral("BIRIM"))->setFocus();

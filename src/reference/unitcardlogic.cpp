@@ -36,6 +36,7 @@ void UnitCardLogic::startNew()
     original.clear();
     fields.clear();
     focus = Field::None;
+    m_version.forget();
 }
 
 DbError UnitCardLogic::startChange(const QString& bkod)
@@ -51,13 +52,14 @@ DbError UnitCardLogic::startChange(const QString& bkod)
         return DbError::plain(QStringLiteral("Birim bulunamadı: %1").arg(bkod));
     for (int i = 0; i < columns.size(); ++i)
         fields.insert(columns.at(i), q.text(i));
-    return {};
+    return m_version.read(m_session.dm().mainConnection(), {bkod});
 }
 
 bool UnitCardLogic::save()
 {
     Messages& messages = m_session.messages();
     focus = Field::None;
+    changedElsewhere = false;
     for (const QString& c : columns)
         fields[c] = fields.value(c).trimmed();
     const QString code = isNew ? field("BKOD") : original;
@@ -86,7 +88,20 @@ bool UnitCardLogic::save()
     for (int i = 1; i < columns.size(); ++i)
         values << fields.value(columns.at(i));
     SaveUnit unit(m_session.dm());
+    if (!isNew) {
+        if (DbError e = m_version.take(unit, {code})) {
+            messages.show(e.text());
+            if (e.message == RowVersion::changedElsewhereMessage) {
+                changedElsewhere = true;
+                if (DbError reread = startChange(code))
+                    messages.show(reread.text());
+            }
+            return false;
+        }
+    }
     DbError e = isNew ? unit.run(kInsert, QVariantList{code} + values) : unit.run(kUpdate, values + QVariantList{code});
+    if (!e)
+        e = m_version.read(unit.db(), {code});
     if (!e) {
         AuditLog::writeAudit(m_session,
                              QStringLiteral(" Kodu:") + code + QStringLiteral(" Adı:") + field("BIRIM") +

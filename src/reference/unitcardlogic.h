@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dberror.h"
+#include "platform/db/rowversion.h"
 
 #include <QHash>
 #include <QString>
@@ -22,9 +23,11 @@ public:
     void startNew();
     DbError startChange(const QString& bkod);
 
-    // F5: false keeps the card open; focus tells which field to go to.
+    // F5: false keeps the card open; focus tells which field to go to. changedElsewhere: the
+    // stored unit was read again and is to be shown.
     bool save();
     Field focus = Field::None;
+    bool changedElsewhere = false;
 
     bool isNew = true;
     QString original; // the code the card was opened with
@@ -35,4 +38,5 @@ public:
 
 private:
     Session& m_session;
+    RowVersion m_version{QStringLiteral("BIRIM"), {QStringLiteral("BKOD")}};
 };

@@ -72,7 +72,9 @@ void WarehouseCardDialog::save()
         closeWith(1);
         return;
     }
-    if (m_logic.focus == WarehouseCardLogic::Field::Code)
+    if (m_logic.changedElsewhere)
+        prepare(m_logic.original);
+    else if (m_logic.focus == WarehouseCardLogic::Field::Code)
         m_akod->setFocus();
     else if (m_logic.focus == WarehouseCardLogic::Field::Name)
         m_ambar->setFocus();

@@ -28,6 +28,7 @@ void WarehouseCardLogic::startNew()
     agor.clear();
     bkod.clear();
     focus = Field::None;
+    m_version.forget();
 }
 
 DbError WarehouseCardLogic::startChange(const QString& code)
@@ -45,13 +46,14 @@ DbError WarehouseCardLogic::startChange(const QString& code)
     aadsoy = q.text(2);
     agor = q.text(3);
     bkod = q.text(4);
-    return {};
+    return m_version.read(m_session.dm().mainConnection(), {code});
 }
 
 bool WarehouseCardLogic::save()
 {
     Messages& messages = m_session.messages();
     focus = Field::None;
+    changedElsewhere = false;
     const QString code = isNew ? akod.trimmed() : original;
     if (code.isEmpty()) {
         messages.show(QStringLiteral("DİKKAT! Ambar Kodunu Girmelisiniz."));
@@ -74,8 +76,21 @@ bool WarehouseCardLogic::save()
         }
     }
     SaveUnit unit(m_session.dm());
+    if (!isNew) {
+        if (DbError e = m_version.take(unit, {code})) {
+            messages.show(e.text());
+            if (e.message == RowVersion::changedElsewhereMessage) {
+                changedElsewhere = true;
+                if (DbError reread = startChange(code))
+                    messages.show(reread.text());
+            }
+            return false;
+        }
+    }
     DbError e = isNew ? unit.run(kInsert, {code, ambar.trimmed(), aadsoy.trimmed(), agor.trimmed()})
                       : unit.run(kUpdate, {ambar.trimmed(), aadsoy.trimmed(), agor.trimmed(), code});
+    if (!e)
+        e = m_version.read(unit.db(), {code});
     if (!e) {
         AuditLog::writeAudit(m_session,
                              QStringLiteral(" Kodu:") + code + QStringLiteral(" Adı:") + ambar.trimmed() +

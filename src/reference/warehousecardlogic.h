@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dberror.h"
+#include "platform/db/rowversion.h"
 
 #include <QString>
 
@@ -17,9 +18,11 @@ public:
     void startNew();
     DbError startChange(const QString& akod);
 
-    // F5: false keeps the card open; focus tells which field to go to.
+    // F5: false keeps the card open; focus tells which field to go to. changedElsewhere: the
+    // stored warehouse was read again and is to be shown.
     bool save();
     Field focus = Field::None;
+    bool changedElsewhere = false;
 
     bool isNew = true;
     QString original; // the code the card was opened with
@@ -33,4 +36,5 @@ public:
 
 private:
     Session& m_session;
+    RowVersion m_version{QStringLiteral("AMBAR"), {QStringLiteral("AKOD")}};
 };

@@ -18,6 +18,8 @@ private slots:
     void saveNumbersTheDocumentDropsEmptyLinesAndAudits();
     void changingADocumentChecksOnlyWhatItRaises();
     void deletingAnAssignmentFreesItsItems();
+    void documentSavedElsewhereMeanwhileIsNotOverwritten_data();
+    void documentSavedElsewhereMeanwhileIsNotOverwritten();
     void releaseFullOrPartial_data();
     void releaseFullOrPartial();
     void releaseNeedsAnOfficer();
@@ -162,6 +164,67 @@ void TestCustodyStore::deletingAnAssignmentFreesItsItems()
     QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM ZIMMET")).toInt(), 0);
     QCOMPARE(f.value(QStringLiteral("SELECT BOLUM || TUR FROM IZLEM WHERE TUR = 'S'")).toString(),
              QStringLiteral("ZIMMETS"));
+}
+
+void TestCustodyStore::documentSavedElsewhereMeanwhileIsNotOverwritten_data()
+{
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("refusal");
+    const QString changed = QStringLiteral("DİKKAT! Bu kayıt siz çalışırken başka bir bilgisayarda değiştirildi. "
+                                           "Değişikliğiniz kaydedilmedi; kayıtlı bilgiler yeniden gösteriliyor.");
+    QTest::newRow("saved") << "saved" << changed;
+    QTest::newRow("one line released") << "released" << changed;
+    QTest::newRow("deleted") << "deleted"
+                             << "DİKKAT! Bu kayıt başka bir bilgisayarda silinmiş. Değişikliğiniz kaydedilmedi.";
+}
+
+void TestCustodyStore::documentSavedElsewhereMeanwhileIsNotOverwritten()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, refusal);
+    const CustodyDocument d = threeLines();
+    CustodyDocument here;
+    QVERIFY(!CustodyStore(f.session()).load(d.header.kayno, &here));
+
+    Workstation other;
+    QVERIFY(other.connect(*f.database));
+    CustodyStore there(other.session);
+    CustodyDocument atOther;
+    QVERIFY(!there.load(d.header.kayno, &atOther));
+    if (elsewhere == QLatin1String("saved")) {
+        atOther.header.acik = QStringLiteral("Öteki");
+        QVERIFY(there.save(atOther, false, false, true).done);
+    } else if (elsewhere == QLatin1String("released")) {
+        CustodyRelease release(other.session);
+        QList<CustodyRelease::Row> rows;
+        QVERIFY(!release.rows(atOther.header, &rows));
+        CustodyHeader h = atOther.header;
+        h.zdtar = QDate(2026, 6, 20);
+        h.zdadsoy = QStringLiteral("DÜŞEN YETKİLİ");
+        int kayno = 0;
+        QVERIFY(release.releaseDurables(h, {rows.first()}, true, &kayno).done);
+    } else {
+        QVERIFY(there.remove(d.header.kayno, QString()).done);
+    }
+
+    // The save here would undo what the other saved: refused, nothing written.
+    here.header.acik = QStringLiteral("Burada");
+    here.lines[2].miktar = Currency::fromInt(1);
+    const CustodyStore::Outcome o = CustodyStore(f.session()).save(here, false, true, true);
+    QVERIFY(!o.done);
+    QVERIFY2(!o.error, qPrintable(o.error.text()));
+    QCOMPARE(o.refusal, refusal);
+    QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM ZIMMET WHERE ACIK = 'Burada'")).toInt(), 0);
+
+    // Read again, the document saves.
+    if (elsewhere != QLatin1String("deleted")) {
+        QVERIFY(!CustodyStore(f.session()).load(d.header.kayno, &here));
+        here.header.acik = QStringLiteral("Burada");
+        QVERIFY(CustodyStore(f.session()).save(here, false, true, true).done);
+        QVERIFY(CustodyStore(f.session()).save(here, false, true, true).done);
+        QCOMPARE(f.value(QStringLiteral("SELECT ACIK FROM ZIMMET WHERE KAYNO = ?"), {d.header.kayno}).toString(),
+                 QStringLiteral("Burada"));
+    }
 }
 
 CustodyDocument TestCustodyStore::threeLines()
