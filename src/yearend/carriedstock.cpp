@@ -38,29 +38,22 @@ const char* const kDurableLines = R"(
     WHERE T.TUR IN ('G', 'D') AND H.SICIL <> 0 AND H.HESKOD NOT STARTING WITH '150'%1
     ORDER BY %2)";
 
-QString part(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 17);
-    return v.toString();
-}
-
-QString key(std::initializer_list<QVariant> parts)
-{
-    QString k;
-    for (const QVariant& v : parts)
-        k += part(v) + QChar(0x1f);
-    return k;
-}
-
 } // namespace
 
 namespace CarriedStock {
 
+QString matchKey(std::initializer_list<QVariant> parts)
+{
+    QString k;
+    for (const QVariant& v : parts)
+        k += (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : v.toString()) + QChar(0x1f);
+    return k;
+}
+
 QString consumablesKey(const QVariant& bkod, const QVariant& heskod, const QVariant& olcu, const QVariant& bfiyat,
                        const QVariant& kdvor)
 {
-    return key({bkod, heskod, olcu, bfiyat, kdvor});
+    return matchKey({bkod, heskod, olcu, bfiyat, kdvor});
 }
 
 DbError consumables(QSqlDatabase db, QList<ConsumablesStockRow>* rows)
@@ -94,7 +87,7 @@ DbError durables(QSqlDatabase db, QList<DurableStockLine>* lines, const QString&
         if (!q.exec(QString::fromUtf8(kDurableExits)))
             return q.error();
         while (q.next())
-            exits.insert(key({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)}),
+            exits.insert(matchKey({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)}),
                          Currency::fromVariant(q.value(5)));
     }
     const QString sql =
@@ -121,7 +114,7 @@ DbError durables(QSqlDatabase db, QList<DurableStockLine>* lines, const QString&
         l.kdv = q.value(11);
         l.esicil = q.value(12);
         l.artis = q.value(13);
-        l.left = exits.value(key({bkod, sicil, heskod, olcu, l.bfiyat}));
+        l.left = exits.value(matchKey({bkod, sicil, heskod, olcu, l.bfiyat}));
         lines->append(l);
     }
     return {};

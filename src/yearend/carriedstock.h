@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "platform/db/currency.h"
 #include "platform/db/dberror.h"
 
@@ -68,7 +70,8 @@ DbError consumables(QSqlDatabase db, QList<ConsumablesStockRow>* rows);
 DbError durables(QSqlDatabase db, QList<DurableStockLine>* lines, const QString& condition = {},
                  const QVariantList& values = {}, const QString& order = {});
 
-// The keys the figures are matched on, with prices and rates as stored.
+// The key figures are matched on: the values in order, prices and rates as stored.
+QString matchKey(std::initializer_list<QVariant> parts);
 QString consumablesKey(const QVariant& bkod, const QVariant& heskod, const QVariant& olcu, const QVariant& bfiyat,
                        const QVariant& kdvor);
 

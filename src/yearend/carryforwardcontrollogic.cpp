@@ -54,21 +54,6 @@ const char* const kNextDurables = R"(
 const char* const kUnits = R"(SELECT BKOD, BIRIM FROM BIRIM ORDER BY BKOD)";
 const char* const kPlanCodes = R"(SELECT HKOD FROM HPLAN)";
 
-QString part(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 17);
-    return v.toString();
-}
-
-QString key(std::initializer_list<QVariant> parts)
-{
-    QString k;
-    for (const QVariant& v : parts)
-        k += part(v) + QChar(0x1f);
-    return k;
-}
-
 } // namespace
 
 CarryForwardControlLogic::CarryForwardControlLogic(Session& session) : m_session(session) {}
@@ -184,8 +169,10 @@ DbError CarryForwardControlLogic::readNext(QHash<QString, std::array<Currency, 3
     if (!q.exec(QString::fromUtf8(consumables ? kNextConsumables : kNextDurables)))
         return q.error();
     while (q.next()) {
-        const QString k = consumables ? key({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)})
-                                      : key({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(8)});
+        const QString k =
+            consumables
+                ? CarriedStock::matchKey({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)})
+                : CarriedStock::matchKey({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(8)});
         figures->insert(k, {Currency::fromVariant(q.value(5)), Currency::fromVariant(q.value(6)),
                             Currency::fromVariant(q.value(7))});
     }
@@ -304,7 +291,7 @@ DbError CarryForwardControlLogic::query()
             return e;
         QHash<QString, qsizetype> index;
         for (const DurableStockLine& l : std::as_const(lines)) {
-            const QString k = key({l.bkod, l.heskod, l.olcu, l.bfiyat, l.kdvor, l.sicil});
+            const QString k = CarriedStock::matchKey({l.bkod, l.heskod, l.olcu, l.bfiyat, l.kdvor, l.sicil});
             qsizetype at = index.value(k, -1);
             if (at < 0) {
                 CarryForwardControlRow r;

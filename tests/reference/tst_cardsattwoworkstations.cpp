@@ -1,9 +1,9 @@
 // A card open at two workstations: what one saved is never overwritten unseen by the other's
 // later save, and a card deleted elsewhere is not written again.
+#include "platform/db/transactionparameters.h"
 #include "reference/firmcardlogic.h"
 #include "reference/generaldefinitionslogic.h"
 #include "reference/unitcardlogic.h"
-#include "platform/db/transactionparameters.h"
 #include "reference/warehousecardlogic.h"
 #include "slips/slipfixture.h"
 #include "support/testenvironment.h"
@@ -12,15 +12,15 @@ namespace {
 
 const QString kChanged = QStringLiteral("DİKKAT! Bu kayıt siz çalışırken başka bir bilgisayarda değiştirildi. "
                                         "Değişikliğiniz kaydedilmedi; kayıtlı bilgiler yeniden gösteriliyor.");
-const QString kDeleted = QStringLiteral("DİKKAT! Bu kayıt başka bir bilgisayarda silinmiş. Değişikliğiniz kaydedilmedi.");
+const QString kDeleted =
+    QStringLiteral("DİKKAT! Bu kayıt başka bir bilgisayarda silinmiş. Değişikliğiniz kaydedilmedi.");
 
 // One card of the kind open at a workstation: firm 1, unit "02", warehouse "02" or the settings row.
 class OpenCard {
 public:
     OpenCard(const QString& kind, Session& session)
         : m_kind(kind), m_firm(session), m_unit(session), m_warehouse(session), m_definitions(session)
-    {
-    }
+    {}
     DbError open()
     {
         if (m_kind == QLatin1String("firm"))
@@ -127,7 +127,10 @@ private slots:
     void cardSavedElsewhereMeanwhileIsReadAgainNotOverwritten();
     void cardDeletedElsewhereIsNotWrittenAgain_data();
     void cardDeletedElsewhereIsNotWrittenAgain();
-    void cardBeingSavedElsewhereIsRefusedUntilThatSaveEnds_data() { cardSavedElsewhereMeanwhileIsReadAgainNotOverwritten_data(); }
+    void cardBeingSavedElsewhereIsRefusedUntilThatSaveEnds_data()
+    {
+        cardSavedElsewhereMeanwhileIsReadAgainNotOverwritten_data();
+    }
     void cardBeingSavedElsewhereIsRefusedUntilThatSaveEnds();
 
 private:

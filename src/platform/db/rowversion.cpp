@@ -15,8 +15,7 @@ const QString RowVersion::deletedElsewhereMessage =
 RowVersion::RowVersion(QString table, QStringList keyColumns, QString anyColumn)
     : m_table(std::move(table)), m_keyColumns(std::move(keyColumns)),
       m_lockColumn(m_keyColumns.isEmpty() ? std::move(anyColumn) : m_keyColumns.first())
-{
-}
+{}
 
 // The statements are built from the program's own table and column names; every value is bound.
 QString RowVersion::where() const
@@ -50,8 +49,8 @@ DbError RowVersion::take(SaveUnit& unit, const QVariantList& key) const
     // Taken by a write of the row, which waits for another holder up to the lock timeout; a holder
     // that commits meanwhile leaves a new version, which no longer matches.
     Query q(unit.db());
-    const QString take = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3 AND RDB$RECORD_VERSION = ?")
-                             .arg(m_table, m_lockColumn, where());
+    const QString take =
+        QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3 AND RDB$RECORD_VERSION = ?").arg(m_table, m_lockColumn, where());
     if (!q.exec(take, values))
         return q.error().isLockConflict() ? DbError::plain(heldElsewhereMessage) : q.error();
     if (q.rowsAffected() > 0)
