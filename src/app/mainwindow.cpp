@@ -105,6 +105,7 @@ void MainWindow::buildMenu()
           "Taşınır Kod Listesi", "Taşınır Ölçü Tanımları", "Kullanıcı Tanımları", "Veritabanı Tanımları", "Şifre Değiş",
           "Dosya Kontrol", "Yedekleme", "Geri Yükleme", "İşlem İzleme", "Devir İşlemleri", "Enflasyon Düzeltme Fişi"})
         addEntry(defs, QString::fromUtf8(c));
+    m_actions.value(QStringLiteral("Dosya Kontrol"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     // Shown for the service user only.
     m_actions.value(QStringLiteral("Devir İşlemleri"))->setVisible(false);
     m_actions.value(QStringLiteral("Enflasyon Düzeltme Fişi"))->setVisible(false);

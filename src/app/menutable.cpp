@@ -42,7 +42,7 @@ const QList<MenuRow>& rows()
         {QStringLiteral("Kullanıcı Tanımları"), {26}, KeepsReportShown, Task::Users},
         {QStringLiteral("Veritabanı Tanımları"), {27}, KeepsReportShown, Task::SystemSettings},
         {QStringLiteral("Şifre Değiş"), {28}, KeepsReportShown, Task::PasswordChange},
-        {QStringLiteral("Dosya Kontrol"), {}, KeepsReportShown, Task::None},
+        {QStringLiteral("Dosya Kontrol"), {}, KeepsReportShown, Task::ConsistencyCheck},
         {QStringLiteral("Yedekleme"), {27}, KeepsReportShown, Task::Backup}, // a database task, as its settings
         {QStringLiteral("Geri Yükleme"), {27}, KeepsReportShown, Task::Restore},
         {QStringLiteral("İşlem İzleme"), {29}, KeepsReportShown, Task::AuditViewer},

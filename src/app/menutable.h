@@ -30,6 +30,7 @@ enum class Task {
     Firms,
     Backup,
     Restore,
+    ConsistencyCheck,
 };
 
 // The main menu's entries that open a task window: one row each.

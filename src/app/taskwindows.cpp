@@ -39,6 +39,7 @@
 #include "slips/writeoffslipwindow.h"
 #include "yearend/carryforwardcontrolwindow.h"
 #include "yearend/carryforwardwindow.h"
+#include "yearend/consistencycheckwindow.h"
 
 TaskWindows::TaskWindows(MainWindow& main) : m_main(main)
 {
@@ -103,6 +104,8 @@ void TaskWindows::open(Task task)
         return openWarehouses();
     case Task::Firms:
         return openFirms();
+    case Task::ConsistencyCheck:
+        return openConsistencyCheck();
     }
 }
 
@@ -225,6 +228,13 @@ void TaskWindows::openCarryForward()
     if (!m_main.session().user.isServiceUser())
         return;
     carryForward().run();
+}
+
+void TaskWindows::openConsistencyCheck()
+{
+    // A new memo each time.
+    ConsistencyCheckWindow window(m_main.session(), &m_main);
+    window.run();
 }
 
 CarryForwardWindow& TaskWindows::carryForward()

@@ -80,6 +80,7 @@ public:
     void openCodePlan();
     void openMeasures();
     void openCarryForward();
+    void openConsistencyCheck();
     void openUnits();
     void openWarehouses();
     void openFirms();

@@ -12,12 +12,14 @@
 #include "platform/ui/messages.h"
 #include "yearend/carryforwardcontrollogic.h"
 #include "yearend/carryforwardlogic.h"
+#include "yearend/consistencycheck.h"
 #include "yearend/openingbalancecheck.h"
 
 #include <QDate>
 #include <QDir>
 #include <QHash>
 #include <QUuid>
+#include <optional>
 
 namespace {
 
@@ -32,6 +34,10 @@ const char* const kUsage =
     "      carries the year YYYY into YYYY+1 (making the database of YYYY+1 when it is missing, finishing\n"
     "      one whose making was cut short), closes the books of YYYY, then\n"
     "      checks that every stock group of YYYY opens YYYY+1 with the quantity it closed with\n"
+    "  zentaro-cli check --year YYYY [--folder DIR] [--server HOST[:PORT]] [--repair-generators]\n"
+    "      runs the file check of YYYY's database and prints what it found; exits 1 when a check found\n"
+    "      something, 0 when none. --repair-generators first sets the number generators to the data\n"
+    "      (refused while another connection is open)\n"
     "  zentaro-cli backup --year YYYY [--folder DIR] [--server HOST[:PORT] [--on-server]] --to FILE\n"
     "  zentaro-cli restore --from FILE --year YYYY [--folder DIR] [--server HOST[:PORT] [--on-server]]\n"
     "                      [--replace]\n"
@@ -44,13 +50,14 @@ const char* const kUsage =
 const char* const kVersion = R"(SELECT FIRST 1 VER FROM TANIM)";
 const char* const kSetPassword = R"(UPDATE USERS SET PSSWD = ? WHERE USR = ?)";
 
-// "--name value" pairs after the command (--replace and --on-server stand alone); false on a stray
+// "--name value" pairs after the command (--replace, --on-server and --repair-generators stand alone); false on a stray
 // word or a missing value.
 bool parseOptions(const QStringList& args, QHash<QString, QString>* options, QString* bad)
 {
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        if (a == QLatin1String("--replace") || a == QLatin1String("--on-server")) {
+        if (a == QLatin1String("--replace") || a == QLatin1String("--on-server") ||
+            a == QLatin1String("--repair-generators")) {
             options->insert(a.mid(2), QStringLiteral("1"));
             continue;
         }
@@ -107,12 +114,13 @@ private:
     QTextStream& m_out;
 };
 
-int yearEnd(const QHash<QString, QString>& options, const QString& year, QTextStream& out, QTextStream& err)
+// Connects to the year's existing database of this program version; the exit code on failure.
+std::optional<int> openYear(const QHash<QString, QString>& options, const QString& year, DataModule& dm,
+                            QTextStream& err)
 {
     DbLocation location;
     if (!existingDatabase(options, year, &location, err))
         return 2;
-    DataModule dm;
     if (DbError e = dm.connect(location)) {
         err << e.text() << "\n";
         return 1;
@@ -135,6 +143,14 @@ int yearEnd(const QHash<QString, QString>& options, const QString& year, QTextSt
         err << SchemaUpgrade::tooOldMessage() << "\n";
         return 1;
     }
+    return std::nullopt;
+}
+
+int yearEnd(const QHash<QString, QString>& options, const QString& year, QTextStream& out, QTextStream& err)
+{
+    DataModule dm;
+    if (const std::optional<int> failed = openYear(options, year, dm, err))
+        return *failed;
     PrintedMessages messages(out);
     Session session(dm, messages);
     session.workingYear = year;
@@ -218,6 +234,41 @@ int backupOrRestore(const QString& command, const QHash<QString, QString>& optio
 }
 
 } // namespace
+
+int fileCheck(const QHash<QString, QString>& options, const QString& year, QTextStream& out, QTextStream& err)
+{
+    DataModule dm;
+    if (const std::optional<int> failed = openYear(options, year, dm, err))
+        return *failed;
+    PrintedMessages messages(out);
+    Session session(dm, messages);
+    session.workingYear = year;
+    ConsistencyCheck check(session, [&out](const QString& line) { out << line << "\n"; });
+    const bool repair = options.contains(QStringLiteral("repair-generators"));
+    if (repair) {
+        DbError e;
+        const std::optional<int> others = check.otherConnections(&e);
+        if (!others) {
+            err << e.text() << "\n";
+            return 1;
+        }
+        if (*others > 0) {
+            err << ConsistencyCheck::othersConnectedMessage(*others) << "\n";
+            return 1;
+        }
+    }
+    int found = 0;
+    if (!check.generalCheck(repair, &found))
+        return 1;
+    // Only the temporary line table was changed.
+    if (repair) {
+        if (DbError e = dm.commit()) {
+            err << e.text() << "\n";
+            return 1;
+        }
+    }
+    return found > 0 ? 1 : 0;
+}
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream& in)
 {
@@ -348,6 +399,14 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
             return 2;
         }
         return yearEnd(options, year, out, err);
+    }
+
+    if (command == QLatin1String("check")) {
+        if (!options.contains(QStringLiteral("year")) || year.size() != 4 || year.toInt() < 1000) {
+            err << "check needs --year YYYY\n";
+            return 2;
+        }
+        return fileCheck(options, year, out, err);
     }
 
     if (command == QLatin1String("backup") || command == QLatin1String("restore"))

@@ -9,6 +9,8 @@
 //   set-password --year YYYY [--folder DIR] [--server HOST[:PORT]] [--user NAME]   (password on stdin)
 //   year-end --year YYYY [--folder DIR] [--server HOST[:PORT]]
 //       carries YYYY into YYYY+1 (making YYYY+1's database when missing) and proves the result
+//   check --year YYYY [--folder DIR] [--server HOST[:PORT]] [--repair-generators]
+//       the file check; exit 1 when it found something
 //   backup --year YYYY [--folder DIR] [--server HOST[:PORT]] --to FILE
 //   restore --from FILE --year YYYY [--folder DIR] [--server HOST[:PORT]] [--replace]
 //   --help

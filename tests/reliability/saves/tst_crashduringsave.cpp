@@ -84,13 +84,16 @@ QStringList nextYearState(const QString& folder, bool* carried)
                                  .arg(is);
             }
         }
-        for (const BooksCheck::Rule& rule : BooksCheck::rules) {
-            // Document numbers start again in the new year; carried custody documents keep theirs.
-            const QByteArray name(rule.name);
-            if (!name.startsWith("GEN_") || name.startsWith("GEN_ZFISNO"))
+        for (const BookRules::Rule& rule : BookRules::rules()) {
+            if (QByteArray(rule.name) != "generator behind what it numbered")
                 continue;
-            if (const int n = count(nxt, rule.sql, &found))
-                found << QStringLiteral("2027 %1: %2").arg(QString::fromUtf8(rule.name)).arg(n);
+            DbError e;
+            // Document numbers start again in the new year; carried custody documents keep theirs.
+            for (const QString& generator : BookRules::breaking(nxt, rule, &e))
+                if (generator != QLatin1String("GEN_ZFISNO"))
+                    found << QStringLiteral("2027 %1 behind").arg(generator);
+            if (e)
+                found << e.text();
         }
     }
     closeConnection(QStringLiteral("state-current"));
