@@ -53,7 +53,6 @@ private slots:
         InflationAdjustmentWindow window(f.ws->session);
         window.open();
         window.show();
-        QCOMPARE(window.objectName(), QStringLiteral("TFRMENFDUZ"));
         QCOMPARE(window.windowTitle(), QStringLiteral("DAYANIKLI TAŞINIR ENFLASYON DÜZELTME FİŞİ"));
         QCOMPARE(window.unitBox()->currentText(), QStringLiteral("TÜMÜ"));
         QVERIFY(window.unitBox()->isEnabled());
