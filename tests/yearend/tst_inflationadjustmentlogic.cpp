@@ -3,6 +3,7 @@
 // kept in the main transaction until F5 and never half written, and the closed year.
 #include "data/yearclosure.h"
 #include "inflationfixture.h"
+#include "reports/statementfigures.h"
 #include "yearend/inflationadjustmentlogic.h"
 #include "yearend/priceindexlogic.h"
 
@@ -240,6 +241,26 @@ private slots:
         QVERIFY(logic.setIncrease(0, QStringLiteral("9")));
         QVERIFY(!logic.cancel());
         QCOMPARE(f.increase(june).toDouble(), 4.0);
+    }
+
+    // The account statements count what F5 kept as quantity × increase.
+    void statementsCountTheIncrease()
+    {
+        QVERIFY(f.index({{2026, 6, 250}, {2026, 12, 260}}));
+        f.durable(QDate(2026, 6, 10), 100, QStringLiteral("B01"), QStringLiteral("G"), kCarpet, 2);
+        InflationAdjustmentLogic logic(f.ws->session);
+        QVERIFY(!logic.prepare());
+        f.ws->messages.answers = {Messages::Answer::Yes};
+        QVERIFY(logic.calculate());
+        QVERIFY(!logic.save());
+        StatementQuery query;
+        query.inflation = true;
+        QList<StatementRow> rows;
+        QVERIFY(!StatementFigures(f.other).rows(query, &rows));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).code, QStringLiteral("255.01.01"));
+        QCOMPARE(rows.at(0).increase, Currency::fromInt(8));
+        QCOMPARE(rows.at(0).grandTotal, Currency::fromInt(208));
     }
 
     void typedIncreaseRefused_data()
