@@ -542,12 +542,12 @@ DbError CarryForwardLogic::copyGeneral(bool* versionMismatch)
 DbError CarryForwardLogic::copyPriceIndex()
 {
     // The months of the price index the next year lacks (those added by hand this year); a month
-    // the next year has keeps its value there. A next year without the table gets it when the
-    // program meets it.
+    // the next year has keeps its value there. A database without the table (made before it, not
+    // yet met by the desktop program, which adds it) has nothing to give or gets it later.
     PriceIndexTable current;
     PriceIndexTable next;
     if (DbError e = PriceIndexTable::read(m_session.dm().mainConnection(), &current))
-        return e;
+        return e.code == kTableUnknown ? DbError{} : e;
     if (DbError e = PriceIndexTable::read(nextDb(), &next))
         return e.code == kTableUnknown ? DbError{} : e;
     for (const PriceIndexTable::Month& m : current.months())
