@@ -277,6 +277,29 @@ private slots:
         QCOMPARE(f.ws->messages.shown, QStringList{QStringLiteral("2027 Devir işlemleri Yapıldı..")});
     }
 
+    // A database made before the price index table, on either side, does not stop the year-end.
+    void priceIndexTableMissing_data()
+    {
+        QTest::addColumn<bool>("inWorkingYear");
+        QTest::newRow("working year") << true;
+        QTest::newRow("next year") << false;
+    }
+    void priceIndexTableMissing()
+    {
+        QFETCH(bool, inWorkingYear);
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 1201));
+        QVERIFY(f.fx->error.isEmpty());
+        QVERIFY(!f.ws->dm.commit());
+        if (inWorkingYear) {
+            QVERIFY(f.fx->exec(QStringLiteral("DROP TABLE YIUFE")));
+            QVERIFY(!f.ws->dm.commit());
+        } else {
+            QVERIFY(Query::run(f.next->db(), QStringLiteral("DROP TABLE YIUFE")).message.isEmpty());
+        }
+        QVERIFY2(f.carry(), qPrintable(f.ws->messages.shown.join(QLatin1Char('|'))));
+        QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM TASHAR WHERE SICIL = 1201")).toInt(), 1);
+    }
+
     void stockCardsSetTheirGenerator()
     {
         QVERIFY(f.fx->exec(QStringLiteral("INSERT INTO STOK (SKOD, STOKADI) VALUES (41, 'KAĞIT')")));
