@@ -520,6 +520,16 @@ CREATE TABLE FISNOREZ (
 );
 CREATE INDEX IX_FISNOREZ_KAYNO ON FISNOREZ (KAYNO);
 
+-- Price index -----------------------------------------------------------------------------------------
+-- The monthly domestic producer price index (Yİ-ÜFE, 2003 = 100) of the inflation adjustment, one row
+-- per published month: the shipped series (seed/yiufe.csv) and the months added by hand since.
+CREATE TABLE YIUFE (
+  YIL       SMALLINT NOT NULL,
+  AY        SMALLINT NOT NULL,
+  ENDEKS    DOUBLE PRECISION NOT NULL,
+  CONSTRAINT PK_YIUFE PRIMARY KEY (YIL, AY)
+);
+
 -- Indexes of the frequent queries -----------------------------------------------------------------
 CREATE INDEX IX_TASHAR_KAYNO ON TASHAR (KAYNO);
 CREATE INDEX IX_TASHAR_HESKOD ON TASHAR (HESKOD);

@@ -47,7 +47,7 @@ const QList<MenuRow>& rows()
         {QStringLiteral("Geri Yükleme"), {27}, KeepsReportShown, Task::Restore},
         {QStringLiteral("İşlem İzleme"), {29}, KeepsReportShown, Task::AuditViewer},
         {QStringLiteral("Devir İşlemleri"), {}, KeepsReportShown, Task::CarryForward},
-        {QStringLiteral("Enflasyon Düzeltme Fişi"), {}, KeepsReportShown, Task::None},
+        {QStringLiteral("Enflasyon Düzeltme Fişi"), {}, KeepsReportShown, Task::InflationAdjustment},
         // Reached by key only.
         {QStringLiteral("SYSTEM"), {}, KeepsReportShown, Task::SystemSettings},
         {QStringLiteral("Veritabanı"), {}, KeepsReportShown, Task::SystemSettings},

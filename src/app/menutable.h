@@ -25,6 +25,7 @@ enum class Task {
     CodePlan,
     Measures,
     CarryForward,
+    InflationAdjustment,
     Units,
     Warehouses,
     Firms,

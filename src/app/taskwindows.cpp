@@ -40,6 +40,7 @@
 #include "yearend/carryforwardcontrolwindow.h"
 #include "yearend/carryforwardwindow.h"
 #include "yearend/consistencycheckwindow.h"
+#include "yearend/inflationadjustmentwindow.h"
 
 TaskWindows::TaskWindows(MainWindow& main) : m_main(main)
 {
@@ -98,6 +99,8 @@ void TaskWindows::open(Task task)
         return openMeasures();
     case Task::CarryForward:
         return openCarryForward();
+    case Task::InflationAdjustment:
+        return openInflationAdjustment();
     case Task::Units:
         return openUnits();
     case Task::Warehouses:
@@ -242,6 +245,20 @@ CarryForwardWindow& TaskWindows::carryForward()
     if (!m_carryForward)
         m_carryForward = std::make_unique<CarryForwardWindow>(m_main.session(), &m_main);
     return *m_carryForward;
+}
+
+void TaskWindows::openInflationAdjustment()
+{
+    if (!m_main.session().user.isServiceUser())
+        return;
+    inflationAdjustment().run();
+}
+
+InflationAdjustmentWindow& TaskWindows::inflationAdjustment()
+{
+    if (!m_inflationAdjustment)
+        m_inflationAdjustment = std::make_unique<InflationAdjustmentWindow>(m_main.session(), &m_main);
+    return *m_inflationAdjustment;
 }
 
 CarryForwardControlWindow& TaskWindows::carryForwardControl()

@@ -20,6 +20,7 @@ class EntrySlipFinderDialog;
 class FirmListWindow;
 class EntrySlipWindow;
 class FinalAccountSummaryWindow;
+class InflationAdjustmentWindow;
 class GeneralDefinitionsWindow;
 class ItemMovementsWindow;
 class ExitSlipWindow;
@@ -81,6 +82,8 @@ public:
     void openMeasures();
     void openCarryForward();
     void openConsistencyCheck();
+    // For the service user only, as the carry-forward.
+    void openInflationAdjustment();
     void openUnits();
     void openWarehouses();
     void openFirms();
@@ -121,6 +124,7 @@ public:
     MeasureWindow& measures();
     CarryForwardWindow& carryForward();
     CarryForwardControlWindow& carryForwardControl();
+    InflationAdjustmentWindow& inflationAdjustment();
     UnitListWindow& units();
     WarehouseListWindow& warehouses();
     FirmListWindow& firms();
@@ -163,6 +167,7 @@ private:
     std::unique_ptr<MeasureWindow> m_measures;
     std::unique_ptr<CarryForwardWindow> m_carryForward;
     std::unique_ptr<CarryForwardControlWindow> m_carryForwardControl;
+    std::unique_ptr<InflationAdjustmentWindow> m_inflationAdjustment;
     std::unique_ptr<UnitListWindow> m_units;
     std::unique_ptr<SubUnitAddDialog> m_subUnitAdd;
     std::unique_ptr<WarehouseListWindow> m_warehouses;

@@ -2,6 +2,7 @@
 
 #include "data/dataresources.h"
 #include "data/passwordhash.h"
+#include "data/priceindextable.h"
 #include "data/schemaversion.h"
 
 #include <QFile>
@@ -114,6 +115,9 @@ DbError seed(QSqlDatabase db, const QString& servicePassword)
         rows << QVariantList{code, r.value(1).left(75), vat};
     }
     if (DbError e = insertRows(db, kInsertHplan, rows))
+        return e;
+
+    if (DbError e = PriceIndexTable::fill(db))
         return e;
 
     if (DbError e = insertRows(db, kInsertTanim, {QVariantList{SchemaVersion::currentText()}}))

@@ -6,7 +6,7 @@
 #include <QString>
 
 // Reference data every new database starts with: kinds of transaction, measures, provinces and
-// districts, the official item code list, the settings row and the service user with its rights.
+// districts, the official item code list, the price index series, the settings row and the service user with its rights.
 // Runs inside the caller's transaction.
 namespace SeedData {
 // Section codes that carry a rights row for the service user.

@@ -1,5 +1,6 @@
 #include "data/tanimreader.h"
 
+#include "data/priceindextable.h"
 #include "data/session.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/query.h"
@@ -87,6 +88,10 @@ DbError readSettingsRow(Session& s)
         Query::run(db, QString::fromUtf8(kAddClaimsAttachment));
         s.dm().commit();
     }
+
+    // The price index of the inflation adjustment; its table and the shipped months a database
+    // lacks. A failure leaves the table as it was: the adjustment then finds no index.
+    PriceIndexTable::install(s.dm());
 
     if (archiveCodeNarrower(db)) {
         s.dm().commit();

@@ -8,7 +8,8 @@ class Session;
 
 // readSettingsRow: loads the institution settings row into the session (names, defaults of new slips,
 // switches, colours, emblem, province and district names, the restricted user's unit name).
-// Adds the slip-number scope column, and the slip-number claims table, to a database that lacks them,
+// Adds the slip-number scope column, the slip-number claims table and the price index table (with the
+// shipped months it lacks) to a database that lacks them,
 // and widens the write-off archive's item code column where it is narrower than an item code.
 namespace TanimReader {
 DbError readSettingsRow(Session& session);

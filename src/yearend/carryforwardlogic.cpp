@@ -2,6 +2,7 @@
 
 #include "data/databasecreator.h"
 #include "data/databaseidentity.h"
+#include "data/priceindextable.h"
 #include "data/session.h"
 #include "data/tanimreader.h"
 #include "data/yearclosure.h"
@@ -43,6 +44,8 @@ const ReferenceTable kFirstTables[] = {
      "FKOD"},
     {"STOK", "SKOD, STOKADI, OLCU, GKOD, TUR, HKOD", ""},
 };
+
+constexpr int kTableUnknown = -204;
 
 const ReferenceTable kSecondTables[] = {
     {"RIGHTS", "HNO, KOD, G, K, D, S", ""},
@@ -531,7 +534,27 @@ DbError CarryForwardLogic::copyGeneral(bool* versionMismatch)
         if (DbError e = Query::run(next, QStringLiteral("UPDATE TANIM SET ") + sets.join(QStringLiteral(", ")), values))
             return e;
     }
-    return copyTables(kSecondTables);
+    if (DbError e = copyTables(kSecondTables))
+        return e;
+    return copyPriceIndex();
+}
+
+DbError CarryForwardLogic::copyPriceIndex()
+{
+    // The months of the price index the next year lacks (those added by hand this year); a month
+    // the next year has keeps its value there. A database without the table (made before it, not
+    // yet met by the desktop program, which adds it) has nothing to give or gets it later.
+    PriceIndexTable current;
+    PriceIndexTable next;
+    if (DbError e = PriceIndexTable::read(m_session.dm().mainConnection(), &current))
+        return e.code == kTableUnknown ? DbError{} : e;
+    if (DbError e = PriceIndexTable::read(nextDb(), &next))
+        return e.code == kTableUnknown ? DbError{} : e;
+    for (const PriceIndexTable::Month& m : current.months())
+        if (!next.value(m.year, m.month))
+            if (DbError e = PriceIndexTable::store(nextDb(), m.year, m.month, m.value))
+                return e;
+    return {};
 }
 
 DbError CarryForwardLogic::copyDurables()

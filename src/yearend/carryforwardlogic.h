@@ -98,6 +98,7 @@ private:
     bool nextMissing(const DbError& openError) const;
     DbError cleanNulls();
     DbError copyGeneral(bool* versionMismatch);
+    DbError copyPriceIndex();
     DbError copyDurables();
     DbError copyArchive();
     DbError copyCustody();

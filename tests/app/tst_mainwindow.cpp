@@ -158,6 +158,8 @@ void TestMainWindow::menuEntriesAndHiddenKeys()
     QCOMPARE(window.action(QStringLiteral("Veritabanı"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
     // Nobody logged in: the service label shows the year-end entries.
     QVERIFY(window.action(QStringLiteral("Devir İşlemleri"))->isVisible());
+    QAction* inflation = window.action(QStringLiteral("Enflasyon Düzeltme Fişi"));
+    QVERIFY(inflation->isVisible() && inflation->isEnabled());
 
     QCOMPARE(window.statusText(QStringLiteral("year")), QStringLiteral("Çalışma Yılı  :2026"));
     QCOMPARE(window.statusText(QStringLiteral("user")), QStringLiteral("Kullanıcı:ZEMU"));

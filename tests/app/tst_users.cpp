@@ -500,6 +500,7 @@ void TestUsers::loginWindowWithUnitBoundUser()
     QCOMPARE(window.statusText(QStringLiteral("user")), QStringLiteral("Kullanıcı:AYSE"));
     QVERIFY(!window.action(QStringLiteral("Taşınır Hareketleri"))->isVisible());
     QVERIFY(!window.action(QStringLiteral("Devir İşlemleri"))->isVisible());
+    QVERIFY(!window.action(QStringLiteral("Enflasyon Düzeltme Fişi"))->isVisible());
     bool reportsVisible = true;
     for (QMenu* m : window.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         if (m->objectName() == QLatin1String("Raporlar"))

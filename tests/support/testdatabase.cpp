@@ -20,7 +20,7 @@ QByteArray resourceDigest()
     initDataResources();
     QCryptographicHash h(QCryptographicHash::Sha1);
     for (const char* name : {":/sql/schema.sql", ":/seed/kod_listesi.csv", ":/seed/islem_cesitleri.csv",
-                             ":/seed/iller.csv", ":/seed/ilceler.csv"}) {
+                             ":/seed/iller.csv", ":/seed/ilceler.csv", ":/seed/yiufe.csv"}) {
         QFile f(QString::fromLatin1(name));
         if (f.open(QIODevice::ReadOnly))
             h.addData(f.readAll());

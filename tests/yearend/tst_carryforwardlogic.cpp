@@ -236,9 +236,19 @@ private slots:
         QVERIFY(f.fx->exec(QStringLiteral("INSERT INTO TASHAR (KAYNO, HARNO, HESKOD, SICIL, OLCU, MIKTAR) "
                                           "VALUES (?, 900, ?, 0, 'ADET', 1)"),
                            {nulls, kPaper}));
+        // The price index: a month added this year goes over; one the next year has keeps its value.
+        QVERIFY(f.fx->exec(QStringLiteral("INSERT INTO YIUFE (YIL, AY, ENDEKS) VALUES (2026, 4, 4100.5)")));
+        QVERIFY(f.fx->exec(QStringLiteral("INSERT INTO YIUFE (YIL, AY, ENDEKS) VALUES (2026, 5, 4200)")));
+        QVERIFY(Query::run(f.next->db(), QStringLiteral("INSERT INTO YIUFE (YIL, AY, ENDEKS) VALUES (2026, 5, 4210)"))
+                    .message.isEmpty());
         QVERIFY(f.fx->error.isEmpty());
         QVERIFY(f.carry());
 
+        QCOMPARE(f.inNext(QStringLiteral("SELECT LIST(AY || ':' || CAST(ENDEKS AS NUMERIC(9,2))) FROM "
+                                         "(SELECT AY, ENDEKS FROM YIUFE WHERE YIL = 2026 AND AY > 3 ORDER BY AY)"))
+                     .toString(),
+                 QStringLiteral("4:4100.50,5:4210.00"));
+        QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM YIUFE")).toInt(), 245);
         QCOMPARE(f.inCurrent(QStringLiteral("SELECT COUNT(*) FROM TASHAR WHERE BFIYAT IS NULL OR KDV IS NULL OR "
                                             "KDVOR IS NULL OR MIKTAR IS NULL"))
                      .toInt(),
@@ -265,6 +275,29 @@ private slots:
         for (const auto& [name, value] : generators)
             QCOMPARE(Generators::current(f.next->db(), name).value_or(-1), value);
         QCOMPARE(f.ws->messages.shown, QStringList{QStringLiteral("2027 Devir işlemleri Yapıldı..")});
+    }
+
+    // A database made before the price index table, on either side, does not stop the year-end.
+    void priceIndexTableMissing_data()
+    {
+        QTest::addColumn<bool>("inWorkingYear");
+        QTest::newRow("working year") << true;
+        QTest::newRow("next year") << false;
+    }
+    void priceIndexTableMissing()
+    {
+        QFETCH(bool, inWorkingYear);
+        f.fx->move(QStringLiteral("G"), QStringLiteral("B01"), f.durable(kDesk, 1201));
+        QVERIFY(f.fx->error.isEmpty());
+        QVERIFY(!f.ws->dm.commit());
+        if (inWorkingYear) {
+            QVERIFY(f.fx->exec(QStringLiteral("DROP TABLE YIUFE")));
+            QVERIFY(!f.ws->dm.commit());
+        } else {
+            QVERIFY(Query::run(f.next->db(), QStringLiteral("DROP TABLE YIUFE")).message.isEmpty());
+        }
+        QVERIFY2(f.carry(), qPrintable(f.ws->messages.shown.join(QLatin1Char('|'))));
+        QCOMPARE(f.inNext(QStringLiteral("SELECT COUNT(*) FROM TASHAR WHERE SICIL = 1201")).toInt(), 1);
     }
 
     void stockCardsSetTheirGenerator()
