@@ -5,10 +5,12 @@
 #include "platform/report/widgetreportoutput.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/datefield.h"
+#include "platform/ui/linegridmodel.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "reference/subunitadddialog.h"
 #include "slips/exitslipgrid.h"
+#include "slips/sliplinecolumns.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,14 +22,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
-enum Column { Code, Registry, Name, Measure, Quantity, Price, Amount, Rate, Discount, Vat, ColumnCount };
+// The grid's columns: those of every issuing slip, then the rate, discount and VAT amount.
+using SlipLineColumns::Code;
+using SlipLineColumns::Quantity;
+enum Column { Rate = SlipLineColumns::IssuedCount, Discount, Vat };
 
 // Header text fields: caption → TISLEM column.
 const QList<std::pair<const char*, const char*>> kGeneralTexts = {
@@ -99,11 +103,24 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
     layout->addWidget(tabs);
 
     layout->addWidget(new QLabel(QStringLiteral("ÇIKIŞI YAPILAN TAŞINIR LİSTESİ"), this));
-    m_model = new QStandardItemModel(0, ColumnCount, this);
-    m_model->setHorizontalHeaderLabels(
-        {QStringLiteral("Taşınır Kodu"), QStringLiteral("Sicil Numarası"), QStringLiteral("Taşınır Adı"),
-         QStringLiteral("Ölçü"), QStringLiteral("Miktarı"), QStringLiteral("Birim Fiyatı"), QStringLiteral("Tutarı"),
-         QStringLiteral("Kdv.Or."), QStringLiteral("İskonto"), QStringLiteral("Kdv.Tutarı")});
+    // Quantity, discount and VAT amount are typed, the rate by the service user only.
+    QList<LineColumn> columns = SlipLineColumns::issued(m_logic);
+    columns << SlipLineColumns::rate(m_logic, QStringLiteral("Kdv.Or."))
+            << SlipLineColumns::money(m_logic, QStringLiteral("İskonto"), &SlipLine::iskonto)
+            << SlipLineColumns::money(m_logic, QStringLiteral("Kdv.Tutarı"), &SlipLine::kdv);
+    SlipLineColumns::typed(m_logic, columns[Quantity],
+                           [this](int row, const QString& text) { return m_logic.typeQuantityText(row, text); });
+    SlipLineColumns::typed(
+        m_logic, columns[Rate],
+        [this](int row, const QString& text) { return m_logic.typeNumberText(row, ExitSlipLogic::Field::Rate, text); },
+        [this] { return m_logic.rateEditable(); });
+    SlipLineColumns::typed(m_logic, columns[Discount], [this](int row, const QString& text) {
+        return m_logic.typeNumberText(row, ExitSlipLogic::Field::Discount, text);
+    });
+    SlipLineColumns::typed(m_logic, columns[Vat], [this](int row, const QString& text) {
+        return m_logic.typeNumberText(row, ExitSlipLogic::Field::Vat, text);
+    });
+    m_model = new LineGridModel([this] { return int(m_logic.lines().size()); }, columns, this);
     m_grid = new ExitSlipGrid(this);
     m_grid->setModel(m_model);
     setColumnWidths(m_grid, {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::fits("999999"),
@@ -111,10 +128,9 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
                              ColumnWidth::fits("9.999.999,99"), ColumnWidth::fits("99.999.999,99"),
                              ColumnWidth::fits("99"), ColumnWidth::fits("99,99"), ColumnWidth::fits("9.999.999,99")});
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_grid->cellTyped = [this](int row, int column, const QString& text) { return editCell(row, column, text); };
     connect(m_grid, &ExitSlipGrid::newLineWanted, this, &ExitSlipWindow::newLine);
     connect(m_grid, &ExitSlipGrid::inputRefused, this,
-            [this] { m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir.")); });
+            [this] { m_session.messages().show(ExitSlipLogic::notNumberMessage); });
     layout->addWidget(m_grid, 1);
     m_note = new QLabel(this);
     layout->addWidget(m_note);
@@ -152,10 +168,7 @@ ExitSlipWindow::ExitSlipWindow(Session& session, PrinterDialog& printerDialog, Q
     }
     layout->addLayout(buttons);
 
-    connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-        if (!m_filling && !editCell(item->row(), item->column(), item->text()))
-            showLines();
-    });
+    connect(m_model, &LineGridModel::lineTyped, this, &ExitSlipWindow::showTotals);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) { m_note->setText(m_logic.entryNote(i.row())); });
     connect(m_unit, &QComboBox::activated, this, [this] {
@@ -192,17 +205,14 @@ void ExitSlipWindow::prepare(int mode, int kayno)
 
 void ExitSlipWindow::fillChoices()
 {
-    m_filling = true;
     fillCombo(m_kind, m_logic.kinds);
     fillCombo(m_unit, m_logic.units);
     fillCombo(m_warehouse, m_logic.warehouses);
     m_unit->setEnabled(!m_session.user.restricted());
-    m_filling = false;
 }
 
 void ExitSlipWindow::showHeader()
 {
-    m_filling = true;
     const SlipHeader& h = m_logic.header();
     m_date->setDate(h.tarih());
     m_fisno->setText(h.fisno() > 0 ? QString::number(h.fisno()) : QString());
@@ -215,7 +225,6 @@ void ExitSlipWindow::showHeader()
         for (const auto& [caption, column] : list)
             static_cast<QLineEdit*>(m_fields.value(QString::fromUtf8(caption)))
                 ->setText(h.text(QString::fromLatin1(column)));
-    m_filling = false;
 }
 
 void ExitSlipWindow::fromHeader()
@@ -233,49 +242,16 @@ void ExitSlipWindow::fromHeader()
 
 void ExitSlipWindow::showLines()
 {
-    // The rows are updated in place: removing them would close an editor the grid still holds.
-    m_filling = true;
-    const QList<SlipLine>& lines = m_logic.lines();
-    if (m_model->rowCount() > lines.size())
-        m_model->removeRows(int(lines.size()), m_model->rowCount() - int(lines.size()));
-    const bool rateEditable = m_logic.rateEditable();
-    for (int row = 0; row < lines.size(); ++row) {
-        const SlipLine& l = lines.at(row);
-        const bool hasCode = !l.heskod.isEmpty();
-        const QString texts[ColumnCount] = {l.heskod,
-                                            l.sicil > 0 ? QString::number(l.sicil) : QString(),
-                                            m_logic.itemName(l.heskod),
-                                            l.olcu,
-                                            TurkishFormat::number(l.miktar, QStringLiteral("#,0.####")),
-                                            TurkishFormat::money(l.bfiyat),
-                                            TurkishFormat::money(l.amount()),
-                                            TurkishFormat::general(l.kdvor),
-                                            TurkishFormat::money(l.iskonto),
-                                            TurkishFormat::money(l.kdv)};
-        if (row >= m_model->rowCount()) {
-            QList<QStandardItem*> items;
-            for (int c = 0; c < ColumnCount; ++c) {
-                auto* item = new QStandardItem;
-                if (c >= Quantity)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                items << item;
-            }
-            m_model->appendRow(items);
-        }
-        for (int c = 0; c < ColumnCount; ++c) {
-            QStandardItem* item = m_model->item(row, c);
-            const bool editable =
-                hasCode && (c == Quantity || c == Discount || c == Vat || (c == Rate && rateEditable));
-            item->setEditable(editable);
-            // An empty line shows nothing until the stock list fills it.
-            item->setText(hasCode ? texts[c] : QString());
-        }
-    }
+    m_model->syncLines();
+    showTotals();
+}
+
+void ExitSlipWindow::showTotals()
+{
     const SlipTotals& t = m_logic.store().totals;
     m_totals->setText(
         QStringLiteral("Toplam Tutar: %1   Kdv Tut: %2   Genel Toplam: %3")
             .arg(TurkishFormat::money(t.goods), TurkishFormat::money(t.vat), TurkishFormat::money(t.general)));
-    m_filling = false;
 }
 
 QString ExitSlipWindow::totalText() const
@@ -301,28 +277,6 @@ void ExitSlipWindow::newLine()
     showLines();
     m_grid->goTo(row, Code);
     m_grid->setFocus();
-}
-
-bool ExitSlipWindow::editCell(int row, int column, const QString& text)
-{
-    const std::optional<Currency> typed = Currency::parse(text);
-    if (!typed) {
-        m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
-        return false;
-    }
-    bool taken = false;
-    if (column == Quantity)
-        taken = m_logic.typeQuantity(row, *typed);
-    else if (column == Discount)
-        taken = m_logic.setNumber(row, ExitSlipLogic::Field::Discount, *typed);
-    else if (column == Rate)
-        taken = m_logic.setNumber(row, ExitSlipLogic::Field::Rate, *typed);
-    else if (column == Vat)
-        taken = m_logic.setNumber(row, ExitSlipLogic::Field::Vat, *typed);
-    if (taken)
-        m_logic.leaveLine(row);
-    showLines();
-    return taken;
 }
 
 void ExitSlipWindow::stockList()
@@ -378,10 +332,8 @@ void ExitSlipWindow::addSubUnit()
     // The new sub-unit may belong to another unit than the slip's when the user chose one there.
     if (DbError e = m_logic.loadSubUnits())
         m_session.messages().show(e.text());
-    m_filling = true;
     fillCombo(m_subUnit, m_logic.subUnits);
     selectKey(m_subUnit, bdkod);
-    m_filling = false;
     m_logic.header().set(QStringLiteral("VERBDKOD"), m_subUnit->currentData());
 }
 

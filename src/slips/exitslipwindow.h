@@ -15,7 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QStandardItemModel;
+class LineGridModel;
 class ExitSlipGrid;
 
 // "TAŞINIR İŞLEM FİŞİ BİLGİLERİ (ÇIKIŞ)": goods issued to a sub-unit or a person. Lines come from
@@ -53,7 +53,7 @@ public:
 
     ExitSlipLogic& logic() { return m_logic; }
     SubUnitAddDialog& subUnitDialog();
-    QStandardItemModel* lineModel() const { return m_model; }
+    LineGridModel* lineModel() const { return m_model; }
     ExitSlipGrid* grid() const { return m_grid; }
     QWidget* field(const QString& caption) const { return m_fields.value(caption); }
     QString totalText() const;
@@ -68,7 +68,7 @@ private:
     void showHeader();
     void fromHeader();
     void showLines();
-    bool editCell(int row, int column, const QString& text);
+    void showTotals();
     void newLine();
     // The row the stock list fills: the current line while it is empty, else a new line.
     int stockRow();
@@ -83,13 +83,12 @@ private:
     QComboBox* m_unit;
     QComboBox* m_warehouse;
     QComboBox* m_subUnit;
-    QStandardItemModel* m_model;
+    LineGridModel* m_model;
     ExitSlipGrid* m_grid;
     QLabel* m_note;
     QLabel* m_totals;
     QMenu* m_lineMenu;
     std::unique_ptr<SubUnitAddDialog> m_subUnitDialog;
-    bool m_filling = false;
     bool m_printed = false;
     int m_result = 0;
 };

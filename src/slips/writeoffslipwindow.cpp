@@ -5,10 +5,12 @@
 #include "platform/report/widgetreportoutput.h"
 #include "platform/ui/busycursor.h"
 #include "platform/ui/datefield.h"
+#include "platform/ui/linegridmodel.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "reference/firmcarddialog.h"
 #include "slips/exitslipgrid.h"
+#include "slips/sliplinecolumns.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,13 +22,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-enum Column { Code, Registry, Name, Measure, Quantity, Price, Amount, ColumnCount };
+using SlipLineColumns::Quantity;
+using SlipLineColumns::Registry;
 
 // Header text fields: caption → TISLEM column.
 const QList<std::pair<const char*, const char*>> kGeneralTexts = {{" Muayene K. Belge Say.", "MKSAY"},
@@ -182,19 +184,23 @@ void WriteOffSlipWindow::build()
 
     // The lines.
     layout->addWidget(new QLabel(QStringLiteral("ÇIKIŞI YAPILAN TAŞINIR LİSTESİ"), this));
-    m_model = new QStandardItemModel(0, ColumnCount, this);
-    m_model->setHorizontalHeaderLabels(
-        {QStringLiteral("Taşınır Kodu"), QStringLiteral("Sicil Numarası"), QStringLiteral("Taşınır Adı"),
-         QStringLiteral("Ölçü"), QStringLiteral("Miktarı"), QStringLiteral("Birim Fiyatı"), QStringLiteral("Tutarı")});
+    // Quantity and registry number are typed (the registry number where the logic lets it be).
+    QList<LineColumn> columns = SlipLineColumns::issued(*m_logic);
+    SlipLineColumns::typed(*m_logic, columns[Quantity],
+                           [this](int row, const QString& text) { return m_logic->typeQuantityText(row, text); });
+    SlipLineColumns::typed(
+        *m_logic, columns[Registry],
+        [this](int row, const QString& text) { return m_logic->typeRegistryText(row, text); },
+        [this] { return m_logic->registryEditable(); });
+    m_model = new LineGridModel([this] { return int(m_logic->lines().size()); }, columns, this);
     m_grid = new ExitSlipGrid(this);
     m_grid->setModel(m_model);
     setColumnWidths(m_grid, {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::fits("9999999"),
                              ColumnWidth::chars(30), ColumnWidth::fits("ADET  "), ColumnWidth::fits("99.999,99"),
                              ColumnWidth::fits("9.999.999,99"), ColumnWidth::fits("99.999.999,99")});
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_grid->cellTyped = [this](int row, int column, const QString& text) { return editCell(row, column, text); };
     connect(m_grid, &ExitSlipGrid::inputRefused, this,
-            [this] { m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir.")); });
+            [this] { m_session.messages().show(WriteOffSlipLogic::notNumberMessage); });
     layout->addWidget(m_grid, 1);
 
     auto* below = new QHBoxLayout;
@@ -215,11 +221,7 @@ void WriteOffSlipWindow::build()
         const int row = m_grid->currentIndex().row();
         if (m_filling || row < 0 || row >= m_logic->lines().size())
             return;
-        const std::optional<Currency> typed = Currency::parse(m_vat->text());
-        if (!typed)
-            m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
-        else if (*typed != m_logic->lines().at(row).kdv && m_logic->typeVat(row, *typed))
-            m_logic->leaveLine(row);
+        m_logic->typeVatText(row, m_vat->text());
         showLines();
     });
 
@@ -250,10 +252,7 @@ void WriteOffSlipWindow::build()
         button(QStringLiteral("Teklif Tutanağı Yazdır"), &WriteOffSlipWindow::printProposal, 0);
     layout->addLayout(buttons);
 
-    connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-        if (!m_filling && !editCell(item->row(), item->column(), item->text()))
-            showLines();
-    });
+    connect(m_model, &LineGridModel::lineTyped, this, &WriteOffSlipWindow::showTotals);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showCurrentVat(); });
     connect(m_unit, &QComboBox::activated, this, [this] {
         fromHeader();
@@ -389,43 +388,16 @@ void WriteOffSlipWindow::fromHeader()
 
 void WriteOffSlipWindow::showLines()
 {
-    // The rows are updated in place: removing them would close an editor the grid still holds.
-    m_filling = true;
-    const QList<SlipLine>& lines = m_logic->lines();
-    if (m_model->rowCount() > lines.size())
-        m_model->removeRows(int(lines.size()), m_model->rowCount() - int(lines.size()));
-    const bool registryEditable = m_logic->registryEditable();
-    for (int row = 0; row < lines.size(); ++row) {
-        const SlipLine& l = lines.at(row);
-        const bool hasCode = !l.heskod.isEmpty();
-        const QString texts[ColumnCount] = {l.heskod,
-                                            l.sicil > 0 ? QString::number(l.sicil) : QString(),
-                                            m_logic->itemName(l.heskod),
-                                            l.olcu,
-                                            TurkishFormat::number(l.miktar, QStringLiteral("#,0.####")),
-                                            TurkishFormat::money(l.bfiyat),
-                                            TurkishFormat::money(l.amount())};
-        if (row >= m_model->rowCount()) {
-            QList<QStandardItem*> items;
-            for (int c = 0; c < ColumnCount; ++c) {
-                auto* item = new QStandardItem;
-                if (c >= Quantity)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                items << item;
-            }
-            m_model->appendRow(items);
-        }
-        for (int c = 0; c < ColumnCount; ++c) {
-            QStandardItem* item = m_model->item(row, c);
-            item->setEditable(hasCode && (c == Quantity || (c == Registry && registryEditable)));
-            item->setText(hasCode ? texts[c] : QString());
-        }
-    }
+    m_model->syncLines();
+    showTotals();
+}
+
+void WriteOffSlipWindow::showTotals()
+{
     const SlipTotals& t = m_logic->store().totals;
     m_totals->setText(
         QStringLiteral("Toplam Tutar: %1   Toplam KDV: %2   Genel Toplam: %3")
             .arg(TurkishFormat::money(t.goods), TurkishFormat::money(t.vat), TurkishFormat::money(t.general)));
-    m_filling = false;
     showCurrentVat();
 }
 
@@ -452,31 +424,6 @@ int WriteOffSlipWindow::stockRow()
     if (last >= 0 && m_logic->lines().at(last).heskod.isEmpty())
         return last;
     return m_logic->store().appendLine();
-}
-
-bool WriteOffSlipWindow::editCell(int row, int column, const QString& text)
-{
-    bool taken = false;
-    if (column == Quantity) {
-        const std::optional<Currency> typed = Currency::parse(text);
-        if (!typed) {
-            m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
-            return false;
-        }
-        taken = m_logic->typeQuantity(row, *typed);
-    } else if (column == Registry) {
-        bool ok = false;
-        const int sicil = text.trimmed().isEmpty() ? 0 : text.trimmed().toInt(&ok);
-        if (!ok && !text.trimmed().isEmpty()) {
-            m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
-            return false;
-        }
-        taken = m_logic->typeRegistry(row, sicil);
-    }
-    if (taken)
-        m_logic->leaveLine(row);
-    showLines();
-    return taken;
 }
 
 void WriteOffSlipWindow::stockList()

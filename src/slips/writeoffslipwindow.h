@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QStandardItemModel;
+class LineGridModel;
 class ExitSlipGrid;
 class FirmCardDialog;
 
@@ -52,7 +52,7 @@ public:
     FirmCardDialog& firmCard();
 
     WriteOffSlipLogic& logic() { return *m_logic; }
-    QStandardItemModel* lineModel() const { return m_model; }
+    LineGridModel* lineModel() const { return m_model; }
     ExitSlipGrid* grid() const { return m_grid; }
     QWidget* field(const QString& caption) const { return m_fields.value(caption); }
     QPushButton* commandButton(const QString& caption) const;
@@ -75,7 +75,7 @@ private:
     void fromHeader();
     void showLines();
     void showCurrentVat();
-    bool editCell(int row, int column, const QString& text);
+    void showTotals();
     int stockRow();
 
     Session& m_session;
@@ -97,7 +97,7 @@ private:
     QComboBox* m_receivingWarehouse = nullptr;
     QComboBox* m_reason1 = nullptr;
     QComboBox* m_reason2 = nullptr;
-    QStandardItemModel* m_model = nullptr;
+    LineGridModel* m_model = nullptr;
     ExitSlipGrid* m_grid = nullptr;
     QLabel* m_rate = nullptr;
     QLineEdit* m_vat = nullptr;
