@@ -78,7 +78,7 @@ void SlipWindow::addLines(QVBoxLayout* layout, const QList<LineColumn>& columns,
     setColumnWidths(m_grid, widths);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &ExitSlipGrid::inputRefused, this,
-            [this] { m_session.messages().show(SlipWindowLogic::notNumberMessage); });
+            [this] { m_session.messages().show(SlipStore::notNumberMessage); });
     connect(m_model, &LineGridModel::lineTyped, this, &SlipWindow::showTotals);
     layout->addWidget(m_grid, 1);
     m_totals = new QLabel(this);

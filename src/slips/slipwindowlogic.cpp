@@ -16,8 +16,6 @@ const QString SlipWindowLogic::reconnectFailedMessage =
     QStringLiteral("DİKKAT! Veritabanı sunucusuna bağlanılamadı; fiş ekranda duruyor. Biraz sonra F5 ile tekrar "
                    "deneyiniz. ");
 
-const QString SlipWindowLogic::notNumberMessage = QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir.");
-
 namespace {
 const char* const kItemName = R"(SELECT ACIK FROM HPLAN WHERE HKOD = ?)";
 } // namespace
@@ -41,7 +39,7 @@ bool SlipWindowLogic::typeNumber(int row, const QString& text, const std::functi
 {
     const std::optional<Currency> typed = Currency::parse(text);
     if (!typed) {
-        m_session.messages().show(notNumberMessage);
+        m_session.messages().show(SlipStore::notNumberMessage);
         return false;
     }
     if (!rule(*typed))

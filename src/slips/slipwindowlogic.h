@@ -32,8 +32,8 @@ public:
     QString itemName(const QString& code) const;
 
     // A number typed into a line as text: a text that is no number is refused with
-    // notNumberMessage; a number goes to rule, and the line is left (leaveLine) when it takes it.
-    static const QString notNumberMessage; // "DİKKAT! Bu alana yalnız sayı girilebilir."
+    // SlipStore::notNumberMessage; a number goes to rule, and the line is left (leaveLine) when it
+    // takes it.
     bool typeNumber(int row, const QString& text, const std::function<bool(Currency)>& rule);
 
     // Leaving a line: stores it and recomputes the totals. A line another workstation holds

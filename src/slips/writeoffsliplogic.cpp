@@ -287,7 +287,7 @@ bool WriteOffSlipLogic::typeRegistryText(int row, const QString& text)
     bool ok = trimmed.isEmpty();
     const int sicil = ok ? 0 : trimmed.toInt(&ok);
     if (!ok) {
-        m_session.messages().show(notNumberMessage);
+        m_session.messages().show(SlipStore::notNumberMessage);
         return false;
     }
     if (!typeRegistry(row, sicil))
