@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 
 class TestCustodyWindows : public QObject {
@@ -231,7 +230,7 @@ void TestCustodyWindows::releaseListRowsAreRemovedWithTheirPopup()
     window.grid()->actions().first()->trigger(); // "Kayıt Sil"
     QCOMPARE(window.grid()->actions().first()->text(), QStringLiteral("Kayıt Sil"));
     QCOMPARE(window.rowModel()->rowCount(), 1);
-    window.rowModel()->item(0, 4)->setText(QStringLiteral("Lekeli"));
+    window.rowModel()->setData(window.rowModel()->index(0, 4), QStringLiteral("Lekeli"));
 
     QTest::keyClick(&window, Qt::Key_F5);
     QCOMPARE(f.ws->messages.last(), QStringLiteral("Yetkili Adını Girmelisiniz.."));
