@@ -120,7 +120,7 @@ bool LineGridModel::setData(const QModelIndex& index, const QVariant& value, int
     m_refused = typed == LineColumn::Typed::Refused;
     m_busy = false;
     // A line stored on leaving may drop lines another workstation deleted.
-    if (m_lineCount() != m_rows)
+    if (m_lineCount() != m_rows && !m_growsAtEnd)
         refresh();
     else
         syncLines();

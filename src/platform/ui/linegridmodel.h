@@ -50,6 +50,10 @@ public:
     // A line the logic is about to remove (remove() does it).
     void removeLine(int row, const std::function<void()>& remove);
 
+    // Typing adds lines at the end only (a list with a row that adds one): the views then keep
+    // their place; otherwise a typed value that changes the number of lines starts them again.
+    void setGrowsAtEnd(bool atEnd) { m_growsAtEnd = atEnd; }
+
     // A typed value is being handed to the logic (messages may be showing).
     bool busy() const { return m_busy; }
     // The last typed value was refused (after its message); the cell kept its value.
@@ -72,6 +76,7 @@ private:
     std::function<int()> m_lineCount;
     QList<LineColumn> m_columns;
     int m_rows = 0; // the rows the views know
+    bool m_growsAtEnd = false;
     bool m_busy = false;
     bool m_refused = false;
 };
