@@ -153,11 +153,13 @@ void SlipWindow::selectKey(QComboBox* box, const QVariant& key)
         }
 }
 
-bool SlipWindow::datesAccepted()
+bool SlipWindow::takeTyped()
 {
+    m_grid->commitEditing();
     for (DateField* date : dates())
         if (!DateField::acceptAll({date}))
             return false;
+    fromHeader();
     return true;
 }
 
@@ -227,10 +229,8 @@ void SlipWindow::stockList()
 
 void SlipWindow::save()
 {
-    m_grid->commitEditing();
-    if (!datesAccepted())
+    if (!takeTyped())
         return;
-    fromHeader();
     BusyCursor busy;
     if (!m_slip.save()) {
         showHeader();
@@ -250,10 +250,8 @@ void SlipWindow::cancel()
 
 void SlipWindow::print()
 {
-    m_grid->commitEditing();
-    if (!datesAccepted())
+    if (!takeTyped())
         return;
-    fromHeader();
     WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
     const bool printed = m_slip.print(output);
     if (printed) {

@@ -95,8 +95,10 @@ protected:
     // After a save or print the logic refused: the window may put the cursor on what it lacks.
     virtual void placeCursorAfterRefusal() {}
 
-    // Every date field accepts its text (else its message, the cursor on it).
-    bool datesAccepted();
+    // Before a command: the cell being edited is handed over, every date field accepts its text
+    // (else its message, the cursor on it) and the header fields go to the logic; false when a
+    // date refused.
+    bool takeTyped();
     // The totals, for the window to place.
     QLabel* totalsLabel() const;
 

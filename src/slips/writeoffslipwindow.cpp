@@ -300,10 +300,8 @@ void WriteOffSlipWindow::takeStock(int row, const StockPick& pick)
 
 void WriteOffSlipWindow::printProposal()
 {
-    m_grid->commitEditing();
-    if (!datesAccepted())
+    if (!takeTyped())
         return;
-    fromHeader();
     WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
     m_logic->printProposal(output);
 }
