@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class LineGridModel;
+struct LineColumn;
 class QTableView;
 
 // The custody document window: "DEMİRBAŞ ZİMMET İŞLEMLERİ" for durables (a grid of lines) and
@@ -68,7 +69,7 @@ private:
     void showHeader();
     void fromHeader();
     void showLines();
-    QList<struct LineColumn> lineColumns();
+    QList<LineColumn> lineColumns();
     void fromLines();
     void showVehicle();
     int currentRow();

@@ -10,10 +10,12 @@
 #include <functional>
 #include <optional>
 
+class ColumnWidth;
 class DateField;
 class ExitSlipGrid;
 class PrinterDialog;
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -63,13 +65,13 @@ protected:
     DateField* addDate(QFormLayout* form, const QString& caption, bool required);
     // The caption above the grid, the grid over these columns, its pop-up menu with "Stok Listesi"
     // (F3); totalsFormat shows the goods, VAT and general totals (%1, %2, %3).
-    void addLines(QVBoxLayout* layout, const QList<LineColumn>& columns, const QList<class ColumnWidth>& widths,
+    void addLines(QVBoxLayout* layout, const QList<LineColumn>& columns, const QList<ColumnWidth>& widths,
                   const QString& totalsFormat);
     // The command row below the lines: "F5-Kayıt", "F6-Vazgeç" and the print command (F7) under
     // this caption; a window may add more commands to it.
-    class QHBoxLayout* addCommands(QVBoxLayout* layout, const QString& printCaption);
+    QHBoxLayout* addCommands(QVBoxLayout* layout, const QString& printCaption);
     // A command button pressed by key (none when 0), found by its caption.
-    void addCommand(class QHBoxLayout* buttons, const QString& caption, const std::function<void()>& command, int key);
+    void addCommand(QHBoxLayout* buttons, const QString& caption, const std::function<void()>& command, int key);
     // The slip's unit was chosen in this box.
     void watchUnit(QComboBox* unit);
 
