@@ -44,18 +44,17 @@ DbError UserAdminLogic::loadUsers()
     return {};
 }
 
-QList<RightsTable::Row> UserAdminLogic::rightsOf(int hno, DbError* error) const
+DbError UserAdminLogic::loadRights(int hno)
 {
-    QList<RightsTable::Row> rows;
+    m_rights.clear();
+    if (hno == 0)
+        return {};
     Query q(m_session.dm().mainConnection());
-    if (!q.exec(QString::fromUtf8(kRights), {hno})) {
-        if (error)
-            *error = q.error();
-        return rows;
-    }
+    if (!q.exec(QString::fromUtf8(kRights), {hno}))
+        return q.error();
     while (q.next())
-        rows << RightsTable::Row{q.value(0).toInt(), q.text(1), q.text(2), q.text(3), q.text(4)};
-    return rows;
+        m_rights << RightsTable::Row{q.value(0).toInt(), q.text(1), q.text(2), q.text(3), q.text(4)};
+    return {};
 }
 
 bool UserAdminLogic::checkOwnPassword()

@@ -32,7 +32,9 @@ public:
     DbError activate();
     DbError loadUsers();
     const QList<User>& users() const { return m_users; }
-    QList<RightsTable::Row> rightsOf(int hno, DbError* error = nullptr) const;
+    // The rights of the user hno (none for 0), in section order.
+    DbError loadRights(int hno);
+    const QList<RightsTable::Row>& rights() const { return m_rights; }
 
     bool newEnabled = false;
     bool changeEnabled = false;
@@ -57,5 +59,6 @@ private:
 
     Session& m_session;
     QList<User> m_users;
+    QList<RightsTable::Row> m_rights;
     QString m_lastK; // the last looked-up K of section 26
 };

@@ -12,7 +12,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -24,7 +23,7 @@ QString flagText(const QString& flag)
                                         : flag;
 }
 
-QTableView* makeGrid(QWidget* parent, QStandardItemModel* model, const QList<ColumnWidth>& widths)
+QTableView* makeGrid(QWidget* parent, QAbstractItemModel* model, const QList<ColumnWidth>& widths)
 {
     QTableView* grid = makeListGrid(model, parent);
     setColumnWidths(grid, widths);
@@ -40,15 +39,24 @@ UserAdminWindow::UserAdminWindow(Session& session, QWidget* parent)
     resize(760, 600);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("KULLANICI LİSTESİ"), this));
-    m_users = new QStandardItemModel(this);
-    m_users->setHorizontalHeaderLabels(
-        {QStringLiteral("Kullanıcı Adı"), QStringLiteral("Açıklama"), QStringLiteral("Birimi")});
+    using User = UserAdminLogic::User;
+    m_users = new RowTableModel<User>({{QStringLiteral("Kullanıcı Adı"), [](const User& u) { return u.usr; }},
+                                       {QStringLiteral("Açıklama"), [](const User& u) { return u.acik; }},
+                                       {QStringLiteral("Birimi"), [](const User& u) { return u.birim; }}},
+                                      this);
+    m_users->setSource(&m_logic.users());
     m_userGrid = makeGrid(this, m_users, {ColumnWidth::chars(16), ColumnWidth::chars(40), ColumnWidth::chars(30)});
     layout->addWidget(m_userGrid, 1);
     layout->addWidget(new QLabel(QStringLiteral("YETKİLER"), this));
-    m_rights = new QStandardItemModel(this);
-    m_rights->setHorizontalHeaderLabels({QStringLiteral("Bölümler"), QStringLiteral("Giriş"), QStringLiteral("Kayıt"),
-                                         QStringLiteral("Değiş"), QStringLiteral("Silme")});
+    using Right = RightsTable::Row;
+    m_rights = new RowTableModel<Right>(
+        {{QStringLiteral("Bölümler"), [](const Right& r) { return RightsTable::sectionName(r.kod); }},
+         {QStringLiteral("Giriş"), [](const Right& r) { return flagText(r.g); }},
+         {QStringLiteral("Kayıt"), [](const Right& r) { return flagText(r.k); }},
+         {QStringLiteral("Değiş"), [](const Right& r) { return flagText(r.d); }},
+         {QStringLiteral("Silme"), [](const Right& r) { return flagText(r.s); }}},
+        this);
+    m_rights->setSource(&m_logic.rights());
     m_rightsGrid = makeGrid(this, m_rights,
                             {ColumnWidth::chars(50), ColumnWidth::fits("Hayır"), ColumnWidth::fits("Hayır"),
                              ColumnWidth::fits("Hayır"), ColumnWidth::fits("Hayır")});
@@ -114,13 +122,11 @@ QPushButton* UserAdminWindow::button(int key) const
 
 void UserAdminWindow::fillUsers(int selectHno)
 {
-    m_users->removeRows(0, m_users->rowCount());
+    m_users->reload();
     int select = 0;
-    for (const UserAdminLogic::User& u : m_logic.users()) {
-        if (u.hno == selectHno)
-            select = m_users->rowCount();
-        m_users->appendRow({new QStandardItem(u.usr), new QStandardItem(u.acik), new QStandardItem(u.birim)});
-    }
+    for (int row = 0; row < m_logic.users().size(); ++row)
+        if (m_logic.users().at(row).hno == selectHno)
+            select = row;
     selectUser(select);
 }
 
@@ -139,21 +145,12 @@ const UserAdminLogic::User* UserAdminWindow::selected() const
 
 void UserAdminWindow::fillRights(int selectKod)
 {
-    m_rights->removeRows(0, m_rights->rowCount());
     const UserAdminLogic::User* user = selected();
-    if (!user)
-        return;
-    int select = -1;
-    for (const RightsTable::Row& r : m_logic.rightsOf(user->hno)) {
-        if (r.kod == selectKod)
-            select = m_rights->rowCount();
-        auto* name = new QStandardItem(RightsTable::sectionName(r.kod));
-        name->setData(r.kod);
-        m_rights->appendRow({name, new QStandardItem(flagText(r.g)), new QStandardItem(flagText(r.k)),
-                             new QStandardItem(flagText(r.d)), new QStandardItem(flagText(r.s))});
-    }
-    if (select >= 0)
-        m_rightsGrid->setCurrentIndex(m_rights->index(select, 0));
+    m_logic.loadRights(user ? user->hno : 0);
+    m_rights->reload();
+    for (int row = 0; row < m_logic.rights().size(); ++row)
+        if (m_logic.rights().at(row).kod == selectKod)
+            m_rightsGrid->setCurrentIndex(m_rights->index(row, 0));
 }
 
 GridExport::Result UserAdminWindow::exportUsers()
@@ -202,7 +199,8 @@ void UserAdminWindow::editRights(int rightsRow)
     if (!user || rightsRow < 0 || !m_logic.mayEditRights(*user))
         return;
     const int hno = user->hno;
-    const QList<RightsTable::Row> rows = m_logic.rightsOf(hno);
+    // The rights shown for the selected user.
+    const QList<RightsTable::Row> rows = m_logic.rights();
     if (rightsRow >= rows.size())
         return;
     if (!m_rightsWindow)

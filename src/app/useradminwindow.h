@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/useradminlogic.h"
+#include "platform/db/rowtablemodel.h"
 #include "platform/export/exportdescription.h"
 #include "platform/export/gridexport.h"
 #include "platform/ui/buttonclosedialog.h"
@@ -8,7 +9,6 @@
 #include <memory>
 
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 class UserRightsDialog;
 class PasswordPromptDialog;
@@ -34,8 +34,8 @@ public:
     GridExport::Opener exportOpener; // empty: the desktop's spreadsheet application
 
     UserAdminLogic& logic() { return m_logic; }
-    QStandardItemModel* usersModel() const { return m_users; }
-    QStandardItemModel* rightsModel() const { return m_rights; }
+    RowTableModel<UserAdminLogic::User>* usersModel() const { return m_users; }
+    RowTableModel<RightsTable::Row>* rightsModel() const { return m_rights; }
     void selectUser(int row);
     QPushButton* button(int key) const; // Qt::Key_F2, F4, F10
 
@@ -46,8 +46,8 @@ private:
 
     Session& m_session;
     UserAdminLogic m_logic;
-    QStandardItemModel* m_users;
-    QStandardItemModel* m_rights;
+    RowTableModel<UserAdminLogic::User>* m_users;
+    RowTableModel<RightsTable::Row>* m_rights;
     QTableView* m_userGrid;
     QTableView* m_rightsGrid;
     QPushButton* m_new;

@@ -142,6 +142,22 @@ bool CustodyDocumentLogic::typeQuantity(int row, Currency quantity)
     return true;
 }
 
+bool CustodyDocumentLogic::typeQuantityText(int row, const QString& text)
+{
+    const std::optional<Currency> quantity = Currency::parse(text);
+    if (!quantity) {
+        m_session.messages().show(SlipStore::notNumberMessage);
+        return false;
+    }
+    return typeQuantity(row, *quantity);
+}
+
+void CustodyDocumentLogic::setFeatures(int row, const QString& text)
+{
+    if (row >= 0 && row < lines().size())
+        lines()[row].acik = text.left(featuresLength);
+}
+
 void CustodyDocumentLogic::takePick(int row, const StockPick& pick)
 {
     if (row < 0 || row >= lines().size())

@@ -56,6 +56,11 @@ public:
     // A quantity typed into a line: one not above 0 is refused with its message (shown) and the
     // line keeps its quantity; save refuses it again.
     bool typeQuantity(int row, Currency quantity);
+    // The same typed as text: a text that is no number is refused with its message (shown).
+    bool typeQuantityText(int row, const QString& text);
+    // The features of a line at hand-over (a vehicle's condition), cut to what the column holds.
+    static constexpr int featuresLength = 100;
+    void setFeatures(int row, const QString& text);
 
     // Released custody lines of the line's vehicle (code and kept number).
     struct Earlier {

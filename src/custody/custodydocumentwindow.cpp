@@ -5,6 +5,7 @@
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
 #include "platform/ui/datefield.h"
+#include "platform/ui/linegridmodel.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 
@@ -18,13 +19,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
-enum Column { Code, Registry, Name, Quantity, Features, ColumnCount };
+enum Column { Code, Registry, Name, Quantity, Features };
 
 const QList<std::pair<const char*, QString CustodyHeader::*>> kPeople = {
     {"T.C.Kimlik Numarası", &CustodyHeader::tckno}, {"Taşınır Kayıt Kont.Yet", &CustodyHeader::tkadsoy},
@@ -114,10 +114,7 @@ void CustodyDocumentWindow::build()
         auto* boxLayout = new QVBoxLayout(box);
         m_keptNumber = new QLabel(box);
         boxLayout->addWidget(m_keptNumber);
-        m_model = new QStandardItemModel(0, ColumnCount, this);
-        m_model->setHorizontalHeaderLabels({QStringLiteral("Taşınır Kodu"), QStringLiteral("Sicil No"),
-                                            QStringLiteral("Taşınır Adı"), QStringLiteral("Miktarı"),
-                                            QStringLiteral("Özellikleri")});
+        m_model = new LineGridModel([this] { return int(m_logic.lines().size()); }, lineColumns(), this);
         m_grid = new QTableView(box);
         m_grid->setModel(m_model);
         m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -125,10 +122,6 @@ void CustodyDocumentWindow::build()
         setColumnWidths(m_grid, {ColumnWidth::fits("255.01.01.01.01.01"), ColumnWidth::fits("0000000"),
                                  ColumnWidth::chars(50), ColumnWidth::fits("0.000,00"), ColumnWidth::chars(40)});
         boxLayout->addWidget(m_grid, 1);
-        connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-            if (!m_filling)
-                lineEdited(item->row(), item->column());
-        });
         connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
             const CustodyLine l = m_logic.lines().value(i.row());
             m_keptNumber->setText(l.esicil > 0 ? QStringLiteral("Önceki Sicil No: %1").arg(l.esicil) : QString());
@@ -271,19 +264,45 @@ void CustodyDocumentWindow::fromHeader()
 
 void CustodyDocumentWindow::showLines()
 {
-    m_filling = true;
-    m_model->setRowCount(0);
-    for (const CustodyLine& l : m_logic.lines()) {
-        QList<QStandardItem*> items;
-        items << new QStandardItem(l.heskod) << new QStandardItem(l.sicil > 0 ? QString::number(l.sicil) : QString())
-              << new QStandardItem(l.name) << new QStandardItem(TurkishFormat::general(l.miktar))
-              << new QStandardItem(l.acik);
-        items.at(Registry)->setEditable(false);
-        items.at(Name)->setEditable(false);
-        items.at(Quantity)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_model->appendRow(items);
-    }
-    m_filling = false;
+    m_model->refresh();
+}
+
+QList<LineColumn> CustodyDocumentWindow::lineColumns()
+{
+    using Typed = LineColumn::Typed;
+    const auto line = [this](int row) -> const CustodyLine& { return m_logic.lines().at(row); };
+    const auto always = [](int) { return true; };
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    return {{QStringLiteral("Taşınır Kodu"),
+             left,
+             [line](int row) { return QVariant(line(row).heskod); },
+             {},
+             always,
+             [this, line](int row, const QVariant& typed) {
+                 if (typed.toString().trimmed() == line(row).heskod)
+                     return Typed::Ignored;
+                 return m_logic.typeCode(row, typed.toString()) ? Typed::Taken : Typed::Refused;
+             }},
+            {QStringLiteral("Sicil No"), left,
+             [line](int row) { return QVariant(line(row).sicil > 0 ? QString::number(line(row).sicil) : QString()); }},
+            {QStringLiteral("Taşınır Adı"), left, [line](int row) { return QVariant(line(row).name); }},
+            {QStringLiteral("Miktarı"),
+             Qt::AlignRight | Qt::AlignVCenter,
+             [line](int row) { return QVariant(TurkishFormat::general(line(row).miktar)); },
+             {},
+             always,
+             [this](int row, const QVariant& typed) {
+                 return m_logic.typeQuantityText(row, typed.toString()) ? Typed::Taken : Typed::Refused;
+             }},
+            {QStringLiteral("Özellikleri"),
+             left,
+             [line](int row) { return QVariant(line(row).acik); },
+             {},
+             always,
+             [this](int row, const QVariant& typed) {
+                 m_logic.setFeatures(row, typed.toString());
+                 return Typed::Taken;
+             }}};
 }
 
 void CustodyDocumentWindow::fromLines()
@@ -294,35 +313,8 @@ void CustodyDocumentWindow::fromLines()
         CustodyLine& l = m_logic.lines()[0];
         for (const auto& [caption, member, length] : kVehicle)
             l.*member = static_cast<QLineEdit*>(m_fields.value(QString::fromUtf8(caption)))->text();
-        l.acik = m_condition->toPlainText().left(100);
+        m_logic.setFeatures(0, m_condition->toPlainText());
     }
-}
-
-void CustodyDocumentWindow::lineEdited(int row, int column)
-{
-    if (row < 0 || row >= m_logic.lines().size())
-        return;
-    CustodyLine& l = m_logic.lines()[row];
-    const QString text = m_model->item(row, column)->text();
-    switch (column) {
-    case Code:
-        if (text.trimmed() != l.heskod)
-            m_logic.typeCode(row, text);
-        break;
-    case Quantity:
-        if (const std::optional<Currency> q = Currency::parse(text))
-            m_logic.typeQuantity(row, *q);
-        else
-            m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
-        break;
-    case Features:
-        l.acik = text.left(100);
-        break;
-    default:
-        break;
-    }
-    showLines();
-    m_grid->setCurrentIndex(m_model->index(row, column));
 }
 
 void CustodyDocumentWindow::showVehicle()

@@ -16,7 +16,8 @@ class DateField;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QStandardItemModel;
+class LineGridModel;
+struct LineColumn;
 class QTableView;
 
 // The custody document window: "DEMİRBAŞ ZİMMET İŞLEMLERİ" for durables (a grid of lines) and
@@ -55,7 +56,7 @@ public:
     // The fields by caption.
     QWidget* field(const QString& caption) const { return m_fields.value(caption); }
     QTableView* grid() const { return m_grid; }
-    QStandardItemModel* lineModel() const { return m_model; }
+    LineGridModel* lineModel() const { return m_model; }
     QAction* subUnitAction() const { return m_addSubUnit; }
     int result() const { return m_result; }
     // Tests open the earlier-custody chooser without showing it.
@@ -68,8 +69,8 @@ private:
     void showHeader();
     void fromHeader();
     void showLines();
+    QList<LineColumn> lineColumns();
     void fromLines();
-    void lineEdited(int row, int column);
     void showVehicle();
     int currentRow();
 
@@ -87,7 +88,7 @@ private:
     QAction* m_addSubUnit = nullptr;
     QLabel* m_keptNumber = nullptr;
     QTableView* m_grid = nullptr;
-    QStandardItemModel* m_model = nullptr;
+    LineGridModel* m_model = nullptr;
     QPlainTextEdit* m_condition = nullptr;
     bool m_filling = false;
     int m_result = 0;

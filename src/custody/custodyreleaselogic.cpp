@@ -56,6 +56,11 @@ void CustodyReleaseLogic::setCondition(int row, const QString& text)
         m_rows[row].zacik = text.left(100);
 }
 
+void CustodyReleaseLogic::setVehicleCondition(const QString& text)
+{
+    vehicleLine().zacik = text.left(100);
+}
+
 bool CustodyReleaseLogic::save()
 {
     CustodyHeader& h = m_document.header;

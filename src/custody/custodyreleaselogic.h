@@ -35,7 +35,10 @@ public:
 
     // "Kayıt Sil": the row leaves the list (a new release only, a row with a code).
     bool removeRow(int row);
+    // The condition at return of a row (a new release only), or of the vehicle, cut to the 100
+    // characters its column holds.
     void setCondition(int row, const QString& text);
+    void setVehicleCondition(const QString& text);
 
     // A release without a date that reads (the date field of the window always holds one).
     static const QString invalidDateMessage; // "DİKKAT! Geçersiz tarih."

@@ -5,6 +5,7 @@
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
 #include "platform/ui/datefield.h"
+#include "platform/ui/linegridmodel.h"
 #include "platform/ui/listgrid.h"
 #include "reference/referencelookup.h"
 
@@ -15,13 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-
-enum Column { Code, Registry, Name, Quantity, Condition, ColumnCount };
 
 const char* const kGeneral[] = {
     "Fiş Numarası",           "Fiş Tarihi",     "Harcama Birimi",         "T.C.Kimlik Numarası",
@@ -98,10 +96,27 @@ void CustodyReleaseWindow::build()
         layout->addWidget(box, 1);
     } else {
         layout->addWidget(new QLabel(CustodyReleaseLogic::hint, this));
-        m_model = new QStandardItemModel(0, ColumnCount, this);
-        m_model->setHorizontalHeaderLabels({QStringLiteral("Taşınır Kodu"), QStringLiteral("Sicil No"),
-                                            QStringLiteral("Taşınır Adı"), QStringLiteral("Miktar"),
-                                            QStringLiteral("Zimmet Anındaki Durumu")});
+        // Only the condition at return is typed, on a new release.
+        const auto row = [this](int r) -> const CustodyRelease::Row& { return m_logic.rows().at(r); };
+        const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+        m_model = new LineGridModel(
+            [this] { return int(m_logic.rows().size()); },
+            {{QStringLiteral("Taşınır Kodu"), left, [row](int r) { return QVariant(row(r).heskod); }},
+             {QStringLiteral("Sicil No"), left,
+              [row](int r) { return QVariant(row(r).sicil > 0 ? QString::number(row(r).sicil) : QString()); }},
+             {QStringLiteral("Taşınır Adı"), left, [row](int r) { return QVariant(row(r).name); }},
+             {QStringLiteral("Miktar"), Qt::AlignRight | Qt::AlignVCenter,
+              [row](int r) { return QVariant(TurkishFormat::general(row(r).miktar)); }},
+             {QStringLiteral("Zimmet Anındaki Durumu"),
+              left,
+              [row](int r) { return QVariant(row(r).zacik); },
+              {},
+              [this](int) { return m_logic.newRelease(); },
+              [this](int r, const QVariant& typed) {
+                  m_logic.setCondition(r, typed.toString());
+                  return LineColumn::Typed::Taken;
+              }}},
+            this);
         m_grid = new QTableView(this);
         m_grid->setModel(m_model);
         m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -111,10 +126,6 @@ void CustodyReleaseWindow::build()
         auto* remove = new QAction(QStringLiteral("Kayıt Sil"), m_grid);
         connect(remove, &QAction::triggered, this, &CustodyReleaseWindow::removeCurrentRow);
         m_grid->addAction(remove);
-        connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-            if (!m_filling && item->column() == Condition)
-                m_logic.setCondition(item->row(), item->text());
-        });
         layout->addWidget(m_grid, 1);
     }
 
@@ -182,20 +193,7 @@ void CustodyReleaseWindow::showDocument()
 
 void CustodyReleaseWindow::showRows()
 {
-    const bool filling = m_filling;
-    m_filling = true;
-    m_model->setRowCount(0);
-    for (const CustodyRelease::Row& r : m_logic.rows()) {
-        QList<QStandardItem*> items;
-        items << new QStandardItem(r.heskod) << new QStandardItem(r.sicil > 0 ? QString::number(r.sicil) : QString())
-              << new QStandardItem(r.name) << new QStandardItem(TurkishFormat::general(r.miktar))
-              << new QStandardItem(r.zacik);
-        for (int c = 0; c < ColumnCount; ++c)
-            items.at(c)->setEditable(c == Condition && m_logic.newRelease());
-        items.at(Quantity)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_model->appendRow(items);
-    }
-    m_filling = filling;
+    m_model->refresh();
 }
 
 void CustodyReleaseWindow::collect()
@@ -205,7 +203,7 @@ void CustodyReleaseWindow::collect()
     h.zdgor = text(QStringLiteral("Görev Ünvanı"))->text();
     h.zdtar = m_releaseDate->date();
     if (m_vehicle)
-        m_logic.vehicleLine().zacik = m_atReturn->toPlainText().left(100);
+        m_logic.setVehicleCondition(m_atReturn->toPlainText());
 }
 
 void CustodyReleaseWindow::removeCurrentRow()

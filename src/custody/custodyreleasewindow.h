@@ -9,7 +9,7 @@ class DateField;
 class PrinterDialog;
 class QLineEdit;
 class QPlainTextEdit;
-class QStandardItemModel;
+class LineGridModel;
 class QTableView;
 
 // The release windows: "DEMİRBAŞ ZİMMET DÜŞÜM İŞLEMLERİ" (the document's lines as a list; rows that
@@ -35,7 +35,7 @@ public:
     CustodyReleaseLogic& logic() { return m_logic; }
     QWidget* field(const QString& caption) const { return m_fields.value(caption); }
     QTableView* grid() const { return m_grid; }
-    QStandardItemModel* rowModel() const { return m_model; }
+    LineGridModel* rowModel() const { return m_model; }
     bool saved() const { return m_saved; }
 
 private:
@@ -54,7 +54,7 @@ private:
     QPlainTextEdit* m_handOver = nullptr;
     QPlainTextEdit* m_atReturn = nullptr;
     QTableView* m_grid = nullptr;
-    QStandardItemModel* m_model = nullptr;
+    LineGridModel* m_model = nullptr;
     bool m_filling = false;
     bool m_saved = false;
 };

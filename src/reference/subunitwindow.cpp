@@ -1,6 +1,7 @@
 #include "reference/subunitwindow.h"
 
 #include "data/session.h"
+#include "platform/ui/linegridmodel.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/refreshbutton.h"
@@ -11,7 +12,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -49,8 +49,20 @@ SubUnitWindow::SubUnitWindow(Session& session, Scope scope, QWidget* parent)
     auto* right = new QVBoxLayout;
     right->addWidget(
         new QLabel(all ? QStringLiteral("DETAY  LİSTESİ") : QStringLiteral("BİRİM AYRINTI  LİSTESİ"), this));
-    m_model = new QStandardItemModel(0, 1, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("Şube / Ayrıntı Adı")});
+    // The unit's sub-units, then (once a unit is shown) the empty row that adds one. A posted name
+    // shows as stored: trimmed, or as it was when the post was refused.
+    LineColumn name;
+    name.header = QStringLiteral("Şube / Ayrıntı Adı");
+    name.show = [this](int row) {
+        return QVariant(row < m_logic.rows().size() ? m_logic.rows().at(row).name : QString());
+    };
+    name.editable = [](int) { return true; };
+    name.type = [this](int row, const QVariant& typed) {
+        return m_logic.post(row, typed.toString()) ? LineColumn::Typed::Taken : LineColumn::Typed::Refused;
+    };
+    m_model = new LineGridModel([this] { return int(m_logic.rows().size()) + (m_logic.unit().isEmpty() ? 0 : 1); },
+                                {name}, this);
+    m_model->setGrowsAtEnd(true);
     m_grid = new QTableView(this);
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -60,7 +72,6 @@ SubUnitWindow::SubUnitWindow(Session& session, Scope scope, QWidget* parent)
     setColumnWidths(m_grid, {ColumnWidth::chars(40)});
     right->addWidget(m_grid, 1);
     lists->addLayout(right, 1);
-    connect(m_model, &QStandardItemModel::itemChanged, this, &SubUnitWindow::posted);
     auto* remove = new QAction(QStringLiteral("Sil"), m_grid);
     remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -117,29 +128,7 @@ void SubUnitWindow::showUnit(const QString& bkod)
 
 void SubUnitWindow::fillRows()
 {
-    m_filling = true;
-    m_model->removeRows(0, m_model->rowCount());
-    for (const SubUnitLogic::Row& r : m_logic.rows())
-        m_model->appendRow(new QStandardItem(r.name));
-    // The row that adds a sub-unit.
-    if (!m_logic.unit().isEmpty())
-        m_model->appendRow(new QStandardItem());
-    m_filling = false;
-}
-
-void SubUnitWindow::posted(QStandardItem* item)
-{
-    if (m_filling)
-        return;
-    const int row = item->row();
-    const bool adding = row == m_logic.rows().size();
-    const bool ok = m_logic.post(row, item->text());
-    m_filling = true;
-    if (ok && adding)
-        m_model->appendRow(new QStandardItem());
-    // Shows the name as stored: trimmed, or as it was when the post was refused.
-    item->setText(row < m_logic.rows().size() ? m_logic.rows().at(row).name : QString());
-    m_filling = false;
+    m_model->refresh();
 }
 
 void SubUnitWindow::removeCurrent()

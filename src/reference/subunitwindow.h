@@ -5,8 +5,7 @@
 #include "reference/subunitlogic.h"
 
 class QLabel;
-class QStandardItem;
-class QStandardItemModel;
+class LineGridModel;
 class QTableView;
 class Session;
 
@@ -32,12 +31,11 @@ public:
     SubUnitLogic& logic() { return m_logic; }
     QTableView* unitGrid() const { return m_unitGrid; } // null for the own unit
     QTableView* subUnitGrid() const { return m_grid; }
-    QStandardItemModel* subUnitModel() const { return m_model; }
+    LineGridModel* subUnitModel() const { return m_model; }
 
 private:
     void showUnit(const QString& bkod);
     void fillRows();
-    void posted(QStandardItem* item);
     void finishEditing();
 
     Session& m_session;
@@ -45,7 +43,7 @@ private:
     SubUnitLogic m_logic;
     RowTableModel<CodeName>* m_unitModel = nullptr;
     QTableView* m_unitGrid = nullptr;
-    QStandardItemModel* m_model;
+    LineGridModel* m_model;
     QTableView* m_grid;
     bool m_filling = false;
 };

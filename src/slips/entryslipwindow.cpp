@@ -164,7 +164,7 @@ EntrySlipWindow::EntrySlipWindow(Session& session, PrinterDialog& printerDialog,
     connect(m_grid, &EntrySlipGrid::lineLeft, this, &EntrySlipWindow::lineLeft);
     connect(m_grid, &EntrySlipGrid::newLineWanted, this, &EntrySlipWindow::newLine);
     connect(m_grid, &EntrySlipGrid::inputRefused, this,
-            [this] { m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir.")); });
+            [this] { m_session.messages().show(SlipStore::notNumberMessage); });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showLineNote(); });
     connect(m_model, &EntrySlipLineModel::totalsChanged, this, &EntrySlipWindow::showTotals);
     connect(m_model, &EntrySlipLineModel::pickerRequested, this, &EntrySlipWindow::pickFor);

@@ -1,5 +1,6 @@
 #include "slips/exitslipgrid.h"
 
+#include "platform/ui/linegridmodel.h"
 #include "slips/slipgriddelegate.h"
 
 #include <QLineEdit>
@@ -7,10 +8,11 @@
 
 namespace {
 
-// Number editors of the exit grid; the text reaches the window through the grid.
+// Number editors of the exit grid; the typed text goes to the line model, whose column hands it to
+// the logic.
 class ExitNumberDelegate : public SlipGridDelegate {
 public:
-    explicit ExitNumberDelegate(ExitSlipGrid* grid) : SlipGridDelegate(grid), m_grid(grid) {}
+    explicit ExitNumberDelegate(ExitSlipGrid* grid) : SlipGridDelegate(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -30,16 +32,15 @@ public:
         line->selectAll();
     }
 
-    void setModelData(QWidget* w, QAbstractItemModel*, const QModelIndex& index) const override
+    void setModelData(QWidget* w, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         const QString text = static_cast<QLineEdit*>(w)->text();
-        if (index.data(Qt::DisplayRole).toString() == text || !m_grid->cellTyped)
+        if (index.data(Qt::DisplayRole).toString() == text)
             return;
-        const_cast<ExitNumberDelegate*>(this)->refused = !m_grid->cellTyped(index.row(), index.column(), text);
+        model->setData(index, text);
+        const auto* lines = qobject_cast<const LineGridModel*>(model);
+        const_cast<ExitNumberDelegate*>(this)->refused = lines && lines->refused();
     }
-
-private:
-    ExitSlipGrid* m_grid;
 };
 
 } // namespace

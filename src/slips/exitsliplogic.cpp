@@ -16,8 +16,6 @@ const char* const kWarehouses = R"(SELECT AKOD, AMBAR FROM AMBAR ORDER BY AMBAR)
 const char* const kSubUnits = R"(SELECT BDKOD, BIRDET FROM BIRDET WHERE BKOD = ? ORDER BY BIRDET)";
 const char* const kControlOfficial = R"(SELECT KKYET, KKGOR FROM BIRIM WHERE BKOD = ?)";
 const char* const kEntryNote = R"(SELECT ACIK FROM TASHAR WHERE HARNO = ?)";
-const char* const kItemName = R"(SELECT ACIK FROM HPLAN WHERE HKOD = ?)";
-
 // Entered on entry slips and issued on the other exit slips, at one code and unit price, over
 // all units and warehouses. Opening-inventory slips do not count. Quantities add up as
 // NUMERIC(18,4), the fixed point of Currency.
@@ -168,6 +166,16 @@ bool ExitSlipLogic::typeQuantity(int row, Currency quantity)
     return true;
 }
 
+bool ExitSlipLogic::typeQuantityText(int row, const QString& text)
+{
+    return typeNumber(row, text, [this, row](Currency quantity) { return typeQuantity(row, quantity); });
+}
+
+bool ExitSlipLogic::typeNumberText(int row, Field field, const QString& text)
+{
+    return typeNumber(row, text, [this, row, field](Currency value) { return setNumber(row, field, value); });
+}
+
 bool ExitSlipLogic::setNumber(int row, Field field, Currency value)
 {
     if (row < 0 || row >= lines().size())
@@ -197,19 +205,6 @@ bool ExitSlipLogic::setNumber(int row, Field field, Currency value)
         recomputeVat(line);
     recomputeTotals();
     return true;
-}
-
-QString ExitSlipLogic::itemName(const QString& code) const
-{
-    if (code.isEmpty())
-        return {};
-    auto found = m_names.constFind(code);
-    if (found != m_names.constEnd())
-        return *found;
-    const QString name =
-        Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kItemName), {code}).toString();
-    m_names.insert(code, name);
-    return name;
 }
 
 void ExitSlipLogic::takeStock(int row, const StockChoice& choice)

@@ -63,8 +63,10 @@ public:
     // False (after the message) when refused: a negative discount or VAT amount, a rate outside
     // 0..100 (see SlipStore).
     bool setNumber(int row, Field field, Currency value);
-    // The item's name in the code plan.
-    QString itemName(const QString& code) const;
+    // The same typed into the grid as text: a text that is no number is refused with its message,
+    // and a line that takes its value is left (see SlipWindowLogic::typeNumber).
+    bool typeQuantityText(int row, const QString& text);
+    bool typeNumberText(int row, Field field, const QString& text);
     // "Stok Listesi": the line takes the chosen lot, its quantity the available quantity.
     void takeStock(int row, const StockChoice& choice);
 
@@ -85,5 +87,4 @@ public:
 private:
     // The check's count as read through db: tooMuchMessage when a line takes more than is left.
     QString stockRefusal(QSqlDatabase db) const;
-    mutable QHash<QString, QString> m_names;
 };

@@ -206,6 +206,7 @@ const QString SlipStore::changedElsewhereMessage =
                    "kayıtlı bilgiler yeniden gösteriliyor.");
 const QString SlipStore::deletedElsewhereMessage =
     QStringLiteral("DİKKAT! Bu fiş başka bir bilgisayarda silinmiş. Değişikliğiniz kaydedilmedi.");
+const QString SlipStore::notNumberMessage = QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir.");
 const QString SlipStore::busyMessage =
     QStringLiteral("DİKKAT! Bu taşınır şu anda başka bir bilgisayarda kaydediliyor. Fiş kaydedilmedi.");
 

@@ -96,6 +96,8 @@ public:
     // A VAT rate is a percentage from 0 to 100: "Dikkat! KDV Oranı 0 ile 100 arasında olmalıdır.."
     static const QString rateOutOfRangeMessage;
     static QString rateRefusal(Currency rate);
+    // A number is typed with a decimal comma; a text that is no number is refused when typed.
+    static const QString notNumberMessage; // "DİKKAT! Bu alana yalnız sayı girilebilir."
     // The first refusal over the lines that have a code (amount, quantity, price and discount,
     // then the slip's general total), or empty.
     QString lineAmountsRefusal() const;

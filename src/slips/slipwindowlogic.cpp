@@ -16,7 +16,37 @@ const QString SlipWindowLogic::reconnectFailedMessage =
     QStringLiteral("DİKKAT! Veritabanı sunucusuna bağlanılamadı; fiş ekranda duruyor. Biraz sonra F5 ile tekrar "
                    "deneyiniz. ");
 
+namespace {
+const char* const kItemName = R"(SELECT ACIK FROM HPLAN WHERE HKOD = ?)";
+} // namespace
+
 SlipWindowLogic::SlipWindowLogic(Session& session, SlipKind kind) : m_session(session), m_store(session, kind) {}
+
+QString SlipWindowLogic::itemName(const QString& code) const
+{
+    if (code.isEmpty())
+        return {};
+    auto found = m_names.constFind(code);
+    if (found != m_names.constEnd())
+        return *found;
+    const QString name =
+        Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kItemName), {code}).toString();
+    m_names.insert(code, name);
+    return name;
+}
+
+bool SlipWindowLogic::typeNumber(int row, const QString& text, const std::function<bool(Currency)>& rule)
+{
+    const std::optional<Currency> typed = Currency::parse(text);
+    if (!typed) {
+        m_session.messages().show(SlipStore::notNumberMessage);
+        return false;
+    }
+    if (!rule(*typed))
+        return false;
+    leaveLine(row);
+    return true;
+}
 
 void SlipWindowLogic::show(const DbError& e) const
 {

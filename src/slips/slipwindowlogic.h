@@ -3,8 +3,10 @@
 #include "platform/db/dberror.h"
 #include "slips/slipstore.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QVariantList>
+#include <functional>
 
 class ReportOutput;
 class Session;
@@ -25,6 +27,14 @@ public:
 
     // The check of save and print: empty, or the refusal to show.
     virtual QString quantityCheck() = 0;
+
+    // The item's name in the code plan.
+    QString itemName(const QString& code) const;
+
+    // A number typed into a line as text: a text that is no number is refused with
+    // SlipStore::notNumberMessage; a number goes to rule, and the line is left (leaveLine) when it
+    // takes it.
+    bool typeNumber(int row, const QString& text, const std::function<bool(Currency)>& rule);
 
     // Leaving a line: stores it and recomputes the totals. A line another workstation holds
     // keeps what was typed, with the message that the slip is being saved elsewhere; one another
@@ -74,4 +84,7 @@ protected:
     SlipStore m_store;
     // A shown error came from a lost connection: offer to connect again.
     mutable bool m_connectionLost = false;
+
+private:
+    mutable QHash<QString, QString> m_names;
 };

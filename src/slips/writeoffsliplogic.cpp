@@ -14,8 +14,6 @@ const char* const kUnits = R"(SELECT BKOD, BIRIM FROM BIRIM ORDER BY BIRIM)";
 const char* const kWarehouses = R"(SELECT AKOD, AMBAR FROM AMBAR ORDER BY AMBAR)";
 const char* const kFirms = R"(SELECT FKOD, FIRMA FROM FIRMA ORDER BY FIRMA)";
 const char* const kControlOfficial = R"(SELECT KKYET, KKGOR FROM BIRIM WHERE BKOD = ?)";
-const char* const kItemName = R"(SELECT ACIK FROM HPLAN WHERE HKOD = ?)";
-
 const char* const kDetails = R"(
     SELECT DUSNED, DUSDUR, DUSACK1, DUSACK2, KBAS, KGOR, UYE, UGOR, HYET, HGOR, UST, USGOR
     FROM DUSUM WHERE KAYNO = ?)";
@@ -191,19 +189,6 @@ void WriteOffSlipLogic::setUnit(const QString& bkod)
     }
 }
 
-QString WriteOffSlipLogic::itemName(const QString& code) const
-{
-    if (code.isEmpty())
-        return {};
-    auto found = m_names.constFind(code);
-    if (found != m_names.constEnd())
-        return *found;
-    const QString name =
-        Query::scalar(m_session.dm().mainConnection(), QString::fromUtf8(kItemName), {code}).toString();
-    m_names.insert(code, name);
-    return name;
-}
-
 namespace {
 Currency vatOf(const SlipLine& line)
 {
@@ -281,6 +266,33 @@ bool WriteOffSlipLogic::typeVat(int row, Currency vat)
     line.kdv = vat.roundTo2();
     line.dirty = true;
     recomputeTotals();
+    return true;
+}
+
+bool WriteOffSlipLogic::typeQuantityText(int row, const QString& text)
+{
+    return typeNumber(row, text, [this, row](Currency quantity) { return typeQuantity(row, quantity); });
+}
+
+bool WriteOffSlipLogic::typeVatText(int row, const QString& text)
+{
+    if (row < 0 || row >= lines().size())
+        return false;
+    return typeNumber(row, text, [this, row](Currency vat) { return vat != lines().at(row).kdv && typeVat(row, vat); });
+}
+
+bool WriteOffSlipLogic::typeRegistryText(int row, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = trimmed.isEmpty();
+    const int sicil = ok ? 0 : trimmed.toInt(&ok);
+    if (!ok) {
+        m_session.messages().show(SlipStore::notNumberMessage);
+        return false;
+    }
+    if (!typeRegistry(row, sicil))
+        return false;
+    leaveLine(row);
     return true;
 }
 

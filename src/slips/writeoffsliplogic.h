@@ -66,7 +66,6 @@ public:
     static QString reasonText(const QStringList& reasons, const QString& code);
 
     // --- Lines -----------------------------------------------------------------------------
-    QString itemName(const QString& code) const;
     // "Stok Listesi": the line takes the lot: its registry number in SICIL and ESICIL, its
     // remaining quantity, price and rate, the VAT of the rate.
     void takeStock(int row, const StockChoice& choice);
@@ -76,6 +75,12 @@ public:
     bool typeQuantity(int row, Currency quantity);
     // A typed VAT amount, kept as typed (to two decimals).
     bool typeVat(int row, Currency vat);
+    // The same typed as text: a text that is no number is refused with its message, and a line
+    // that takes its value is left (see SlipWindowLogic::typeNumber). An empty registry number
+    // is 0; a VAT amount typed as it stands changes nothing.
+    bool typeQuantityText(int row, const QString& text);
+    bool typeVatText(int row, const QString& text);
+    bool typeRegistryText(int row, const QString& text);
     // A typed registry number: SICIL changes, ESICIL keeps the number the lot came with.
     virtual bool registryEditable() const { return true; }
     // A number below 0 is refused with its message.
@@ -105,5 +110,4 @@ private:
     DbError loadDetails();
     // The first line whose number has left the unit as read through db, as its refusal; or empty.
     QString registryRefusal(QSqlDatabase db) const;
-    mutable QHash<QString, QString> m_names;
 };

@@ -3,15 +3,15 @@
 #include "data/session.h"
 #include "platform/report/turkishformat.h"
 #include "platform/report/widgetreportoutput.h"
-#include "platform/ui/busycursor.h"
 #include "platform/ui/datefield.h"
+#include "platform/ui/linegridmodel.h"
 #include "platform/ui/listgrid.h"
 #include "platform/ui/messages.h"
 #include "reference/firmcarddialog.h"
 #include "slips/exitslipgrid.h"
+#include "slips/sliplinecolumns.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -20,13 +20,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-enum Column { Code, Registry, Name, Measure, Quantity, Price, Amount, ColumnCount };
+using SlipLineColumns::Quantity;
+using SlipLineColumns::Registry;
 
 // Header text fields: caption → TISLEM column.
 const QList<std::pair<const char*, const char*>> kGeneralTexts = {{" Muayene K. Belge Say.", "MKSAY"},
@@ -44,23 +44,6 @@ const QList<std::tuple<const char*, const char*, const char*>> kSigners = {{" Ko
                                                                            {" Harcama Yetkilisi", "HYET", "HGOR"},
                                                                            {" Üst Yönetici", "UST", "USGOR"}};
 
-void fillCombo(QComboBox* box, const QList<WriteOffSlipLogic::Choice>& choices)
-{
-    box->clear();
-    for (const WriteOffSlipLogic::Choice& c : choices)
-        box->addItem(c.name, c.key);
-}
-
-void selectKey(QComboBox* box, const QVariant& key)
-{
-    box->setCurrentIndex(-1);
-    if (key.isNull())
-        return;
-    for (int i = 0; i < box->count(); ++i)
-        if (box->itemData(i).toString() == key.toString())
-            box->setCurrentIndex(i);
-}
-
 } // namespace
 
 WriteOffSlipWindow::WriteOffSlipWindow(Session& session, PrinterDialog& printerDialog, QWidget* parent)
@@ -72,80 +55,56 @@ WriteOffSlipWindow::WriteOffSlipWindow(Session& session, PrinterDialog& printerD
 
 WriteOffSlipWindow::WriteOffSlipWindow(Session& session, PrinterDialog& printerDialog,
                                        std::unique_ptr<WriteOffSlipLogic> logic, bool transfer, QWidget* parent)
-    : ButtonCloseDialog(parent), m_session(session), m_printerDialog(printerDialog), m_logic(std::move(logic)),
-      m_transfer(transfer)
+    : SlipWindow(session, printerDialog, *logic, parent), m_logic(std::move(logic)), m_transfer(transfer)
 {
     build();
 }
 
 void WriteOffSlipWindow::build()
 {
-    resize(1000, 680);
     auto* layout = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
-    const auto twoColumns = [](QWidget* tab) {
-        auto* columns = new QHBoxLayout(tab);
-        auto* left = new QFormLayout;
-        auto* right = new QFormLayout;
-        columns->addLayout(left, 1);
-        columns->addLayout(right, 1);
-        return std::pair{left, right};
-    };
 
     // "Genel Bilgileri"
     auto* general = new QWidget(tabs);
     const auto [left, right] = twoColumns(general);
-    m_fisno = new QLineEdit(general);
-    m_fisno->setReadOnly(true);
-    addField(left, QStringLiteral(" Fiş Numarası"), m_fisno);
-    m_date = new DateField(m_session.messages(), DateField::Need::Required, general);
-    addField(left, QStringLiteral(" Fiş Tarihi"), m_date);
-    m_mktar = new DateField(m_session.messages(), DateField::Need::Optional, general);
-    addField(left, QStringLiteral(" Muayene K. Belge Tar."), m_mktar);
-    m_beltar = new DateField(m_session.messages(), DateField::Need::Optional, general);
-    addField(left, QStringLiteral(" Dayandığı Belge Tarihi"), m_beltar);
+    m_fisno = addText(left, QStringLiteral(" Fiş Numarası"), true);
+    m_date = addDate(left, QStringLiteral(" Fiş Tarihi"), true);
+    m_mktar = addDate(left, QStringLiteral(" Muayene K. Belge Tar."), false);
+    m_beltar = addDate(left, QStringLiteral(" Dayandığı Belge Tarihi"), false);
     for (int i = 0; i < 2; ++i)
-        addField(left, QString::fromUtf8(kGeneralTexts.at(i).first), new QLineEdit(general));
-    m_kindText = new QLineEdit(general);
-    m_kindText->setReadOnly(true);
-    addField(left, QStringLiteral(" İşlem Türü"), m_kindText);
-    m_kind = new QComboBox(general);
-    addField(right, QStringLiteral(" İşlem Çeşidi"), m_kind);
-    m_unit = new QComboBox(general);
-    addField(right, QStringLiteral(" Harcama Birimi"), m_unit);
-    m_counterpart = new QComboBox(general);
+        addText(left, QString::fromUtf8(kGeneralTexts.at(i).first));
+    m_kindText = addText(left, QStringLiteral(" İşlem Türü"), true);
+    m_kind = addChoice(right, QStringLiteral(" İşlem Çeşidi"));
+    m_unit = addChoice(right, QStringLiteral(" Harcama Birimi"));
     if (m_transfer) {
-        addField(right, QStringLiteral(" Gönderilen Harcama Birimi"), m_counterpart);
+        m_counterpart = addChoice(right, QStringLiteral(" Gönderilen Harcama Birimi"));
     } else {
-        addField(right, QStringLiteral(" Verildiği Birim"), m_counterpart);
+        m_counterpart = addChoice(right, QStringLiteral(" Verildiği Birim"));
         m_counterpart->setContextMenuPolicy(Qt::ActionsContextMenu);
         auto* addFirm = new QAction(QStringLiteral("Kurum / Firma Ekle"), m_counterpart);
         connect(addFirm, &QAction::triggered, this, &WriteOffSlipWindow::addFirm);
         m_counterpart->addAction(addFirm);
     }
     for (int i = 2; i < kGeneralTexts.size(); ++i)
-        addField(right, QString::fromUtf8(kGeneralTexts.at(i).first), new QLineEdit(general));
-    m_kayno = new QLineEdit(general);
-    m_kayno->setReadOnly(true);
-    addField(right, QStringLiteral(" Kayıt No"), m_kayno);
+        addText(right, QString::fromUtf8(kGeneralTexts.at(i).first));
+    m_kayno = addText(right, QStringLiteral(" Kayıt No"), true);
     tabs->addTab(general, QStringLiteral("Genel Bilgileri"));
 
     // "Detay Bilgileri"
     auto* detail = new QWidget(tabs);
     const auto [detailLeft, detailRight] = twoColumns(detail);
-    m_warehouse = new QComboBox(detail);
-    addField(detailLeft, QStringLiteral(" Ambar"), m_warehouse);
+    m_warehouse = addChoice(detailLeft, QStringLiteral(" Ambar"));
     for (const auto& [caption, column] : kDetailTexts)
-        addField(detailLeft, QString::fromUtf8(caption), new QLineEdit(detail));
+        addText(detailLeft, QString::fromUtf8(caption));
     if (m_transfer) {
         auto* between = new QGroupBox(QStringLiteral("BİRİMLER ARASI İŞLEMLERDE"), detail);
         auto* form = new QFormLayout(between);
-        m_receivingWarehouse = new QComboBox(between);
-        addField(form, QStringLiteral(" Gönderilen Taşınır Ambarı"), m_receivingWarehouse);
-        addField(form, QStringLiteral(" Gönderilen Muhasebe Birimi"), new QLineEdit(between));
+        m_receivingWarehouse = addChoice(form, QStringLiteral(" Gönderilen Taşınır Ambarı"));
+        addText(form, QStringLiteral(" Gönderilen Muhasebe Birimi"));
         detailRight->addRow(between);
     } else {
-        addField(detailRight, QStringLiteral(" Muhasebe Kodu / Adı"), new QLineEdit(detail));
+        addText(detailRight, QStringLiteral(" Muhasebe Kodu / Adı"));
     }
     tabs->addTab(detail, QStringLiteral("Detay Bilgileri"));
 
@@ -180,22 +139,19 @@ void WriteOffSlipWindow::build()
     tabs->addTab(reasons, QStringLiteral("Düşüm Bilgileri"));
     layout->addWidget(tabs);
 
-    // The lines.
-    layout->addWidget(new QLabel(QStringLiteral("ÇIKIŞI YAPILAN TAŞINIR LİSTESİ"), this));
-    m_model = new QStandardItemModel(0, ColumnCount, this);
-    m_model->setHorizontalHeaderLabels(
-        {QStringLiteral("Taşınır Kodu"), QStringLiteral("Sicil Numarası"), QStringLiteral("Taşınır Adı"),
-         QStringLiteral("Ölçü"), QStringLiteral("Miktarı"), QStringLiteral("Birim Fiyatı"), QStringLiteral("Tutarı")});
-    m_grid = new ExitSlipGrid(this);
-    m_grid->setModel(m_model);
-    setColumnWidths(m_grid, {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::fits("9999999"),
-                             ColumnWidth::chars(30), ColumnWidth::fits("ADET  "), ColumnWidth::fits("99.999,99"),
-                             ColumnWidth::fits("9.999.999,99"), ColumnWidth::fits("99.999.999,99")});
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_grid->cellTyped = [this](int row, int column, const QString& text) { return editCell(row, column, text); };
-    connect(m_grid, &ExitSlipGrid::inputRefused, this,
-            [this] { m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir.")); });
-    layout->addWidget(m_grid, 1);
+    // The lines: quantity and registry number are typed (the registry number where the logic lets it be).
+    QList<LineColumn> columns = SlipLineColumns::issued(*m_logic);
+    SlipLineColumns::typed(*m_logic, columns[Quantity],
+                           [this](int row, const QString& text) { return m_logic->typeQuantityText(row, text); });
+    SlipLineColumns::typed(
+        *m_logic, columns[Registry],
+        [this](int row, const QString& text) { return m_logic->typeRegistryText(row, text); },
+        [this] { return m_logic->registryEditable(); });
+    addLines(layout, columns,
+             {ColumnWidth::fits("255.01.01.01.01.01.01"), ColumnWidth::fits("9999999"), ColumnWidth::chars(30),
+              ColumnWidth::fits("ADET  "), ColumnWidth::fits("99.999,99"), ColumnWidth::fits("9.999.999,99"),
+              ColumnWidth::fits("99.999.999,99")},
+             QStringLiteral("Toplam Tutar: %1   Toplam KDV: %2   Genel Toplam: %3"));
 
     auto* below = new QHBoxLayout;
     below->addWidget(new QLabel(QStringLiteral("Kdv Oranı"), this));
@@ -208,72 +164,23 @@ void WriteOffSlipWindow::build()
     below->addWidget(m_vat);
     m_fields.insert(QStringLiteral("Kdv Tutarı"), m_vat);
     below->addStretch();
-    m_totals = new QLabel(this);
-    below->addWidget(m_totals);
+    below->addWidget(totalsLabel());
     layout->addLayout(below);
     connect(m_vat, &QLineEdit::editingFinished, this, [this] {
         const int row = m_grid->currentIndex().row();
         if (m_filling || row < 0 || row >= m_logic->lines().size())
             return;
-        const std::optional<Currency> typed = Currency::parse(m_vat->text());
-        if (!typed)
-            m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
-        else if (*typed != m_logic->lines().at(row).kdv && m_logic->typeVat(row, *typed))
-            m_logic->leaveLine(row);
+        m_logic->typeVatText(row, m_vat->text());
         showLines();
     });
 
-    m_lineMenu = new QMenu(this);
-    auto* stock = m_lineMenu->addAction(QStringLiteral("Stok Listesi"));
-    stock->setShortcut(QKeySequence(Qt::Key_F3));
-    stock->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(stock);
-    connect(stock, &QAction::triggered, this, &WriteOffSlipWindow::stockList);
-    connect(m_grid, &QTableView::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_lineMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto button = [&](const QString& caption, void (WriteOffSlipWindow::*run)(), int key) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(caption);
-        buttons->addWidget(b);
-        m_buttons << b;
-        connect(b, &QPushButton::clicked, this, run);
-        if (key)
-            bindKey(b, QKeySequence(key));
-    };
-    button(QStringLiteral("F5-Kayıt"), &WriteOffSlipWindow::save, Qt::Key_F5);
-    button(QStringLiteral("F6-Vazgeç"), &WriteOffSlipWindow::cancel, Qt::Key_F6);
-    button(QStringLiteral("F7-İşlem Fişi Yazdır"), &WriteOffSlipWindow::print, Qt::Key_F7);
+    QHBoxLayout* buttons = addCommands(layout, QStringLiteral("F7-İşlem Fişi Yazdır"));
     if (!m_transfer)
-        button(QStringLiteral("Teklif Tutanağı Yazdır"), &WriteOffSlipWindow::printProposal, 0);
-    layout->addLayout(buttons);
+        addCommand(
+            buttons, QStringLiteral("Teklif Tutanağı Yazdır"), [this] { printProposal(); }, 0);
 
-    connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-        if (!m_filling && !editCell(item->row(), item->column(), item->text()))
-            showLines();
-    });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showCurrentVat(); });
-    connect(m_unit, &QComboBox::activated, this, [this] {
-        fromHeader();
-        m_logic->setUnit(m_unit->currentData().toString());
-        showHeader();
-    });
-}
-
-void WriteOffSlipWindow::addField(QFormLayout* form, const QString& caption, QWidget* widget)
-{
-    form->addRow(caption, widget);
-    m_fields.insert(caption, widget);
-}
-
-QPushButton* WriteOffSlipWindow::commandButton(const QString& caption) const
-{
-    for (QPushButton* b : m_buttons)
-        if (b->objectName() == caption)
-            return b;
-    return nullptr;
+    watchUnit(m_unit);
 }
 
 WriteOffSlipWindow::~WriteOffSlipWindow() = default;
@@ -299,25 +206,6 @@ void WriteOffSlipWindow::addFirm()
     selectKey(m_counterpart, fkod);
     m_filling = false;
     m_logic->header().set(QStringLiteral("KURKOD"), m_counterpart->currentData());
-}
-
-int WriteOffSlipWindow::run(int mode, int kayno)
-{
-    prepare(mode, kayno);
-    exec();
-    return m_result;
-}
-
-void WriteOffSlipWindow::prepare(int mode, int kayno)
-{
-    m_result = 0;
-    m_printed = false;
-    if (DbError e = m_logic->prepare(mode, kayno))
-        m_session.messages().show(e.text());
-    fillChoices();
-    showHeader();
-    showLines();
-    m_date->setFocus();
 }
 
 void WriteOffSlipWindow::fillChoices()
@@ -387,45 +275,9 @@ void WriteOffSlipWindow::fromHeader()
                  static_cast<QLineEdit*>(m_fields.value(QString::fromLatin1(column)))->text());
 }
 
-void WriteOffSlipWindow::showLines()
+void WriteOffSlipWindow::showTotals()
 {
-    // The rows are updated in place: removing them would close an editor the grid still holds.
-    m_filling = true;
-    const QList<SlipLine>& lines = m_logic->lines();
-    if (m_model->rowCount() > lines.size())
-        m_model->removeRows(int(lines.size()), m_model->rowCount() - int(lines.size()));
-    const bool registryEditable = m_logic->registryEditable();
-    for (int row = 0; row < lines.size(); ++row) {
-        const SlipLine& l = lines.at(row);
-        const bool hasCode = !l.heskod.isEmpty();
-        const QString texts[ColumnCount] = {l.heskod,
-                                            l.sicil > 0 ? QString::number(l.sicil) : QString(),
-                                            m_logic->itemName(l.heskod),
-                                            l.olcu,
-                                            TurkishFormat::number(l.miktar, QStringLiteral("#,0.####")),
-                                            TurkishFormat::money(l.bfiyat),
-                                            TurkishFormat::money(l.amount())};
-        if (row >= m_model->rowCount()) {
-            QList<QStandardItem*> items;
-            for (int c = 0; c < ColumnCount; ++c) {
-                auto* item = new QStandardItem;
-                if (c >= Quantity)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                items << item;
-            }
-            m_model->appendRow(items);
-        }
-        for (int c = 0; c < ColumnCount; ++c) {
-            QStandardItem* item = m_model->item(row, c);
-            item->setEditable(hasCode && (c == Quantity || (c == Registry && registryEditable)));
-            item->setText(hasCode ? texts[c] : QString());
-        }
-    }
-    const SlipTotals& t = m_logic->store().totals;
-    m_totals->setText(
-        QStringLiteral("Toplam Tutar: %1   Toplam KDV: %2   Genel Toplam: %3")
-            .arg(TurkishFormat::money(t.goods), TurkishFormat::money(t.vat), TurkishFormat::money(t.general)));
-    m_filling = false;
+    SlipWindow::showTotals();
     showCurrentVat();
 }
 
@@ -441,121 +293,15 @@ void WriteOffSlipWindow::showCurrentVat()
     m_filling = filling;
 }
 
-QString WriteOffSlipWindow::totalText() const
+void WriteOffSlipWindow::takeStock(int row, const StockPick& pick)
 {
-    return m_totals->text();
-}
-
-int WriteOffSlipWindow::stockRow()
-{
-    const int last = int(m_logic->lines().size()) - 1;
-    if (last >= 0 && m_logic->lines().at(last).heskod.isEmpty())
-        return last;
-    return m_logic->store().appendLine();
-}
-
-bool WriteOffSlipWindow::editCell(int row, int column, const QString& text)
-{
-    bool taken = false;
-    if (column == Quantity) {
-        const std::optional<Currency> typed = Currency::parse(text);
-        if (!typed) {
-            m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
-            return false;
-        }
-        taken = m_logic->typeQuantity(row, *typed);
-    } else if (column == Registry) {
-        bool ok = false;
-        const int sicil = text.trimmed().isEmpty() ? 0 : text.trimmed().toInt(&ok);
-        if (!ok && !text.trimmed().isEmpty()) {
-            m_session.messages().show(QStringLiteral("DİKKAT! Bu alana yalnız sayı girilebilir."));
-            return false;
-        }
-        taken = m_logic->typeRegistry(row, sicil);
-    }
-    if (taken)
-        m_logic->leaveLine(row);
-    showLines();
-    return taken;
-}
-
-void WriteOffSlipWindow::stockList()
-{
-    if (!stockPicker)
-        return;
-    m_grid->commitEditing();
-    fromHeader();
-    const std::optional<StockPick> pick = stockPicker(m_logic->header().bkod());
-    if (!pick) {
-        m_grid->setFocus();
-        return;
-    }
-    const int row = stockRow();
-    m_logic->takeStock(row,
-                       {pick->code, pick->measure, int(pick->registry), pick->quantity, pick->price, pick->vatRate});
-    m_logic->leaveLine(row);
-    showLines();
-    m_grid->goTo(row, Quantity);
-    m_grid->setFocus();
-}
-
-void WriteOffSlipWindow::save()
-{
-    m_grid->commitEditing();
-    if (!DateField::acceptAll({m_date, m_mktar, m_beltar}))
-        return;
-    fromHeader();
-    BusyCursor busy;
-    if (!m_logic->save()) {
-        showHeader();
-        placeCursorAfterRefusal();
-        return;
-    }
-    m_result = m_logic->header().kayno();
-    closeWith(1);
-}
-
-void WriteOffSlipWindow::cancel()
-{
-    m_logic->cancel();
-    m_result = 0;
-    closeWith(0);
-}
-
-void WriteOffSlipWindow::print()
-{
-    m_grid->commitEditing();
-    if (!DateField::acceptAll({m_date, m_mktar, m_beltar}))
-        return;
-    fromHeader();
-    WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
-    const bool printed = m_logic->print(output);
-    if (printed) {
-        m_printed = true;
-        m_result = m_logic->header().kayno();
-    }
-    showHeader();
-    if (!printed)
-        placeCursorAfterRefusal();
+    m_logic->takeStock(row, {pick.code, pick.measure, int(pick.registry), pick.quantity, pick.price, pick.vatRate});
 }
 
 void WriteOffSlipWindow::printProposal()
 {
-    m_grid->commitEditing();
-    if (!DateField::acceptAll({m_date, m_mktar, m_beltar}))
+    if (!takeTyped())
         return;
-    fromHeader();
     WidgetReportOutput output(m_session.messages(), m_printerDialog, this);
     m_logic->printProposal(output);
-}
-
-void WriteOffSlipWindow::closeEvent(QCloseEvent* event)
-{
-    // After a slip print the window may be closed; the printed slip stays in the open transaction.
-    if (m_printed) {
-        closeWith(1);
-        event->accept();
-        return;
-    }
-    ButtonCloseDialog::closeEvent(event);
 }

@@ -8,6 +8,7 @@
 #include "custody/earliercustodydialog.h"
 #include "custodyfixture.h"
 #include "platform/report/printerdialog.h"
+#include "platform/ui/linegridmodel.h"
 #include "support/testenvironment.h"
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 
 class TestCustodyWindows : public QObject {
@@ -81,15 +81,15 @@ void TestCustodyWindows::durableDocumentPicksAddsASubUnitAndSavesWithF5()
 
     QTest::keyClick(&window, Qt::Key_F3);
     QCOMPARE(asked, QStringList{QStringLiteral("01")});
-    QCOMPARE(window.lineModel()->item(0, 1)->text(), QStringLiteral("12"));
-    QCOMPARE(window.lineModel()->item(0, 3)->text(), QStringLiteral("4"));
+    QCOMPARE(window.lineModel()->index(0, 1).data().toString(), QStringLiteral("12"));
+    QCOMPARE(window.lineModel()->index(0, 3).data().toString(), QStringLiteral("4"));
     // Raised above what is left: refused, the window stays.
-    window.lineModel()->item(0, 3)->setText(QStringLiteral("5"));
+    window.lineModel()->setData(window.lineModel()->index(0, 3), QStringLiteral("5"));
     static_cast<QLineEdit*>(window.field(QStringLiteral("Teslim Alan Adı Soyadı")))->setText(QStringLiteral("ALİ"));
     QTest::keyClick(&window, Qt::Key_F5);
     QVERIFY(window.isVisible());
     QVERIFY(f.ws->messages.last().startsWith(QStringLiteral("DİKKAT! Stok Miktarı Yetersiz.")));
-    window.lineModel()->item(0, 3)->setText(QStringLiteral("4"));
+    window.lineModel()->setData(window.lineModel()->index(0, 3), QStringLiteral("4"));
     QTest::keyClick(&window, Qt::Key_F5);
     QVERIFY(!window.isVisible());
     QVERIFY(window.result() > 0);
@@ -128,9 +128,9 @@ void TestCustodyWindows::quantityCellRefusesWhatIsNotAboveZero()
     window.show();
     QApplication::setActiveWindow(&window);
     QTest::keyClick(&window, Qt::Key_F3);
-    window.lineModel()->item(0, 3)->setText(typed);
+    window.lineModel()->setData(window.lineModel()->index(0, 3), typed);
     QCOMPARE(f.ws->messages.shown, message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(window.lineModel()->item(0, 3)->text(), shown);
+    QCOMPARE(window.lineModel()->index(0, 3).data().toString(), shown);
     QTest::keyClick(&window, Qt::Key_F5);
     QVERIFY(!window.isVisible());
     QCOMPARE(f.value(QStringLiteral("SELECT MIKTAR FROM ZIMHAR")).toDouble(), shown.toDouble());
@@ -230,7 +230,7 @@ void TestCustodyWindows::releaseListRowsAreRemovedWithTheirPopup()
     window.grid()->actions().first()->trigger(); // "Kayıt Sil"
     QCOMPARE(window.grid()->actions().first()->text(), QStringLiteral("Kayıt Sil"));
     QCOMPARE(window.rowModel()->rowCount(), 1);
-    window.rowModel()->item(0, 4)->setText(QStringLiteral("Lekeli"));
+    window.rowModel()->setData(window.rowModel()->index(0, 4), QStringLiteral("Lekeli"));
 
     QTest::keyClick(&window, Qt::Key_F5);
     QCOMPARE(f.ws->messages.last(), QStringLiteral("Yetkili Adını Girmelisiniz.."));

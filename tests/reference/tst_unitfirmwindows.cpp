@@ -3,6 +3,7 @@
 // window, typing a sub-unit into the grid, the firm search narrowing at every keystroke, and the
 // slip windows taking a firm or a sub-unit from these dialogs.
 #include "platform/report/printerdialog.h"
+#include "platform/ui/linegridmodel.h"
 #include "reference/firmcarddialog.h"
 #include "reference/firmlistwindow.h"
 #include "reference/firmsearchdialog.h"
@@ -20,7 +21,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
@@ -206,16 +206,16 @@ void TestUnitFirmWindows::subUnitsFollowTheUnitAndF6DropsThem()
     window.prepare(QStringLiteral("01"));
     window.show();
     QCOMPARE(window.objectName(), QStringLiteral("TFRMBIRDET"));
-    QStandardItemModel* rows = window.subUnitModel();
-    QCOMPARE(rows->rowCount(), 2);                       // "ARŞİV" and the row that adds one
-    rows->item(1)->setText(QStringLiteral("YENİ ŞUBE")); // as the grid's editor posts it
+    LineGridModel* rows = window.subUnitModel();
+    QCOMPARE(rows->rowCount(), 2);                                 // "ARŞİV" and the row that adds one
+    rows->setData(rows->index(1, 0), QStringLiteral("YENİ ŞUBE")); // as the grid's editor posts it
     QCOMPARE(rows->rowCount(), 3);
     QCOMPARE(m_f.count(QStringLiteral("SELECT COUNT(*) FROM BIRDET WHERE BKOD = '01'")), 2);
 
     window.unitGrid()->setCurrentIndex(window.unitGrid()->model()->index(2, 0));
     QCOMPARE(window.logic().unit(), QStringLiteral("03"));
-    QCOMPARE(rows->item(0)->text(), QStringLiteral("OKUMA SALONU"));
-    rows->item(0)->setText(QStringLiteral("OKUMA SALONU 2"));
+    QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("OKUMA SALONU"));
+    rows->setData(rows->index(0, 0), QStringLiteral("OKUMA SALONU 2"));
     press(&window, Qt::Key_F6);
     QVERIFY(!window.isVisible());
     QCOMPARE(m_f.count(QStringLiteral("SELECT COUNT(*) FROM BIRDET")), 4);

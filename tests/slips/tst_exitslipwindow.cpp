@@ -5,13 +5,13 @@
 #include "platform/db/generators.h"
 #include "platform/report/printerdialog.h"
 #include "platform/ui/datefield.h"
+#include "platform/ui/linegridmodel.h"
 #include "slips/exitslipgrid.h"
 #include "slips/exitslipwindow.h"
 #include "slips/slipfixture.h"
 #include "support/testenvironment.h"
 
 #include <QApplication>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
@@ -114,15 +114,16 @@ void TestExitSlipWindow::stockLineQuantityAndSave()
     window.stockList();
     QCOMPARE(askedUnit, QStringLiteral("01"));
     QCOMPARE(window.lineModel()->rowCount(), 1);
-    QCOMPARE(window.lineModel()->item(0, 4)->text(), QStringLiteral("10"));
-    QVERIFY(!window.lineModel()->item(0, 0)->isEditable());
-    QVERIFY(window.lineModel()->item(0, 4)->isEditable());
-    QCOMPARE(window.lineModel()->item(0, 7)->isEditable(), true); // nobody logged in: the service label
+    QCOMPARE(window.lineModel()->index(0, 4).data().toString(), QStringLiteral("10"));
+    QVERIFY(!bool(window.lineModel()->index(0, 0).flags() & Qt::ItemIsEditable));
+    QVERIFY(bool(window.lineModel()->index(0, 4).flags() & Qt::ItemIsEditable));
+    QCOMPARE(bool(window.lineModel()->index(0, 7).flags() & Qt::ItemIsEditable),
+             true); // nobody logged in: the service label
 
-    window.lineModel()->item(0, 4)->setText(QStringLiteral("11"));
+    window.lineModel()->setData(window.lineModel()->index(0, 4), QStringLiteral("11"));
     QCOMPARE(ws.messages.shown, QStringList{QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...")});
-    QCOMPARE(window.lineModel()->item(0, 4)->text(), QStringLiteral("10"));
-    window.lineModel()->item(0, 4)->setText(QStringLiteral("4"));
+    QCOMPARE(window.lineModel()->index(0, 4).data().toString(), QStringLiteral("10"));
+    window.lineModel()->setData(window.lineModel()->index(0, 4), QStringLiteral("4"));
     QCOMPARE(window.logic().lines().at(0).miktar.toString(), QStringLiteral("4.0000"));
 
     // The title-bar close is refused before F5.
@@ -197,7 +198,7 @@ void TestExitSlipWindow::threeLinesFromTheStockListByKeyboard()
     const QString paperName =
         scalar(ws->dm.mainConnection(), QStringLiteral("SELECT ACIK FROM HPLAN WHERE HKOD = ?"), {kPaper}).toString();
     QVERIFY(!paperName.isEmpty());
-    QCOMPARE(window.lineModel()->item(0, 2)->text(), paperName);
+    QCOMPARE(window.lineModel()->index(0, 2).data().toString(), paperName);
 
     press(&window, Qt::Key_F5);
     QVERIFY2(!window.isVisible(), qPrintable(ws->messages.shown.join(QLatin1Char('|'))));
@@ -211,7 +212,7 @@ void TestExitSlipWindow::threeLinesFromTheStockListByKeyboard()
     ExitSlipWindow again(ws->session, printer);
     again.prepare(1, kayno);
     QCOMPARE(again.lineModel()->rowCount(), 3);
-    QCOMPARE(again.lineModel()->item(0, 2)->text(), paperName);
+    QCOMPARE(again.lineModel()->index(0, 2).data().toString(), paperName);
     again.cancel();
 }
 
@@ -291,12 +292,12 @@ void TestExitSlipWindow::refusedCellValue()
     window.show();
     QApplication::setActiveWindow(&window);
     press(&window, Qt::Key_F3);
-    const QString before = window.lineModel()->item(0, column)->text();
+    const QString before = window.lineModel()->index(0, column).data().toString();
     window.grid()->setCurrentIndex(window.lineModel()->index(0, column));
     type(&window, typed);
     press(&window, Qt::Key_Return);
     QCOMPARE(ws->messages.shown, QStringList{message});
-    QCOMPARE(window.lineModel()->item(0, column)->text(), before);
+    QCOMPARE(window.lineModel()->index(0, column).data().toString(), before);
     if (staysOnCell)
         QCOMPARE(window.grid()->currentIndex(), window.lineModel()->index(0, column));
     QCOMPARE(window.focusWidget(), window.grid());

@@ -3,6 +3,7 @@
 // the registry column typed only where the window allows it; closing only through the commands.
 #include "durablesfixture.h"
 #include "platform/report/printerdialog.h"
+#include "platform/ui/linegridmodel.h"
 #include "slipfixture.h"
 #include "slips/exitslipgrid.h"
 #include "slips/transferslipwindow.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTest>
 
 namespace {
@@ -83,13 +83,13 @@ void TestWriteOffSlipWindow::writeOffByKeys()
     QTest::keyClick(window.focusWidget(), Qt::Key_F3);
     QCOMPARE(askedUnit, QStringLiteral("01"));
     QCOMPARE(window.lineModel()->rowCount(), 1);
-    QCOMPARE(window.lineModel()->item(0, 1)->text(), QStringLiteral("5"));
-    QVERIFY(window.lineModel()->item(0, 1)->isEditable());
-    QVERIFY(!window.lineModel()->item(0, 5)->isEditable());
-    window.lineModel()->item(0, 4)->setText(QStringLiteral("3"));
+    QCOMPARE(window.lineModel()->index(0, 1).data().toString(), QStringLiteral("5"));
+    QVERIFY(bool(window.lineModel()->index(0, 1).flags() & Qt::ItemIsEditable));
+    QVERIFY(!bool(window.lineModel()->index(0, 5).flags() & Qt::ItemIsEditable));
+    window.lineModel()->setData(window.lineModel()->index(0, 4), QStringLiteral("3"));
     QCOMPARE(m_ws->messages.shown,
              QStringList{QStringLiteral("DİKKAT! Girdiğiniz Miktar Ambardakinden Fazla Olamaz...")});
-    QCOMPARE(window.lineModel()->item(0, 4)->text(), QStringLiteral("1"));
+    QCOMPARE(window.lineModel()->index(0, 4).data().toString(), QStringLiteral("1"));
     m_ws->messages.clear();
     static_cast<QComboBox*>(window.field(QStringLiteral(" Düşüm Nedeni 2")))->setCurrentIndex(2);
 
@@ -137,7 +137,7 @@ void TestWriteOffSlipWindow::printThenCancelLeavesNothing()
     window->show();
     window->stockList();
     // Only the service user types registry numbers on a transfer.
-    QCOMPARE(window->lineModel()->item(0, 1)->isEditable(), !transfer);
+    QCOMPARE(bool(window->lineModel()->index(0, 1).flags() & Qt::ItemIsEditable), !transfer);
 
     QApplication::setActiveWindow(window.get());
     QTest::keyClick(window->grid(), Qt::Key_F7);
