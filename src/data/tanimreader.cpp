@@ -2,6 +2,7 @@
 
 #include "data/session.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/dbusers.h"
 #include "platform/db/query.h"
 
 namespace {
@@ -79,8 +80,11 @@ DbError readSettingsRow(Session& s)
 
     if (Query::scalar(db, QString::fromUtf8(kClaimsTable)).toInt() == 0) {
         s.dm().commit();
-        if (!Query::run(db, QString::fromUtf8(kCreateClaims)) && !s.dm().commit())
+        if (!Query::run(db, QString::fromUtf8(kCreateClaims)) && !s.dm().commit()) {
             Query::run(db, QString::fromUtf8(kIndexClaims));
+            // The program users of a server get the new table too.
+            DbUsers::grantToGrantees(db);
+        }
         s.dm().commit();
     } else if (Query::scalar(db, QString::fromUtf8(kClaimsAttachment)).toInt() == 0) {
         s.dm().commit();
