@@ -9,6 +9,7 @@
 #include "platform/db/datamodule.h"
 #include "platform/db/dbusers.h"
 #include "platform/db/generators.h"
+#include "slips/slipnumbering.h"
 #include "support/serverdatabase.h"
 #include "support/testenvironment.h"
 
@@ -67,6 +68,8 @@ private slots:
     void settingsFileNamesTheUser();
     void settingsWindowStoresTheUser();
     void createDbTakesThePasswordFromStandardInput();
+    void slipNumberClaimsOfAnotherUserAreKept_data();
+    void slipNumberClaimsOfAnotherUserAreKept();
 };
 
 void TestProgramUserOnServer::worksOnTheYearAndHasNothingOnTheServer()
@@ -284,6 +287,42 @@ void TestProgramUserOnServer::createDbTakesThePasswordFromStandardInput()
     QCOMPARE(runCli(args, out, err, empty), 1);
     QVERIFY2(errText.contains(QStringLiteral("does not exist")), qPrintable(errText));
     QVERIFY(!FbAdmin::canAttach(created));
+}
+
+void TestProgramUserOnServer::slipNumberClaimsOfAnotherUserAreKept_data()
+{
+    // Who claimed a number first, whether that workstation is still connected, and whether the
+    // program user's workstation may take the same number.
+    QTest::addColumn<bool>("firstIsAdministrator");
+    QTest::addColumn<bool>("firstGone");
+    QTest::addColumn<bool>("sameNumber");
+    QTest::newRow("SYSDBA, still saving") << true << false << false;
+    QTest::newRow("the program user, still saving") << false << false << false;
+    QTest::newRow("the program user, gone") << false << true << true;
+}
+
+void TestProgramUserOnServer::slipNumberClaimsOfAnotherUserAreKept()
+{
+    QFETCH(bool, firstIsAdministrator);
+    QFETCH(bool, firstGone);
+    QFETCH(bool, sameNumber);
+    ServerDatabase server;
+    QVERIFY2(server.isValid(), qPrintable(server.error));
+    // A workstation with an older settings file (SYSDBA) beside one connected as the program user:
+    // the program user does not see the other's attachment in MON$ATTACHMENTS.
+    Workstation first;
+    QVERIFY(first.connect(firstIsAdministrator ? server.adminLocation : server.location, server.year));
+    Workstation second;
+    QVERIFY(second.connect(server.location, server.year));
+    DbError e;
+    const auto firstNumber = SlipNumbering(first.session).assign({SlipKind::Entry, QStringLiteral("01"), 9001, {}}, &e);
+    QVERIFY2(firstNumber, qPrintable(e.text()));
+    if (firstGone)
+        first.dm.disconnect();
+    const auto secondNumber =
+        SlipNumbering(second.session).assign({SlipKind::Entry, QStringLiteral("01"), 9002, {}}, &e);
+    QVERIFY2(secondNumber, qPrintable(e.text()));
+    QCOMPARE(*secondNumber == *firstNumber, sameNumber);
 }
 
 QTEST_GUILESS_MAIN(TestProgramUserOnServer)

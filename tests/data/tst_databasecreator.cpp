@@ -132,7 +132,7 @@ void TestDatabaseCreator::schemaColumns_data()
     QTest::newRow("ACKSAB") << QStringLiteral("SABNO:I ACIK:V100 NOTLAR:B");
     QTest::newRow("TEKLIF") << QStringLiteral("KAYNO:I YM:F");
     QTest::newRow("TEKFIR") << QStringLiteral("KAYNO:I FKOD:I");
-    QTest::newRow("FISNOREZ") << QStringLiteral("KAPSAM:V8 YIL:I FISNO:I KAYNO:I BAGLANTI:L");
+    QTest::newRow("FISNOREZ") << QStringLiteral("KAPSAM:V8 YIL:I FISNO:I KAYNO:I BAGLANTI:L KULLANICI:V31");
 }
 
 void TestDatabaseCreator::schemaColumns()
