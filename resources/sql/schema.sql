@@ -73,6 +73,7 @@ CREATE TABLE TASHAR (
   GHARNO    INTEGER,
   ARTIS     DOUBLE PRECISION,
   KISAAD    VARCHAR(25),
+  ESSIC     INTEGER,
   CONSTRAINT PK_TASHAR PRIMARY KEY (KAYNO, HARNO)
 );
 
@@ -509,13 +510,15 @@ CREATE TABLE TEKFIR (
 -- cancelled or fails to save, when the slip is deleted (in the deleting transaction), or when the
 -- workstation that claimed it is gone without committing the slip. KAPSAM is the unit code, "*" for
 -- the all-units sequence of entry slips, "*D" for opening-inventory slips (YIL 0). BAGLANTI is the
--- attachment (CURRENT_CONNECTION) of the claiming workstation's main connection.
+-- attachment (CURRENT_CONNECTION) of the claiming workstation's main connection, KULLANICI its
+-- database user (CURRENT_USER).
 CREATE TABLE FISNOREZ (
   KAPSAM    VARCHAR(8) NOT NULL,
   YIL       INTEGER NOT NULL,
   FISNO     INTEGER NOT NULL,
   KAYNO     INTEGER NOT NULL,
   BAGLANTI  BIGINT,
+  KULLANICI VARCHAR(31),
   CONSTRAINT PK_FISNOREZ PRIMARY KEY (KAPSAM, YIL, FISNO)
 );
 CREATE INDEX IX_FISNOREZ_KAYNO ON FISNOREZ (KAYNO);

@@ -1,5 +1,7 @@
 #include "app/appsettings.h"
 
+#include "platform/db/dbusers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +17,7 @@ QString value(QSettings& store, const char* name)
 DbLocation specFromParams(const QStringList& params, const QString& password)
 {
     DbLocation location;
-    location.password = password;
+    location.password = password; // the user comes from User_Name
     for (const QString& p : params) {
         const qsizetype eq = p.indexOf(QLatin1Char('='));
         const QString name = p.left(eq);
@@ -60,6 +62,7 @@ AppSettings AppSettings::read(const QString& currentFolder, int currentYear)
         s.USR = value(*store, "USR");
         s.ASitil = value(*store, "ASitil");
         s.PORT = value(*store, "PORT");
+        s.DBUSER = value(*store, "DBUSER").trimmed();
         s.DBPASS = value(*store, "DBPASS");
     }
     if (s.USR.isEmpty())
@@ -74,6 +77,8 @@ AppSettings AppSettings::read(const QString& currentFolder, int currentYear)
         s.YOL = QDir(currentFolder).filePath(QStringLiteral("DATA"));
     if (s.ASitil.isEmpty())
         s.ASitil = QStringLiteral("Windows");
+    if (s.DBUSER.isEmpty())
+        s.DBUSER = DbUsers::administrator;
     if (s.DBPASS.isEmpty())
         s.DBPASS = QStringLiteral("masterkey");
 
@@ -119,9 +124,10 @@ bool AppSettings::writeSystem() const
     return store->status() == QSettings::NoError;
 }
 
-void AppSettings::writeDatabasePassword() const
+void AppSettings::writeDatabaseLogin() const
 {
     std::unique_ptr<QSettings> store(openStore());
+    store->setValue(QStringLiteral("DBUSER"), DBUSER);
     store->setValue(QStringLiteral("DBPASS"), DBPASS);
     store->sync();
     if (store->format() != QSettings::NativeFormat || !QFileInfo::exists(store->fileName()))
@@ -139,7 +145,7 @@ ConnectionParameters ConnectionParameters::build(const AppSettings& s, const QSt
         c.params << QStringLiteral("DriverID=IB")
                  << QStringLiteral("Database=") + QDir(s.YOL).filePath(program + QStringLiteral(".GDB"))
                  << QStringLiteral("Server=") + s.SRV << QStringLiteral("Protocol=TCPIP")
-                 << QStringLiteral("User_Name=SYSDBA") << QStringLiteral("Password=") + s.DBPASS;
+                 << QStringLiteral("User_Name=") + s.DBUSER << QStringLiteral("Password=") + s.DBPASS;
         c.supported = true;
         c.label = QStringLiteral("IB:") + program;
         c.location = specFromParams(c.params, s.DBPASS);
@@ -168,7 +174,7 @@ ConnectionParameters ConnectionParameters::forFile(const AppSettings& s, const Q
         c.params << QStringLiteral("Server=") + s.SRV << QStringLiteral("Protocol=TCPIP");
     if (!s.PORT.trimmed().isEmpty())
         c.params << QStringLiteral("Port=") + s.PORT.trimmed();
-    c.params << QStringLiteral("User_Name=SYSDBA") << QStringLiteral("Password=") + s.DBPASS
+    c.params << QStringLiteral("User_Name=") + s.DBUSER << QStringLiteral("Password=") + s.DBPASS
              << QStringLiteral("CharacterSet=WIN1254");
     c.supported = true;
     c.label = QStringLiteral("IB:TSNR") + s.YIL;

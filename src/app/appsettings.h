@@ -19,7 +19,12 @@ struct AppSettings {
     QString USR;    // the user label last shown
     QString ASitil; // visual style
     QString PORT;   // server port; blank: none
-    QString DBPASS; // database password; default Firebird's own, never written back
+    // The database user the workstation connects as, and its password. On a server the program's
+    // own user (see DbUsers); a settings file that names no user (older ones hold DBPASS alone)
+    // connects as SYSDBA, as before. Default password Firebird's own; both written only by the
+    // settings window.
+    QString DBUSER;
+    QString DBPASS;
 
     // The accounting module's values.
     QString korvelSRV, korvelYOL, korvelVTSM;
@@ -33,9 +38,9 @@ struct AppSettings {
     // Writes YIL, SRV, YOL, VT, PORT (system settings window); false when the store could not be
     // written (its folder read-only or full).
     bool writeSystem() const;
-    // Stores the database password the settings window was given, and makes the settings file
-    // readable by its owner only.
-    void writeDatabasePassword() const;
+    // Stores the database user and password the settings window was given, and makes the settings
+    // file readable by its owner only.
+    void writeDatabaseLogin() const;
 
     static QSettings* openStore();  // Software/ZEMU/ZENTARO
     static QSettings* openKorvel(); // Software/ZEMU/KORVEL

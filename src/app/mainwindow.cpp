@@ -9,6 +9,7 @@
 #include "app/systemsettingsdialog.h"
 #include "app/taskwindows.h"
 #include "app/useradminwindow.h"
+#include "platform/db/datamodule.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
@@ -164,7 +165,7 @@ void MainWindow::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
     for (const char* name :
-         {"version", "date", "day", "clock", "year", "user", "description", "server", "connection"}) {
+         {"version", "date", "day", "clock", "year", "user", "description", "server", "connection", "dbuser"}) {
         auto* label = new QLabel(bar);
         label->setObjectName(QString::fromLatin1(name));
         bar->addPermanentWidget(label);
@@ -199,6 +200,10 @@ void MainWindow::refreshLabels()
     m_labels[QStringLiteral("description")]->setText(s.user.description);
     m_labels[QStringLiteral("server")]->setText(m_logic.serverLabel);
     m_labels[QStringLiteral("connection")]->setText(m_logic.connectionLabel);
+    // The database user a server connection is made as (the embedded engine has none).
+    const DbLocation& db = s.dm().location();
+    m_labels[QStringLiteral("dbuser")]->setText(
+        s.dm().connected() && !db.embedded() ? QStringLiteral("VT Kullanıcısı:") + db.user : QString());
     m_labels[QStringLiteral("institution")]->setText(s.tanim.kurum);
     m_labels[QStringLiteral("unit")]->setText(s.user.restricted() ? s.user.unitName : QString());
     const int style = m_style->findText(m_logic.settings().ASitil, Qt::MatchFixedString);

@@ -4,6 +4,7 @@
 #include "data/databaseidentity.h"
 #include "data/schemaupgrade.h"
 #include "data/tanimreader.h"
+#include "platform/db/dbusers.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
 
@@ -174,7 +175,21 @@ DbError MainWindowLogic::backupTo(const QString& file)
 {
     if (!m_dm.connected())
         return DbError::plain(QStringLiteral("Veritabanı bağlantısı yok; yedek alınamadı."));
-    const DbLocation location = m_dm.location();
+    DbLocation location = m_dm.location();
+    // The server backs a database up only for its administrator (or the database's owner): a
+    // workstation connected as the program user asks for the administrator's password for this
+    // backup alone.
+    if (!location.embedded() && !DbUsers::isAdministrator(location.user)) {
+        const std::optional<QString> password = m_session.messages().secret(
+            QStringLiteral("Sunucu Yöneticisi Şifresi"),
+            QStringLiteral("Sunucudaki veritabanının yedeğini ancak sunucu yöneticisi (%1) alabilir. Yöneticinin "
+                           "şifresini girin; şifre yalnızca bu yedek için kullanılır, hiçbir yerde saklanmaz:")
+                .arg(DbUsers::administrator));
+        if (!password || password->isEmpty())
+            return DbError::plain(QStringLiteral("Yönetici şifresi girilmediğinden yedek alınmadı."));
+        location.user = DbUsers::administrator;
+        location.password = *password;
+    }
     if (location.embedded())
         m_dm.disconnect();
     const DatabaseBackup::Outcome done = DatabaseBackup::backup(location, file);

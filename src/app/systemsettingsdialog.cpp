@@ -33,6 +33,9 @@ SystemSettingsDialog::SystemSettingsDialog(Session& session, AppSettings& settin
     m_year = new QLineEdit(this);
     m_year->setInputMask(QStringLiteral("9999"));
     form->addRow(QStringLiteral("Çalışma Yılı"), m_year);
+    m_dbUser = new QLineEdit(this);
+    m_dbUser->setObjectName(QStringLiteral("dbUser"));
+    form->addRow(QStringLiteral("Veritabanı Kullanıcısı"), m_dbUser);
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);
@@ -89,6 +92,7 @@ void SystemSettingsDialog::fromFields()
     m_logic.folder = m_folder->text();
     m_logic.year = m_year->text();
     m_logic.port = m_port->text();
+    m_logic.dbUser = m_dbUser->text();
     m_logic.password = m_password->text();
 }
 
@@ -98,6 +102,7 @@ void SystemSettingsDialog::toFields()
     m_folder->setText(m_logic.folder);
     m_year->setText(m_logic.year);
     m_port->setText(m_logic.port);
+    m_dbUser->setText(m_logic.dbUser);
     m_password->clear();
     m_file->setText(m_logic.fileName);
 }

@@ -41,6 +41,7 @@ private:
     QLineEdit* m_folder;
     QLineEdit* m_year;
     QLineEdit* m_port;
+    QLineEdit* m_dbUser;
     QLineEdit* m_password;
     QLineEdit* m_file;
     QPushButton* m_save;

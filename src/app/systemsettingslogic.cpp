@@ -3,6 +3,7 @@
 #include "data/databaseidentity.h"
 #include "data/session.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/dbusers.h"
 #include "platform/ui/messages.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@ void SystemSettingsLogic::activate()
     if (!year.isEmpty())
         m_session.workingYear = year;
     port = m_settings.PORT;
+    dbUser = m_settings.DBUSER;
     password.clear();
     result = 0;
     composePath();
@@ -54,6 +56,9 @@ bool SystemSettingsLogic::save()
     candidate.YOL = folder;
     candidate.YIL = year;
     candidate.PORT = port;
+    const QString user = dbUser.trimmed().isEmpty() ? DbUsers::administrator : dbUser.trimmed();
+    const bool loginChanged = !password.isEmpty() || user != m_settings.DBUSER;
+    candidate.DBUSER = user;
     if (!password.isEmpty())
         candidate.DBPASS = password;
     const ConnectionParameters params = ConnectionParameters::forFile(candidate, fullPath);
@@ -69,9 +74,10 @@ bool SystemSettingsLogic::save()
     // The connection stands for this run; the next start would not find it.
     if (!m_settings.writeSystem())
         messages.show(settingsNotWrittenMessage());
-    if (!password.isEmpty())
-        m_settings.writeDatabasePassword();
+    if (loginChanged)
+        m_settings.writeDatabaseLogin();
     password.clear();
+    dbUser = m_settings.DBUSER;
     m_session.workingYear = year;
     connectionLabel = params.label;
     result = 1;

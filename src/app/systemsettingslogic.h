@@ -37,6 +37,9 @@ public:
     QString port;
     QString fileName; // "Veritabanı Dosyası"
     QString fullPath;
+    // "Veritabanı Kullanıcısı": the database user the workstation connects as (on a server the
+    // program's own user; empty: SYSDBA).
+    QString dbUser;
     // "Veritabanı Şifresi": never shown back; empty keeps the stored password.
     QString password;
 

@@ -8,6 +8,7 @@
 #include "data/schemaupgrade.h"
 #include "data/session.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/dbusers.h"
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
 #include "yearend/carryforwardcontrollogic.h"
@@ -25,7 +26,14 @@ namespace {
 
 const char* const kUsage =
     "usage:\n"
-    "  zentaro-cli create-db --year YYYY [--folder DIR] [--server HOST[:PORT]] [--service-password PW]\n"
+    "  zentaro-cli create-db --year YYYY [--folder DIR] [--server HOST[:PORT] [--db-user NAME]]\n"
+    "                        [--service-password PW]\n"
+    "      on a server also makes the program's database user NAME (default ZENTARO) when it is missing,\n"
+    "      and grants it the new database's tables and generators; its password comes from\n"
+    "      ZENTARO_DBUSER_PASSWORD, or else from the first line of standard input\n"
+    "  zentaro-cli grant --year YYYY --server HOST[:PORT] [--folder DIR] [--db-user NAME]\n"
+    "      the same for a database that exists (made before, or upgraded): the user is made when it is\n"
+    "      missing (its password as for create-db) and granted the database's tables and generators\n"
     "  zentaro-cli demo --size demo|large [--year YYYY] [--folder DIR] [--server HOST[:PORT]] [--seed N]\n"
     "  zentaro-cli set-password --year YYYY [--folder DIR] [--server HOST[:PORT]] [--user NAME]\n"
     "      reads the new password of the user (default the service user ZEMU) from the first line of\n"
@@ -45,7 +53,8 @@ const char* const kUsage =
     "      --replace. With --on-server the server writes or reads FILE itself, as a path on the\n"
     "      server, and no data crosses the network\n"
     "  zentaro-cli --help\n"
-    "The database password comes from ZENTARO_DB_PASSWORD (default masterkey).\n";
+    "Every command connects as the server's administrator SYSDBA, whose password comes from\n"
+    "ZENTARO_DB_PASSWORD (default masterkey); the workstations connect as the program's user instead.\n";
 
 const char* const kVersion = R"(SELECT FIRST 1 VER FROM TANIM)";
 const char* const kSetPassword = R"(UPDATE USERS SET PSSWD = ? WHERE USR = ?)";
@@ -74,6 +83,19 @@ QString databasePassword()
 {
     const QString env = qEnvironmentVariable("ZENTARO_DB_PASSWORD");
     return env.isEmpty() ? QStringLiteral("masterkey") : env;
+}
+
+// The program user's name (--db-user, default ZENTARO) and, for making it, its password: from
+// ZENTARO_DBUSER_PASSWORD, or else the first line of standard input. Never from the command line.
+QString programUser(const QHash<QString, QString>& options)
+{
+    return options.value(QStringLiteral("db-user"), DbUsers::defaultProgramUser);
+}
+
+QString programPassword(QTextStream& in)
+{
+    const QString env = qEnvironmentVariable("ZENTARO_DBUSER_PASSWORD");
+    return env.isEmpty() ? in.readLine() : env;
 }
 
 // The year's database named by --server and --folder (default ./DATA); false on a bad server.
@@ -298,12 +320,25 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         o.server = options.value(QStringLiteral("server"));
         o.password = databasePassword();
         o.servicePassword = options.value(QStringLiteral("service-password"));
+        if (!o.server.isEmpty()) {
+            o.programUser = programUser(options);
+            if (DbUsers::normalName(o.programUser).isEmpty() || DbUsers::isAdministrator(o.programUser)) {
+                err << "not a name for the program's database user: " << o.programUser << "\n";
+                return 2;
+            }
+            o.programPassword = programPassword(in);
+        } else if (options.contains(QStringLiteral("db-user"))) {
+            err << "--db-user needs --server HOST[:PORT]: the embedded engine has no users\n";
+            return 2;
+        }
         DbLocation created;
         if (DbError e = DatabaseCreator::create(o, &created)) {
             err << e.text() << "\n";
             return 1;
         }
         out << "created " << created.target() << "\n";
+        if (!o.server.isEmpty())
+            out << "the workstations connect as " << DbUsers::normalName(o.programUser) << "\n";
         if (o.servicePassword.isEmpty())
             out << "note: the service user ZEMU has no password; give it one with 'zentaro-cli set-password' "
                    "before logins are switched on\n";
@@ -347,6 +382,40 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
             return 1;
         }
         out << "password of " << user << " set\n";
+        return 0;
+    }
+
+    if (command == QLatin1String("grant")) {
+        if (!options.contains(QStringLiteral("year")) || !options.contains(QStringLiteral("server"))) {
+            err << "grant needs --year YYYY and --server HOST[:PORT]\n";
+            return 2;
+        }
+        DbLocation location;
+        if (!existingDatabase(options, year, &location, err))
+            return 2;
+        const QString user = programUser(options);
+        if (DbUsers::normalName(user).isEmpty() || DbUsers::isAdministrator(user)) {
+            err << "not a name for the program's database user: " << user << "\n";
+            return 2;
+        }
+        const QString connection = QStringLiteral("zentaro-grant-") + QUuid::createUuid().toString(QUuid::Id128);
+        DbError error;
+        bool created = false;
+        {
+            QSqlDatabase db = openConnection(location, connection, &error);
+            if (!error)
+                error = DbUsers::ensureUser(db, user, programPassword(in), &created);
+            if (!error)
+                error = DbUsers::grant(db, user);
+        }
+        closeConnection(connection);
+        if (error) {
+            err << error.text() << "\n";
+            return 1;
+        }
+        if (created)
+            out << "made the database user " << DbUsers::normalName(user) << "\n";
+        out << "granted " << location.target() << " to " << DbUsers::normalName(user) << "\n";
         return 0;
     }
 

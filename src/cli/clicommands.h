@@ -4,7 +4,9 @@
 #include <QTextStream>
 
 // The headless commands of zentaro-cli. Returns the process exit code.
-//   create-db --year YYYY [--folder DIR] [--server HOST[:PORT]] [--service-password PW]
+//   create-db --year YYYY [--folder DIR] [--server HOST[:PORT] [--db-user NAME]] [--service-password PW]
+//       (on a server the program user's password on stdin or in ZENTARO_DBUSER_PASSWORD)
+//   grant --year YYYY --server HOST[:PORT] [--folder DIR] [--db-user NAME]
 //   demo --size demo|large [--year YYYY] [--folder DIR] [--server HOST[:PORT]] [--seed N]
 //   set-password --year YYYY [--folder DIR] [--server HOST[:PORT]] [--user NAME]   (password on stdin)
 //   year-end --year YYYY [--folder DIR] [--server HOST[:PORT]]

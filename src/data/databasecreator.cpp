@@ -2,6 +2,7 @@
 
 #include "data/dataresources.h"
 #include "data/seeddata.h"
+#include "platform/db/dbusers.h"
 #include "platform/db/fbadmin.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
@@ -178,8 +179,19 @@ DbError DatabaseCreator::create(const Options& options, DbLocation* created)
     DbError error;
     {
         QSqlDatabase db = openConnection(building, connection, &error);
+        QStringList users;
+        if (!location.embedded() && !options.programUser.trimmed().isEmpty()) {
+            users << options.programUser;
+            if (!error)
+                error = DbUsers::ensureUser(db, options.programUser, options.programPassword);
+        }
+        if (!location.embedded())
+            users << options.alsoGrant;
         if (!error)
             error = buildSchema(db, options.servicePassword);
+        for (const QString& user : std::as_const(users))
+            if (!error)
+                error = DbUsers::grant(db, user);
     }
     closeConnection(connection);
     if (error) {

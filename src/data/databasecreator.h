@@ -3,6 +3,7 @@
 #include "platform/db/dblocation.h"
 
 #include <QString>
+#include <QStringList>
 
 // Creates a new, empty database of the current version: the full schema, the seed reference data
 // and the service user. Used by zentaro-cli, the run script, the tests and the year-end
@@ -13,8 +14,15 @@ public:
         QString year;            // four digits
         QString folder;          // local folder, or the folder on the server
         QString server;          // empty: embedded; "HOST" or "HOST:PORT"
-        QString password;        // database password (settings); ignored by the embedded engine
+        QString password;        // the administrator's (SYSDBA) password; ignored by the embedded engine
         QString servicePassword; // empty: the service user cannot log in until one is set
+        // On a server: the program's database user, made when it is missing (then with
+        // programPassword) and granted the new database's tables and generators (see DbUsers);
+        // alsoGrant names users that exist already and get the same rights (the program users of
+        // the year before). The embedded engine has no users and ignores all three.
+        QString programUser;
+        QString programPassword;
+        QStringList alsoGrant;
     };
 
     // File name of a working year's database: TSNR<year>.GDB

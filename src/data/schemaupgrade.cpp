@@ -3,6 +3,7 @@
 #include "data/codeplan.h"
 #include "data/schemaversion.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/dbusers.h"
 #include "platform/db/query.h"
 
 #include <QStringList>
@@ -133,6 +134,9 @@ StepResult run(DataModule& dm, const QString& name)
         return {false, failureMessage()};
     }
     runIgnoringErrors(dm, step->ignoredAfter);
+    // The program users keep their rights over what the step added.
+    if (DbUsers::grantToGrantees(dm.mainConnection()) || dm.commit())
+        dm.rollback();
     return {true, QStringLiteral("%1 Güncellemeleri Başarıyla Yapıldı.").arg(QString::fromLatin1(step->version))};
 }
 

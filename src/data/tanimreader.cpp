@@ -3,6 +3,7 @@
 #include "data/priceindextable.h"
 #include "data/session.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/dbusers.h"
 #include "platform/db/query.h"
 
 namespace {
@@ -17,12 +18,16 @@ const char* const kClaimsTable = R"(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB
 const char* const kCreateClaims = R"(
     CREATE TABLE FISNOREZ (
       KAPSAM VARCHAR(8) NOT NULL, YIL INTEGER NOT NULL, FISNO INTEGER NOT NULL, KAYNO INTEGER NOT NULL,
-      BAGLANTI BIGINT, CONSTRAINT PK_FISNOREZ PRIMARY KEY (KAPSAM, YIL, FISNO)))";
+      BAGLANTI BIGINT, KULLANICI VARCHAR(31), CONSTRAINT PK_FISNOREZ PRIMARY KEY (KAPSAM, YIL, FISNO)))";
 const char* const kIndexClaims = R"(CREATE INDEX IX_FISNOREZ_KAYNO ON FISNOREZ (KAYNO))";
 // The claiming workstation's attachment; claim tables made before it get the column here.
 const char* const kClaimsAttachment = R"(
     SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'FISNOREZ' AND RDB$FIELD_NAME = 'BAGLANTI')";
 const char* const kAddClaimsAttachment = R"(ALTER TABLE FISNOREZ ADD BAGLANTI BIGINT)";
+// The claiming workstation's database user; claim tables made before it get the column here.
+const char* const kClaimsUser = R"(
+    SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'FISNOREZ' AND RDB$FIELD_NAME = 'KULLANICI')";
+const char* const kAddClaimsUser = R"(ALTER TABLE FISNOREZ ADD KULLANICI VARCHAR(31))";
 // The width of the archive's item code and of the slip lines' one.
 const char* const kCodeWidth = R"(
     SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R
@@ -80,13 +85,25 @@ DbError readSettingsRow(Session& s)
 
     if (Query::scalar(db, QString::fromUtf8(kClaimsTable)).toInt() == 0) {
         s.dm().commit();
-        if (!Query::run(db, QString::fromUtf8(kCreateClaims)) && !s.dm().commit())
+        if (!Query::run(db, QString::fromUtf8(kCreateClaims)) && !s.dm().commit()) {
             Query::run(db, QString::fromUtf8(kIndexClaims));
+            // The program users of a server get the new table too.
+            DbUsers::grantToGrantees(db);
+        }
         s.dm().commit();
-    } else if (Query::scalar(db, QString::fromUtf8(kClaimsAttachment)).toInt() == 0) {
-        s.dm().commit();
-        Query::run(db, QString::fromUtf8(kAddClaimsAttachment));
-        s.dm().commit();
+    } else {
+        // Columns only the administrator may add: a program user's connection goes on without
+        // them (the slip numbering copes with their absence).
+        if (Query::scalar(db, QString::fromUtf8(kClaimsAttachment)).toInt() == 0) {
+            s.dm().commit();
+            Query::run(db, QString::fromUtf8(kAddClaimsAttachment));
+            s.dm().commit();
+        }
+        if (Query::scalar(db, QString::fromUtf8(kClaimsUser)).toInt() == 0) {
+            s.dm().commit();
+            Query::run(db, QString::fromUtf8(kAddClaimsUser));
+            s.dm().commit();
+        }
     }
 
     // The price index of the inflation adjustment; its table and the shipped months a database

@@ -20,6 +20,9 @@ const char* const kHighestClaim = R"(
     SELECT MAX(FISNO) YENINO FROM FISNOREZ WHERE KAPSAM = ? AND YIL = ?)";
 
 const char* const kClaim = R"(
+    INSERT INTO FISNOREZ (KAPSAM, YIL, FISNO, KAYNO, BAGLANTI, KULLANICI) VALUES (?, ?, ?, ?, ?, CURRENT_USER))";
+// A claims table from before the claimant's user (see kAbandoned).
+const char* const kClaimWithoutUser = R"(
     INSERT INTO FISNOREZ (KAPSAM, YIL, FISNO, KAYNO, BAGLANTI) VALUES (?, ?, ?, ?, ?))";
 
 // The slip's claim of one number in one scope, got before another scope refused the number.
@@ -45,13 +48,24 @@ const char* const kDropWithSlip = R"(
     DELETE FROM FISNOREZ WHERE KAYNO = ?)";
 
 const char* const kAdopt = R"(
+    UPDATE FISNOREZ SET BAGLANTI = ?, KULLANICI = CURRENT_USER WHERE KAYNO = ?)";
+const char* const kAdoptWithoutUser = R"(
     UPDATE FISNOREZ SET BAGLANTI = ? WHERE KAYNO = ?)";
 
-// Claims whose workstation is gone. Every workstation connects as the database user of the
-// settings, and a user sees all of its own attachments in MON$ATTACHMENTS, so a claim whose
-// attachment is missing there belongs to a workstation that was closed or killed. A claim without
-// attachment (made before the column existed) is left alone.
+// Claims whose workstation is gone. A database user sees all of its own attachments in
+// MON$ATTACHMENTS, and the administrator (SYSDBA, RDB$ADMIN) sees every attachment, so a claim of
+// the same user (or any claim, for the administrator) whose attachment is missing there belongs to
+// a workstation that was closed or killed. A claim of another user is left to that user's or the
+// administrator's workstations: the program user cannot see the attachment of a workstation still
+// connected as SYSDBA. A claim without attachment (made before the column existed) is left alone;
+// one without user (made before that column) counts as the same user's.
 const char* const kAbandoned = R"(
+    SELECT DISTINCT R.KAYNO FROM FISNOREZ R
+    WHERE R.KAPSAM = ? AND R.YIL = ? AND R.FISNO > ? AND R.BAGLANTI IS NOT NULL
+      AND (R.KULLANICI IS NULL OR R.KULLANICI = CURRENT_USER OR CURRENT_USER = 'SYSDBA'
+           OR CURRENT_ROLE = 'RDB$ADMIN')
+      AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = R.BAGLANTI))";
+const char* const kAbandonedWithoutUser = R"(
     SELECT DISTINCT R.KAYNO FROM FISNOREZ R
     WHERE R.KAPSAM = ? AND R.YIL = ? AND R.FISNO > ? AND R.BAGLANTI IS NOT NULL
       AND NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID = R.BAGLANTI))";
@@ -64,6 +78,7 @@ const char* const kOthersAbove = R"(
     WHERE R.KAPSAM = ? AND R.YIL = ? AND R.FISNO > ? AND R.BAGLANTI IS NOT NULL AND R.BAGLANTI <> ?)";
 
 constexpr int kUniqueViolation = -803;
+constexpr int kUnknownColumn = -206;
 constexpr int kUnknownTable = -204;
 
 const QString kAllUnits = QStringLiteral("*");
@@ -140,7 +155,9 @@ void SlipNumbering::releaseAbandoned(QSqlDatabase committed, const QStringList& 
         if (Query::scalar(committed, QString::fromUtf8(kOthersAbove), {scope, year, above, own}).toInt() == 0)
             continue;
         Query q(committed);
-        if (!q.exec(QString::fromUtf8(kAbandoned), {scope, year, above}))
+        if (!q.exec(QString::fromUtf8(kAbandoned), {scope, year, above}) &&
+            (q.error().code != kUnknownColumn ||
+             !q.exec(QString::fromUtf8(kAbandonedWithoutUser), {scope, year, above})))
             return;
         while (q.next())
             abandoned << q.value(0).toInt();
@@ -157,7 +174,9 @@ std::optional<bool> SlipNumbering::claim(QSqlDatabase committed, const QStringLi
     const qint64 owner = m_session.dm().attachmentId();
     QStringList got;
     for (const QString& scope : claimScopes) {
-        const DbError c = Query::run(committed, QString::fromUtf8(kClaim), {scope, year, number, kayno, owner});
+        DbError c = Query::run(committed, QString::fromUtf8(kClaim), {scope, year, number, kayno, owner});
+        if (c.code == kUnknownColumn)
+            c = Query::run(committed, QString::fromUtf8(kClaimWithoutUser), {scope, year, number, kayno, owner});
         if (!c) {
             got << scope;
             continue;
@@ -286,7 +305,9 @@ bool SlipNumbering::adopt(int kayno, DbError* error)
     QSqlDatabase committed = m_session.dm().committedConnection(&e);
     if (!e && committed.isValid()) {
         Query q(committed);
-        if (q.exec(QString::fromUtf8(kAdopt), {m_session.dm().attachmentId(), kayno}))
+        if (q.exec(QString::fromUtf8(kAdopt), {m_session.dm().attachmentId(), kayno}) ||
+            (q.error().code == kUnknownColumn &&
+             q.exec(QString::fromUtf8(kAdoptWithoutUser), {m_session.dm().attachmentId(), kayno})))
             return q.rowsAffected() > 0;
         e = q.error();
     }

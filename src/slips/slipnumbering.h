@@ -29,8 +29,10 @@ class QSqlDatabase;
 //   - when a slip that was never committed is cancelled (F6) or fails to save (release),
 //   - when the slip is deleted, in the deleting transaction (dropWithSlip),
 //   - when the workstation that claimed it is gone without committing the slip: each claim names
-//     the attachment of its workstation's main connection, and the next claim of the scope gives
-//     back those whose attachment is no longer in MON$ATTACHMENTS.
+//     the attachment of its workstation's main connection and its database user, and the next
+//     claim of the scope gives back those whose attachment is no longer in MON$ATTACHMENTS (of its
+//     own user's claims: a program user sees only its own user's attachments there; the
+//     administrator sees all).
 class SlipNumbering {
 public:
     explicit SlipNumbering(Session& session) : m_session(session) {}

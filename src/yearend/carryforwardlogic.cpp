@@ -7,6 +7,7 @@
 #include "data/tanimreader.h"
 #include "data/yearclosure.h"
 #include "platform/db/datamodule.h"
+#include "platform/db/dbusers.h"
 #include "platform/db/generators.h"
 #include "platform/db/query.h"
 #include "platform/db/saveunit.h"
@@ -295,6 +296,49 @@ QString CarryForwardLogic::runQuestion() const
         .arg(m_session.workingYear, nextYear());
 }
 
+std::optional<DbLocation> CarryForwardLogic::administratorLogin(const DbLocation& next)
+{
+    if (next.embedded() || DbUsers::isAdministrator(next.user))
+        return next;
+    const std::optional<QString> password = m_session.messages().secret(
+        QStringLiteral("Sunucu Yöneticisi Şifresi"),
+        QStringLiteral("%1 Taşınır Veritabanını sunucuda ancak sunucu yöneticisi (%2) oluşturabilir. Yöneticinin "
+                       "şifresini girin; şifre yalnızca bu devir için kullanılır, hiçbir yerde saklanmaz:")
+            .arg(nextYear(), DbUsers::administrator));
+    if (!password || password->isEmpty())
+        return std::nullopt;
+    DbLocation admin = next;
+    admin.user = DbUsers::administrator;
+    admin.password = *password;
+    return admin;
+}
+
+QStringList CarryForwardLogic::programUsers() const
+{
+    QStringList users = DbUsers::grantees(m_session.dm().mainConnection());
+    const DbLocation& own = m_session.dm().location();
+    if (!own.embedded() && !DbUsers::isAdministrator(own.user) && !users.contains(DbUsers::normalName(own.user)))
+        users << own.user;
+    return users;
+}
+
+DbError CarryForwardLogic::finishNext(const DbLocation& admin, DatabaseCreator::Unfinished unfinished)
+{
+    const QString connection = QStringLiteral("zentaro-nextyear-admin-") + QUuid::createUuid().toString(QUuid::Id128);
+    DbError error;
+    {
+        QSqlDatabase db = openConnection(admin, connection, &error);
+        if (!error)
+            error = DatabaseCreator::finish(db, unfinished, QString());
+        if (!error && !admin.embedded())
+            for (const QString& user : programUsers())
+                if (!error)
+                    error = DbUsers::grant(db, user);
+    }
+    closeConnection(connection);
+    return error;
+}
+
 bool CarryForwardLogic::activate()
 {
     m_done = false;
@@ -322,10 +366,19 @@ bool CarryForwardLogic::activate()
             missing = true;
         }
     }
+    // Making or finishing the next year's database on a server changes the server and the schema:
+    // the administrator's work. A workstation connected as the program user asks for the
+    // administrator's password, once, and keeps it only for this opening.
+    std::optional<DbLocation> admin;
+    const auto administrator = [&]() -> bool {
+        if (!admin)
+            admin = administratorLogin(next);
+        return admin.has_value();
+    };
     if (missing) {
         const QString question = QStringLiteral("DİKKAT! ") + nextYear() +
                                  QStringLiteral(" Taşınır Veritabanı Bulunamadı. Boş Bir Veritabanı Oluşturulsun mu?");
-        if (messages.ask(question) != Messages::Answer::Yes) {
+        if (messages.ask(question) != Messages::Answer::Yes || !administrator()) {
             messages.show(cannotOpen);
             return false;
         }
@@ -336,7 +389,8 @@ bool CarryForwardLogic::activate()
         o.folder = next.path.left(slash);
         if (!next.embedded())
             o.server = next.port ? QStringLiteral("%1:%2").arg(next.server).arg(next.port) : next.server;
-        o.password = next.password;
+        o.password = admin->password;
+        o.alsoGrant = programUsers();
         if (DbError e = DatabaseCreator::create(o)) {
             messages.show(cannotOpen + QLatin1Char('\n') + e.text());
             return false;
@@ -348,7 +402,12 @@ bool CarryForwardLogic::activate()
             close();
             return refuse(DbError::plain(DbError::notDatabaseMessage));
         }
-        if (DbError e = DatabaseCreator::finish(nextDb(), unfinished, QString())) {
+        close();
+        if (!administrator()) {
+            messages.show(cannotOpen);
+            return false;
+        }
+        if (DbError e = finishNext(*admin, unfinished)) {
             close();
             return refuse(DbError::plain(e.text()));
         }

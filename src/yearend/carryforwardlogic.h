@@ -9,6 +9,8 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class Session;
 
@@ -40,8 +42,8 @@ public:
     QString nextYear() const;
     // "2027 Devir Yap"
     QString buttonCaption() const;
-    // TSNR<next year>.GDB beside the working year's database, on the same server with the same
-    // password (the program's database password from the settings).
+    // TSNR<next year>.GDB beside the working year's database, on the same server as the same
+    // database user (the one of the settings).
     DbLocation nextLocation() const;
     // Another place for the next year's database (tests, zentaro-cli).
     void setNextLocation(const DbLocation& location);
@@ -49,7 +51,9 @@ public:
     // Opening the window: connects to the next year's database. When its file does not exist the
     // user is asked whether an empty one of the current version should be made; when it is there
     // but its making was cut short (no tables, or no settings row, and no slip), whether it should
-    // be finished and used. On failure shows the message and leaves the run disabled. Then
+    // be finished and used. On a server both are the administrator's work: a connection as the
+    // program user asks for the administrator's password once, uses it for this opening only and
+    // grants the new database to the program users. On failure shows the message and leaves the run disabled. Then
     // replaces nulls by zero in the working year's slip lines and commits the main transaction,
     // and reads the two lists; a failure of either also leaves the run disabled.
     bool activate();
@@ -95,6 +99,14 @@ public:
 private:
     enum class NextState { Open, Failed, Unfinished };
     NextState openNext(DbError* error, DatabaseCreator::Unfinished* unfinished);
+    // The administrator's login to the next year's database: the connection's own when it is the
+    // administrator's (or embedded), else the administrator's password asked for; nothing when the
+    // user cancels.
+    std::optional<DbLocation> administratorLogin(const DbLocation& next);
+    // The users of a server the working year's database is granted to (with the connection's own):
+    // the next year's database is granted to them.
+    QStringList programUsers() const;
+    DbError finishNext(const DbLocation& admin, DatabaseCreator::Unfinished unfinished);
     bool nextMissing(const DbError& openError) const;
     DbError cleanNulls();
     DbError copyGeneral(bool* versionMismatch);

@@ -41,6 +41,7 @@ void TestExternalEndOnServer::endsOnSignalWhileTheServerDoesNotAnswer()
         settings.setValue(QStringLiteral("YIL"), database.year);
         settings.setValue(QStringLiteral("VT"), QStringLiteral("1"));
         settings.setValue(QStringLiteral("VTSM"), QStringLiteral("1"));
+        settings.setValue(QStringLiteral("DBUSER"), database.location.user);
         settings.setValue(QStringLiteral("DBPASS"), database.location.password);
     }
     QProcess program;

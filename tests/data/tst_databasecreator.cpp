@@ -77,7 +77,7 @@ void TestDatabaseCreator::schemaColumns_data()
         "TESADSOY:V25 TESGOR:V25 GBKOD:V6 GAKOD:V2 GMKOD:V6 KDV:F ILGNO:I MKAYNO:I ISKONTO:F ACIK:V100");
     QTest::newRow("TASHAR") << QStringLiteral(
         "KAYNO:I HARNO:I HESKOD:V25 SICIL:I OLCU:V6 MIKTAR:F BFIYAT:F KDVOR:F KDV:F ALTAR:V4 ESICIL:I ISKONTO:F "
-        "ACIK:V100 GHARNO:I ARTIS:F KISAAD:V25");
+        "ACIK:V100 GHARNO:I ARTIS:F KISAAD:V25 ESSIC:I");
     QTest::newRow("DUSUM") << QStringLiteral("KAYNO:I DTAR:D DUSNED:V1 DUSDUR:V1 DUSACK1:V50 DUSACK2:V50 KBAS:V20 "
                                              "KGOR:V20 UYE:V20 UGOR:V20 HYET:V20 HGOR:V20 UST:V20 USGOR:V20");
     QTest::newRow("CESIT") << QStringLiteral("CESKOD:S TUR:V1 CESIT:V20");
@@ -132,7 +132,7 @@ void TestDatabaseCreator::schemaColumns_data()
     QTest::newRow("ACKSAB") << QStringLiteral("SABNO:I ACIK:V100 NOTLAR:B");
     QTest::newRow("TEKLIF") << QStringLiteral("KAYNO:I YM:F");
     QTest::newRow("TEKFIR") << QStringLiteral("KAYNO:I FKOD:I");
-    QTest::newRow("FISNOREZ") << QStringLiteral("KAPSAM:V8 YIL:I FISNO:I KAYNO:I BAGLANTI:L");
+    QTest::newRow("FISNOREZ") << QStringLiteral("KAPSAM:V8 YIL:I FISNO:I KAYNO:I BAGLANTI:L KULLANICI:V31");
 }
 
 void TestDatabaseCreator::schemaColumns()

@@ -2,7 +2,7 @@
 // database. It connects through the program's data module, reads the settings row, writes
 // "ready", waits for a line on standard input, then saves slips through the slip store, taking
 // the kinds in turn:
-//   zentaro-test-slipsaver <server> <path> <password> <year> <count> <kinds>
+//   zentaro-test-slipsaver <server> <path> <user> <year> <count> <kinds>
 // kinds: comma-separated kind letter (G entry, C exit) and unit code, e.g. "G01,C01". Each failed
 // save is written to standard error; the exit status is 0 when every save succeeded.
 #include "data/session.h"
@@ -32,13 +32,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 7) {
-        report("usage", QStringLiteral("zentaro-test-slipsaver <server> <path> <password> <year> <count> <kinds>"));
+        report("usage", QStringLiteral("zentaro-test-slipsaver <server> <path> <user> <year> <count> <kinds>"));
         return 2;
     }
     DbLocation location;
     location.setServer(args.at(1));
     location.path = args.at(2);
-    location.password = args.at(3);
+    location.user = args.at(3);
+    // The password never goes on a command line.
+    location.password = qEnvironmentVariable("ZENTARO_TEST_DB_PASSWORD");
     const QString year = args.at(4);
     const int count = args.at(5).toInt();
     const QStringList kinds = args.at(6).split(QLatin1Char(','));

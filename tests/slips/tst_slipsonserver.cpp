@@ -159,9 +159,10 @@ void TestSlipsOnServer::slipNumbersAreNeverGivenTwiceWhenTwoWorkstationsSave()
     QProcess processes[2];
     const QString kinds[2] = {first, second};
     for (int i = 0; i < 2; ++i) {
+        processes[i].setProcessEnvironment(server.workstationEnvironment());
         processes[i].start(QStringLiteral(ZENTARO_SLIPSAVER),
-                           {QStringLiteral("127.0.0.1:3050"), server.location.path, server.location.password,
-                            server.year, QString::number(perProcess), kinds[i]});
+                           {QStringLiteral("127.0.0.1:3050"), server.location.path, server.location.user, server.year,
+                            QString::number(perProcess), kinds[i]});
     }
     // Both connected first, so that their saves overlap.
     for (QProcess& p : processes) {

@@ -114,7 +114,9 @@ void TestBackupOnServer::backsUpAndRestoresThroughTheServer()
     QVERIFY2(err.contains(QLatin1String("--replace")), qPrintable(err));
     QCOMPARE(cli(QStringList(restore) << where << QStringLiteral("--replace"), &err), 0);
     QCOMPARE(rowCounts(restored), before);
-    FbAdmin::dropDatabase(restored);
+    DbLocation restoredAdmin = server.adminLocation;
+    restoredAdmin.path = restored.path;
+    FbAdmin::dropDatabase(restoredAdmin);
 }
 
 QTEST_GUILESS_MAIN(TestBackupOnServer)

@@ -7,10 +7,12 @@
 #include "reports/stockfixture.h"
 #include "support/serverdatabase.h"
 #include "support/testenvironment.h"
+#include "yearend/carryforwardlogic.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTest>
 #include <memory>
 
@@ -35,7 +37,7 @@ private slots:
         for (int tries = 0; tries < 10; ++tries) {
             server = std::make_unique<ServerDatabase>();
             QVERIFY2(server->isValid(), qPrintable(server->error));
-            next = server->location;
+            next = server->adminLocation;
             next.path = QDir(QFileInfo(server->location.path).absolutePath())
                             .filePath(QStringLiteral("TSNR%1.GDB").arg(server->year.toInt() + 1));
             if (!DatabaseBackup::exists(next))
@@ -89,6 +91,88 @@ private slots:
                                                      "içinde fiş yok. Eksikleri tamamlanarak bu veritabanı "
                                                      "kullanılsın mı? Evet")),
                      qPrintable(outText));
+        // The workstations open the year made by the administrator as the program user.
+        DbLocation nextAsProgram = server->location;
+        nextAsProgram.path = next.path;
+        {
+            QSqlDatabase db = openConnection(nextAsProgram, QStringLiteral("next"), &e);
+            if (!e)
+                Query::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TISLEM"), {}, &e);
+        }
+        closeConnection(QStringLiteral("next"));
+        QVERIFY2(!e, qPrintable(e.text()));
+    }
+
+    // The year-end window at a workstation connected as the program user: making or finishing the
+    // next year's database on the server asks for the administrator's password once, and nothing
+    // keeps it.
+    void windowAsksForTheAdministratorsPassword_data()
+    {
+        QTest::addColumn<bool>("halfMade");
+        QTest::addColumn<bool>("given");
+        QTest::newRow("next year missing, password given") << false << true;
+        QTest::newRow("next year's making cut short, password given") << true << true;
+        QTest::newRow("next year missing, cancelled") << false << false;
+    }
+    void windowAsksForTheAdministratorsPassword()
+    {
+        QFETCH(bool, halfMade);
+        QFETCH(bool, given);
+        std::unique_ptr<ServerDatabase> server;
+        DbLocation next;
+        for (int tries = 0; tries < 10; ++tries) {
+            server = std::make_unique<ServerDatabase>();
+            QVERIFY2(server->isValid(), qPrintable(server->error));
+            next = server->adminLocation;
+            next.path = QDir(QFileInfo(server->location.path).absolutePath())
+                            .filePath(QStringLiteral("TSNR%1.GDB").arg(server->year.toInt() + 1));
+            if (!DatabaseBackup::exists(next))
+                break;
+            server.reset();
+        }
+        QVERIFY(server);
+        const auto dropNext = qScopeGuard([&] { FbAdmin::dropDatabase(next); });
+        if (halfMade)
+            QVERIFY(!FbAdmin::createDatabase(next));
+        const QString adminPassword = server->adminLocation.password;
+
+        Workstation ws;
+        QVERIFY(ws.connect(server->location, server->year));
+        {
+            StockFixture fx(ws.dm.mainConnection());
+            fx.move(QStringLiteral("G"), QStringLiteral("01"),
+                    StockFixture::Line{QStringLiteral("150.01.01.01"), 10, 5}, QDate(server->year.toInt(), 3, 10));
+            QVERIFY2(fx.error.isEmpty(), qPrintable(fx.error));
+            QVERIFY(!ws.dm.commit());
+        }
+        ws.messages.answers = {Messages::Answer::Yes};
+        if (given)
+            ws.messages.secrets = {adminPassword};
+        CarryForwardLogic carry(ws.session);
+        QCOMPARE(carry.activate(), given);
+        const QStringList asked = ws.messages.prompts.filter(QStringLiteral("Sunucu Yöneticisi Şifresi"));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(ws.messages.secrets.isEmpty());
+        // Made (or finished) by the administrator, opened as the program user.
+        QCOMPARE(carry.nextLocation().user, server->location.user);
+        QCOMPARE(carry.nextLocation().password, server->location.password);
+        if (given) {
+            QCOMPARE(Query::scalar(carry.nextDb(), QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).toString(),
+                     server->location.user);
+            ws.messages.answers = {Messages::Answer::Yes};
+            QVERIFY2(carry.run(), qPrintable(ws.messages.shown.join(QLatin1Char('\n'))));
+            carry.close();
+        } else {
+            QCOMPARE(DatabaseBackup::exists(next), halfMade);
+        }
+        // Kept by nothing: not in the settings, not in a message.
+        for (const QString& text : std::as_const(ws.messages.shown))
+            QVERIFY(!text.contains(adminPassword));
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ZEMU"),
+                        QStringLiteral("ZENTARO"));
+        for (const QString& key : store.allKeys())
+            QVERIFY(store.value(key).toString() != adminPassword);
+        QCOMPARE(ws.dm.location().password, server->location.password);
     }
 };
 

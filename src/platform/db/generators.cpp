@@ -12,7 +12,7 @@ bool isValidName(const QString& name)
     return re.match(name).hasMatch();
 }
 
-std::optional<qint64> genId(QSqlDatabase db, const QString& name, int step, DbError* error)
+std::optional<qint64> genId(QSqlDatabase db, const QString& name, qint64 step, DbError* error)
 {
     if (!isValidName(name)) {
         if (error)
@@ -31,18 +31,12 @@ std::optional<qint64> genId(QSqlDatabase db, const QString& name, int step, DbEr
 
 bool set(QSqlDatabase db, const QString& name, qint64 value, DbError* error)
 {
-    if (!isValidName(name)) {
-        if (error)
-            *error = DbError::plain(QStringLiteral("unknown generator %1").arg(name));
+    // SET GENERATOR is a change of the schema, which only the administrator may make; stepping the
+    // generator by the difference needs only the right to use it (the program user's).
+    const std::optional<qint64> now = current(db, name, error);
+    if (!now)
         return false;
-    }
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET GENERATOR %1 TO %2").arg(name).arg(value))) {
-        if (error)
-            *error = DbError::fromQuery(q);
-        return false;
-    }
-    return true;
+    return value == *now || genId(db, name, value - *now, error).has_value();
 }
 
 } // namespace Generators

@@ -11,7 +11,7 @@
 namespace Generators {
 bool isValidName(const QString& name);
 // GEN_ID(name, step): step 1 takes the next number, step 0 reads the current one.
-std::optional<qint64> genId(QSqlDatabase db, const QString& name, int step, DbError* error = nullptr);
+std::optional<qint64> genId(QSqlDatabase db, const QString& name, qint64 step, DbError* error = nullptr);
 inline std::optional<qint64> next(QSqlDatabase db, const QString& name, DbError* error = nullptr)
 {
     return genId(db, name, 1, error);
@@ -20,6 +20,6 @@ inline std::optional<qint64> current(QSqlDatabase db, const QString& name, DbErr
 {
     return genId(db, name, 0, error);
 }
-// SET GENERATOR name TO value.
+// Sets the generator so that its current value is `value` (by stepping it, see the definition).
 bool set(QSqlDatabase db, const QString& name, qint64 value, DbError* error = nullptr);
 } // namespace Generators

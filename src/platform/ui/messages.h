@@ -23,11 +23,19 @@ public:
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
     // An input box with its caption, prompt and preset text; nothing when the user cancels.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) = 0;
+    // A password box: what is typed is not shown and is kept by nobody but the caller; nothing
+    // when the user cancels (or where nobody can type, as here).
+    virtual std::optional<QString> secret(const QString& caption, const QString& prompt)
+    {
+        Q_UNUSED(caption);
+        Q_UNUSED(prompt);
+        return std::nullopt;
+    }
 };
 
 // Scripted answers for tests: records every text shown or asked; questions take answers from the
 // queue (No when it is empty); file prompts return the queued names (empty when none); input boxes
-// return the queued texts (cancelled when none).
+// return the queued texts (cancelled when none), password boxes the queued secrets.
 class ScriptedMessages : public Messages {
 public:
     void show(const QString& text) override { shown << text; }
@@ -53,6 +61,13 @@ public:
             return std::nullopt;
         return inputs.takeFirst();
     }
+    std::optional<QString> secret(const QString& caption, const QString& prompt) override
+    {
+        prompts << caption + QLatin1Char('/') + prompt;
+        if (secrets.isEmpty())
+            return std::nullopt;
+        return secrets.takeFirst();
+    }
     QString last() const { return shown.isEmpty() ? QString() : shown.last(); }
     void clear()
     {
@@ -67,4 +82,5 @@ public:
     QList<Answer> answers;
     QStringList fileNames;
     QStringList inputs;
+    QStringList secrets;
 };

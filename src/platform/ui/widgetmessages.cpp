@@ -55,3 +55,13 @@ std::optional<QString> WidgetMessages::input(const QString& caption, const QStri
         return std::nullopt;
     return text;
 }
+
+std::optional<QString> WidgetMessages::secret(const QString& caption, const QString& prompt)
+{
+    NormalCursor normal;
+    bool ok = false;
+    const QString text = QInputDialog::getText(parentOr(m_parent), caption, prompt, QLineEdit::Password, {}, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}

@@ -13,6 +13,7 @@ public:
     QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) override;
     QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) override;
+    std::optional<QString> secret(const QString& caption, const QString& prompt) override;
 
 private:
     QWidget* m_parent;

@@ -1,6 +1,6 @@
 // A workstation in a process of its own that saves documents of every kind in turn through the
 // logic classes, for the tests of a save cut short and of several workstations at once:
-//   zentaro-test-everykindsaver <server|-> <path> <password> <year> <count> <kinds> <seed>
+//   zentaro-test-everykindsaver <server|-> <path> <user> <year> <count> <kinds> <seed>
 // kinds: comma-separated letters, taken in turn:
 //   G entry slip of unit 01 with a desk, a computer (both get registry numbers) and a pen
 //   C exit slip of one to three pens of unit 01 (more than come in: the pens run out)
@@ -285,7 +285,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 8) {
-        report("usage", QStringLiteral("zentaro-test-everykindsaver <server|-> <path> <password> <year> <count> "
+        report("usage", QStringLiteral("zentaro-test-everykindsaver <server|-> <path> <user> <year> <count> "
                                        "<kinds> <seed>"));
         return 2;
     }
@@ -293,7 +293,9 @@ int main(int argc, char** argv)
     if (args.at(1) != QLatin1String("-"))
         location.setServer(args.at(1));
     location.path = args.at(2);
-    location.password = args.at(3);
+    location.user = args.at(3);
+    // The password never goes on a command line.
+    location.password = qEnvironmentVariable("ZENTARO_TEST_DB_PASSWORD");
     const int year = args.at(4).toInt();
     const int count = args.at(5).toInt();
     const QStringList kinds = args.at(6).split(QLatin1Char(','));

@@ -159,7 +159,7 @@ void TestCrashDuringSave::killedWorkstationLeavesTheBooksWhole()
     for (int kill = 0; kill < kills; ++kill) {
         QProcess saver;
         saver.start(QStringLiteral(ZENTARO_SAVER),
-                    {QStringLiteral("-"), database.path(), QStringLiteral("masterkey"), QStringLiteral("2026"),
+                    {QStringLiteral("-"), database.path(), QStringLiteral("SYSDBA"), QStringLiteral("2026"),
                      QStringLiteral("1000000"), kKinds, QString::number(random.generate())});
         QVERIFY2(saver.waitForReadyRead(60000), qPrintable(saver.readAllStandardError()));
         QCOMPARE(saver.readLine().trimmed(), QByteArray("ready"));
@@ -212,7 +212,7 @@ void TestCrashDuringSave::killedYearEndLeavesNoCarryForwardOrAWholeOne()
     {
         QProcess saver;
         saver.start(QStringLiteral(ZENTARO_SAVER),
-                    {QStringLiteral("-"), database.path(), QStringLiteral("masterkey"), QStringLiteral("2026"),
+                    {QStringLiteral("-"), database.path(), QStringLiteral("SYSDBA"), QStringLiteral("2026"),
                      QString::number(soak ? 240 : 48), kKinds, QString::number(random.generate())});
         QVERIFY2(saver.waitForReadyRead(60000), qPrintable(saver.readAllStandardError()));
         saver.write("go\n");

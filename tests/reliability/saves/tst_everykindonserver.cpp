@@ -30,9 +30,10 @@ void TestEveryKindOnServer::twoWorkstationsSavingEveryKind()
     const QString kinds[2] = {QStringLiteral("G,Z,K,B,Z,R,C,G"), QStringLiteral("G,B,Z,K,R,Z,G,C")};
     QProcess processes[2];
     for (int i = 0; i < 2; ++i) {
+        processes[i].setProcessEnvironment(server.workstationEnvironment());
         processes[i].start(QStringLiteral(ZENTARO_SAVER),
-                           {QStringLiteral("127.0.0.1:3050"), server.location.path, server.location.password,
-                            server.year, QString::number(perProcess), kinds[i], QString::number(seed + i)});
+                           {QStringLiteral("127.0.0.1:3050"), server.location.path, server.location.user, server.year,
+                            QString::number(perProcess), kinds[i], QString::number(seed + i)});
     }
     for (QProcess& p : processes) {
         QVERIFY2(p.waitForReadyRead(60000), qPrintable(p.readAllStandardError()));
