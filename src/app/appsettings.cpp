@@ -61,6 +61,9 @@ AppSettings AppSettings::read(const QString& currentFolder, int currentYear)
         s.ASitil = value(*store, "ASitil");
         s.PORT = value(*store, "PORT");
         s.DBPASS = value(*store, "DBPASS");
+        for (auto [field, name] : {std::pair{&s.GSRV, "GSRV"}, {&s.GKEY, "GKEY"}, {&s.VSRV, "VSRV"},
+                                   {&s.VPORT, "VPORT"}, {&s.WEB, "WEB"}, {&s.MAIL, "MAIL"}})
+            *field = value(*store, name).trimmed();
     }
     if (s.USR.isEmpty())
         s.USR = QStringLiteral("ZEMU");
