@@ -61,9 +61,12 @@ AppSettings AppSettings::read(const QString& currentFolder, int currentYear)
         s.ASitil = value(*store, "ASitil");
         s.PORT = value(*store, "PORT");
         s.DBPASS = value(*store, "DBPASS");
-        for (auto [field, name] : {std::pair{&s.GSRV, "GSRV"}, {&s.GKEY, "GKEY"}, {&s.VSRV, "VSRV"},
-                                   {&s.VPORT, "VPORT"}, {&s.WEB, "WEB"}, {&s.MAIL, "MAIL"}})
-            *field = value(*store, name).trimmed();
+        s.GSRV = value(*store, "GSRV").trimmed();
+        s.GKEY = value(*store, "GKEY").trimmed();
+        s.VSRV = value(*store, "VSRV").trimmed();
+        s.VPORT = value(*store, "VPORT").trimmed();
+        s.WEB = value(*store, "WEB").trimmed();
+        s.MAIL = value(*store, "MAIL").trimmed();
     }
     if (s.USR.isEmpty())
         s.USR = QStringLiteral("ZEMU");

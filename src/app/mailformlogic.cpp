@@ -5,8 +5,7 @@
 
 MailFormLogic::MailFormLogic(Messages& messages, UrlOpener& opener, const QString& makerAddress)
     : m_messages(messages), m_opener(opener), m_makerAddress(makerAddress.trimmed())
-{
-}
+{}
 
 QString MailFormLogic::tooManyAttachmentsMessage()
 {
@@ -80,9 +79,9 @@ QUrl MailFormLogic::mailLink() const
         body << files;
     }
     // RFC 6068: the fields percent-encoded from UTF-8, line breaks as CR LF.
-    const QByteArray query = "subject=" + QUrl::toPercentEncoding(title) + "&body=" +
-                             QUrl::toPercentEncoding(body.join(QLatin1Char('\n')).replace(QLatin1Char('\n'),
-                                                                                            QStringLiteral("\r\n")));
+    const QByteArray query =
+        "subject=" + QUrl::toPercentEncoding(title) + "&body=" +
+        QUrl::toPercentEncoding(body.join(QLatin1Char('\n')).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
     QUrl link;
     link.setScheme(QStringLiteral("mailto"));
     link.setPath(m_makerAddress);

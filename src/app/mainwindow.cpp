@@ -3,8 +3,8 @@
 #include "app/aboutdialog.h"
 #include "app/auditlogwindow.h"
 #include "app/logindialog.h"
-#include "app/mailformwindow.h"
 #include "app/loginlogic.h"
+#include "app/mailformwindow.h"
 #include "app/menurights.h"
 #include "app/menutable.h"
 #include "app/passwordchangedialog.h"
@@ -35,9 +35,8 @@
 
 MainWindow::MainWindow(Messages& messages, QWidget* parent)
     : QMainWindow(parent), m_logic(messages), m_windows(std::make_unique<TaskWindows>(*this)),
-      m_desktopUrls(std::make_unique<DesktopUrlOpener>()),
-      m_desktopStarter(std::make_unique<DetachedProgramStarter>()), m_urlOpener(m_desktopUrls.get()),
-      m_starter(m_desktopStarter.get())
+      m_desktopUrls(std::make_unique<DesktopUrlOpener>()), m_desktopStarter(std::make_unique<DetachedProgramStarter>()),
+      m_urlOpener(m_desktopUrls.get()), m_starter(m_desktopStarter.get())
 {
     setObjectName(QStringLiteral("TFRMMENU"));
     setWindowTitle(QStringLiteral("ZEMU - ZENTARO Taşınır Kayıt ve Yönetim Sistemi"));

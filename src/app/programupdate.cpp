@@ -17,8 +17,7 @@ ProgramUpdate::ProgramUpdate(Messages& messages, ProgramStarter& starter, const 
                              const QString& publicKey, const QString& programFolder)
     : m_messages(messages), m_starter(starter), m_packageUrl(packageUrl.trimmed()), m_publicKey(publicKey.trimmed()),
       m_programFolder(QDir::toNativeSeparators(QDir::cleanPath(programFolder)))
-{
-}
+{}
 
 QString ProgramUpdate::question()
 {
@@ -47,8 +46,8 @@ bool ProgramUpdate::download(const QString& url, QByteArray* body) const
     return ok;
 }
 
-bool ProgramUpdate::genuine(const QByteArray& package, const QByteArray& checksumText,
-                            const QByteArray& signatureText, const QString& publicKey)
+bool ProgramUpdate::genuine(const QByteArray& package, const QByteArray& checksumText, const QByteArray& signatureText,
+                            const QString& publicKey)
 {
     const QList<QByteArray> words = checksumText.simplified().split(' ');
     const QByteArray published = QByteArray::fromHex(words.value(0));
@@ -57,7 +56,8 @@ bool ProgramUpdate::genuine(const QByteArray& package, const QByteArray& checksu
     const auto strict = QByteArray::AbortOnBase64DecodingErrors;
     const auto signature = QByteArray::fromBase64Encoding(signatureText.trimmed(), strict);
     const auto key = QByteArray::fromBase64Encoding(publicKey.toLatin1(), strict);
-    if (!signature || !key || signature.decoded.size() != crypto_sign_BYTES || key.decoded.size() != crypto_sign_PUBLICKEYBYTES)
+    if (!signature || !key || signature.decoded.size() != crypto_sign_BYTES ||
+        key.decoded.size() != crypto_sign_PUBLICKEYBYTES)
         return false;
     if (sodium_init() < 0)
         return false;

@@ -36,9 +36,9 @@ bool VersionInfoLogic::exchange(const QString& version)
     socket.connectToHost(m_host, m_port);
     if (!socket.waitForConnected(connectTimeoutMs))
         return false;
-    const QString request = QStringList{QStringLiteral("VER"), QString(), QStringLiteral("TSN"), version}.join(
-                                QStringLiteral("\r\n")) +
-                            QStringLiteral("\r\n");
+    const QString request =
+        QStringList{QStringLiteral("VER"), QString(), QStringLiteral("TSN"), version}.join(QStringLiteral("\r\n")) +
+        QStringLiteral("\r\n");
     socket.write(Win1254::encode(request));
     if (!socket.waitForBytesWritten(readTimeoutMs))
         return false;

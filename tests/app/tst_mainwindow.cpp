@@ -67,8 +67,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSqlQuery>
-#include <QStatusBar>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -899,8 +899,8 @@ void TestMainWindow::makerServicesOpenFromTheMainWindow()
     });
     QTest::mouseClick(window.statusBar()->findChild<QLabel*>(QStringLiteral("version")), Qt::LeftButton);
     QCOMPARE(versionText, QStringLiteral("Versiyon: 25.005"));
-    QCOMPARE(messages.shown,
-             QStringList({QStringLiteral("Versiyon Bilgisi Alınamadı"), QStringLiteral("Güncelleme Dosyası indirilemedi")}));
+    QCOMPARE(messages.shown, QStringList({QStringLiteral("Versiyon Bilgisi Alınamadı"),
+                                          QStringLiteral("Güncelleme Dosyası indirilemedi")}));
     QVERIFY(desktop.started.isEmpty());
     QVERIFY(!window.isVisible());
 }
@@ -916,9 +916,11 @@ void TestMainWindow::newerDatabaseOffersTheUpdate()
     window.setProgramStarter(&desktop);
     window.show();
     QTRY_VERIFY(!window.isVisible());
-    QCOMPARE(messages.shown, QStringList({QStringLiteral("DİKKAT! Program Versiyonu Eski Olduğundan Çalışamazsınız..")}));
-    QCOMPARE(messages.asked, QStringList({QStringLiteral(
-                                 "DİKKAT! Programınızın Daha Yeni Sürümü Mevcuttur.\nŞimdi Güncellemek İstermisiniz.")}));
+    QCOMPARE(messages.shown,
+             QStringList({QStringLiteral("DİKKAT! Program Versiyonu Eski Olduğundan Çalışamazsınız..")}));
+    QCOMPARE(messages.asked,
+             QStringList({QStringLiteral(
+                 "DİKKAT! Programınızın Daha Yeni Sürümü Mevcuttur.\nŞimdi Güncellemek İstermisiniz.")}));
     QVERIFY(desktop.started.isEmpty());
 }
 

@@ -158,13 +158,14 @@ void TestProgramUpdate::otherPackageNotRun_data()
         << other << sha256Line(m_package) << m_maker.sign(m_package) << true << true;
     QTest::newRow("checksum and signature of the changed one, by another key")
         << other << sha256Line(other) << stranger.sign(other) << true << true;
-    QTest::newRow("garbled signature") << m_package << sha256Line(m_package) << QByteArray("bm90IGEgc2ln") << true << true;
+    QTest::newRow("garbled signature") << m_package << sha256Line(m_package) << QByteArray("bm90IGEgc2ln") << true
+                                       << true;
     QTest::newRow("no signature published") << m_package << sha256Line(m_package) << QByteArray() << true << true;
     QTest::newRow("no checksum published") << m_package << QByteArray() << m_maker.sign(m_package) << true << true;
     QTest::newRow("no update server set")
         << m_package << sha256Line(m_package) << m_maker.sign(m_package) << false << true;
-    QTest::newRow("no maker's key set")
-        << m_package << sha256Line(m_package) << m_maker.sign(m_package) << true << false;
+    QTest::newRow("no maker's key set") << m_package << sha256Line(m_package) << m_maker.sign(m_package) << true
+                                        << false;
 }
 
 void TestProgramUpdate::otherPackageNotRun()
@@ -184,7 +185,8 @@ void TestProgramUpdate::otherPackageNotRun()
     auto server = updateServer(files);
     ScriptedMessages messages;
     StartRecorder starter;
-    ProgramUpdate update(messages, starter, serverSet ? u"http://127.0.0.1:%1/u/update.sh"_s.arg(server->port()) : QString(),
+    ProgramUpdate update(messages, starter,
+                         serverSet ? u"http://127.0.0.1:%1/u/update.sh"_s.arg(server->port()) : QString(),
                          keySet ? m_maker.publicBase64() : QString(), kFolder);
 
     QCOMPARE(update.run(ProgramUpdate::Mode::Direct), ProgramUpdate::Outcome::Failed);
