@@ -64,6 +64,12 @@ AppSettings AppSettings::read(const QString& currentFolder, int currentYear)
         s.PORT = value(*store, "PORT");
         s.DBUSER = value(*store, "DBUSER").trimmed();
         s.DBPASS = value(*store, "DBPASS");
+        s.GSRV = value(*store, "GSRV").trimmed();
+        s.GKEY = value(*store, "GKEY").trimmed();
+        s.VSRV = value(*store, "VSRV").trimmed();
+        s.VPORT = value(*store, "VPORT").trimmed();
+        s.WEB = value(*store, "WEB").trimmed();
+        s.MAIL = value(*store, "MAIL").trimmed();
     }
     if (s.USR.isEmpty())
         s.USR = QStringLiteral("ZEMU");

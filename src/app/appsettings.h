@@ -26,6 +26,14 @@ struct AppSettings {
     QString DBUSER;
     QString DBPASS;
 
+    // The maker's services, read only; empty: the service says at once that it cannot be reached.
+    QString GSRV;  // address of the update package; its checksum and signature lie beside it
+    QString GKEY;  // the maker's Ed25519 public key that signs update packages (Base64)
+    QString VSRV;  // host of the version server
+    QString VPORT; // its port; empty: 1965
+    QString WEB;   // the maker's web address
+    QString MAIL;  // the maker's address for requests and complaints
+
     // The accounting module's values.
     QString korvelSRV, korvelYOL, korvelVTSM;
 

@@ -1,25 +1,33 @@
 #include "app/mainwindow.h"
 
+#include "app/aboutdialog.h"
 #include "app/auditlogwindow.h"
 #include "app/logindialog.h"
 #include "app/loginlogic.h"
+#include "app/mailformwindow.h"
 #include "app/menurights.h"
 #include "app/menutable.h"
 #include "app/passwordchangedialog.h"
+#include "app/programstarter.h"
 #include "app/systemsettingsdialog.h"
 #include "app/taskwindows.h"
+#include "app/urlopener.h"
 #include "app/useradminwindow.h"
 #include "platform/db/datamodule.h"
+#include "app/versioninfowindow.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QTime>
@@ -27,7 +35,9 @@
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(Messages& messages, QWidget* parent)
-    : QMainWindow(parent), m_logic(messages), m_windows(std::make_unique<TaskWindows>(*this))
+    : QMainWindow(parent), m_logic(messages), m_windows(std::make_unique<TaskWindows>(*this)),
+      m_desktopUrls(std::make_unique<DesktopUrlOpener>()), m_desktopStarter(std::make_unique<DetachedProgramStarter>()),
+      m_urlOpener(m_desktopUrls.get()), m_starter(m_desktopStarter.get())
 {
     setObjectName(QStringLiteral("TFRMMENU"));
     setWindowTitle(QStringLiteral("ZEMU - ZENTARO Taşınır Kayıt ve Yönetim Sistemi"));
@@ -48,6 +58,20 @@ MainWindow::MainWindow(Messages& messages, QWidget* parent)
     }
     m_labels[QStringLiteral("title")]->setText(QStringLiteral("TAŞINIR KAYIT VE YÖNETİM SİSTEMİ"));
     layout->addStretch();
+    // Lower right: "Bize Ulaşın" and the maker's picture.
+    auto* corner = new QHBoxLayout;
+    corner->addStretch();
+    auto* contact = new QPushButton(QStringLiteral("Bize Ulaşın"), central);
+    contact->setObjectName(QStringLiteral("Bize Ulaşın"));
+    connect(contact, &QPushButton::clicked, this, &MainWindow::openMailForm);
+    corner->addWidget(contact, 0, Qt::AlignBottom);
+    m_picture = new QLabel(central);
+    m_picture->setObjectName(QStringLiteral("picture"));
+    m_picture->setPixmap(AboutDialog::makerPicture(QSize(120, 75)));
+    m_picture->setCursor(Qt::PointingHandCursor);
+    m_picture->installEventFilter(this);
+    corner->addWidget(m_picture);
+    layout->addLayout(corner);
     setCentralWidget(central);
     setAutoFillBackground(true);
 
@@ -56,6 +80,7 @@ MainWindow::MainWindow(Messages& messages, QWidget* parent)
 
     m_logic.openSystemSettings = [this](int mode) { return m_windows->systemSettings().run(mode); };
     m_logic.login = [this] { return runLogin(); };
+    m_logic.offerUpdate = [this] { runUpdate(ProgramUpdate::Mode::AskFirst); };
 
     m_logic.connectDatabase();
     if (m_logic.settings().BFORM == QLatin1String("1"))
@@ -169,6 +194,10 @@ void MainWindow::buildStatusBar()
         auto* label = new QLabel(bar);
         label->setObjectName(QString::fromLatin1(name));
         bar->addPermanentWidget(label);
+        if (name == std::string_view("version")) {
+            label->setCursor(Qt::PointingHandCursor);
+            label->installEventFilter(this);
+        }
         m_labels.insert(QString::fromLatin1(name), label);
     }
     bar->addPermanentWidget(new QLabel(QStringLiteral("Ekran Stili"), bar));
@@ -229,6 +258,47 @@ QString MainWindow::statusText(const QString& name) const
 {
     const QLabel* label = m_labels.value(name);
     return label ? label->text() : QString();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_picture) {
+            openAbout();
+            return true;
+        }
+        if (watched == m_labels.value(QStringLiteral("version"))) {
+            openVersionInfo();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::openVersionInfo()
+{
+    if (m_windows->versionInfo().run(MainWindowLogic::versionText()) == VersionInfoWindow::updateResult)
+        runUpdate(ProgramUpdate::Mode::Direct);
+}
+
+void MainWindow::openAbout()
+{
+    m_windows->about().exec();
+}
+
+void MainWindow::openMailForm()
+{
+    m_windows->mailForm().run(session().tanim.email);
+}
+
+ProgramUpdate::Outcome MainWindow::runUpdate(ProgramUpdate::Mode mode)
+{
+    ProgramUpdate update(m_logic.messages(), *m_starter, m_logic.settings().GSRV, m_logic.settings().GKEY,
+                         QCoreApplication::applicationDirPath());
+    const ProgramUpdate::Outcome outcome = update.run(mode);
+    if (mode == ProgramUpdate::Mode::Direct && outcome != ProgramUpdate::Outcome::Declined)
+        endProgram();
+    return outcome;
 }
 
 void MainWindow::showEvent(QShowEvent* event)

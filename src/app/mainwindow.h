@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainwindowlogic.h"
+#include "app/programupdate.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -13,7 +14,9 @@ class QLabel;
 class QMenu;
 class QTimer;
 class LoginDialog;
+class ProgramStarter;
 class TaskWindows;
+class UrlOpener;
 
 // The main window: menu bar to every task window, central panel with the institution's name, and
 // the status bar. Its first activation runs the start-up chain; it closes only through
@@ -69,7 +72,22 @@ public:
     // Texts of the status bar and central panel, for tests and the screen alike.
     QString statusText(const QString& name) const;
 
+    // The maker's services: a click on the version text opens the version information, on the
+    // picture the about box, "Bize Ulaşın" the request form.
+    void openVersionInfo();
+    void openAbout();
+    void openMailForm();
+    // The program update; the direct mode ends the program unless the update was declined (the
+    // version check ends it itself).
+    ProgramUpdate::Outcome runUpdate(ProgramUpdate::Mode mode);
+    // How addresses reach the desktop and how the updater is started; tests put recorders here
+    // before the windows are first used.
+    UrlOpener& urlOpener() { return *m_urlOpener; }
+    void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
+    void setProgramStarter(ProgramStarter* starter) { m_starter = starter; }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -93,4 +111,9 @@ private:
     QMenu* m_definitionsMenu = nullptr;
     std::unique_ptr<TaskWindows> m_windows;
     QStringList m_arguments;
+    QLabel* m_picture = nullptr;
+    std::unique_ptr<UrlOpener> m_desktopUrls;
+    std::unique_ptr<ProgramStarter> m_desktopStarter;
+    UrlOpener* m_urlOpener = nullptr;
+    ProgramStarter* m_starter = nullptr;
 };

@@ -1,12 +1,15 @@
 #include "app/taskwindows.h"
 
+#include "app/aboutdialog.h"
 #include "app/appsettings.h"
 #include "app/auditlogwindow.h"
 #include "app/logindialog.h"
+#include "app/mailformwindow.h"
 #include "app/mainwindow.h"
 #include "app/passwordchangedialog.h"
 #include "app/systemsettingsdialog.h"
 #include "app/useradminwindow.h"
+#include "app/versioninfowindow.h"
 #include "custody/custodydocumentwindow.h"
 #include "custody/custodylistwindow.h"
 #include "custody/custodyreleasewindow.h"
@@ -571,4 +574,28 @@ FirmListWindow& TaskWindows::firms()
     if (!m_firms)
         m_firms = std::make_unique<FirmListWindow>(m_main.session(), &m_main);
     return *m_firms;
+}
+
+VersionInfoWindow& TaskWindows::versionInfo()
+{
+    if (!m_versionInfo) {
+        const AppSettings& s = m_main.logic().settings();
+        m_versionInfo = std::make_unique<VersionInfoWindow>(m_main.logic().messages(), s.VSRV, s.VPORT, &m_main);
+    }
+    return *m_versionInfo;
+}
+
+MailFormWindow& TaskWindows::mailForm()
+{
+    if (!m_mailForm)
+        m_mailForm = std::make_unique<MailFormWindow>(m_main.logic().messages(), m_main.urlOpener(),
+                                                      m_main.logic().settings().MAIL, &m_main);
+    return *m_mailForm;
+}
+
+AboutDialog& TaskWindows::about()
+{
+    if (!m_about)
+        m_about = std::make_unique<AboutDialog>(m_main.urlOpener(), m_main.logic().settings().WEB, &m_main);
+    return *m_about;
 }

@@ -6,6 +6,7 @@
 #include "app/menutable.h"
 #include "reports/stockpick.h"
 
+class AboutDialog;
 class AccountStatementWindow;
 class AuditLogWindow;
 class CodePlanWindow;
@@ -25,6 +26,7 @@ class GeneralDefinitionsWindow;
 class ItemMovementsWindow;
 class ExitSlipWindow;
 class LoginDialog;
+class MailFormWindow;
 class MainWindow;
 class MeasureWindow;
 class PasswordChangeDialog;
@@ -42,6 +44,7 @@ class UsedItemPickerDialog;
 class UnusedRegistryNumbersDialog;
 class UnitListWindow;
 class UserAdminWindow;
+class VersionInfoWindow;
 class WarehouseListWindow;
 
 // The task windows of the run. Each is created on first use and kept until the main window goes,
@@ -128,6 +131,10 @@ public:
     UnitListWindow& units();
     WarehouseListWindow& warehouses();
     FirmListWindow& firms();
+    // The maker's services of the main window.
+    VersionInfoWindow& versionInfo();
+    MailFormWindow& mailForm();
+    AboutDialog& about();
 
 private:
     // The stock picker in mode 4 (durables) for the write-off and transfer windows.
@@ -172,4 +179,7 @@ private:
     std::unique_ptr<SubUnitAddDialog> m_subUnitAdd;
     std::unique_ptr<WarehouseListWindow> m_warehouses;
     std::unique_ptr<FirmListWindow> m_firms;
+    std::unique_ptr<VersionInfoWindow> m_versionInfo;
+    std::unique_ptr<MailFormWindow> m_mailForm;
+    std::unique_ptr<AboutDialog> m_about;
 };

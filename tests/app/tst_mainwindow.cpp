@@ -1,15 +1,20 @@
 // The main window: closing only through the menu command, single copy, the settings row and its
 // repair, colours and date texts, the audit writer and the audit log viewer.
+#include "app/aboutdialog.h"
 #include "app/auditlogwindow.h"
 #include "app/auditviewerlogic.h"
 #include "app/logindialog.h"
+#include "app/mailformwindow.h"
 #include "app/mainwindow.h"
 #include "app/menutable.h"
 #include "app/passwordchangedialog.h"
+#include "app/programstarter.h"
 #include "app/singleinstance.h"
 #include "app/systemsettingsdialog.h"
 #include "app/taskwindows.h"
+#include "app/urlopener.h"
 #include "app/useradminwindow.h"
+#include "app/versioninfowindow.h"
 #include "custody/custodydocumentwindow.h"
 #include "custody/custodylistwindow.h"
 #include "custody/custodyreleasewindow.h"
@@ -55,14 +60,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -90,6 +99,8 @@ private slots:
     void taskWindowsFitALaptopScreen();
     void windowSizesAndColumnsPerUser_data();
     void windowSizesAndColumnsPerUser();
+    void makerServicesOpenFromTheMainWindow();
+    void newerDatabaseOffersTheUpdate();
 
 private:
     // Puts the demo data (built once per run) in this test's database.
@@ -806,6 +817,113 @@ void TestMainWindow::windowSizesAndColumnsPerUser()
     const Seen other = run(QStringLiteral("MEHMET"), {});
     QCOMPARE(other.size, built.size);
     QCOMPARE(other.widths, built.widths);
+}
+
+namespace {
+struct ServiceRecorder : UrlOpener, ProgramStarter {
+    bool open(const QUrl& url) override
+    {
+        urls << url;
+        return true;
+    }
+    bool start(const QString& program, const QStringList& arguments) override
+    {
+        started << QStringList{program} + arguments;
+        return true;
+    }
+    QList<QUrl> urls;
+    QList<QStringList> started;
+};
+
+// Runs the step once the modal window is up (tests never block on it).
+void whenShown(QWidget* window, std::function<void()> step)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, window, step] {
+        if (!window->isVisible())
+            return;
+        poll->deleteLater();
+        poll->stop();
+        step();
+    });
+    poll->start(10);
+}
+} // namespace
+
+// The version text opens the version information ("Güncelle" there runs the update, which
+// without an update server says so and ends the program), the picture the about box with the
+// maker's web address, "Bize Ulaşın" the request form with the institution's address.
+void TestMainWindow::makerServicesOpenFromTheMainWindow()
+{
+    QVERIFY(!Query::run(m_db->db(), QStringLiteral("UPDATE TANIM SET EMAIL = 'tasinir@kurum.example'")));
+    m_db->close();
+    std::unique_ptr<QSettings> store(AppSettings::openStore());
+    store->setValue(QStringLiteral("WEB"), QStringLiteral("https://zemu.example"));
+    store.reset();
+    ScriptedMessages messages;
+    ServiceRecorder desktop;
+    MainWindow window(messages);
+    window.setUrlOpener(&desktop);
+    window.setProgramStarter(&desktop);
+    window.show();
+    QTRY_VERIFY(window.logic().activatedOnce);
+    QVERIFY(!window.action(QStringLiteral("Güncelleme"))->isEnabled());
+
+    auto* about = &window.windows().about();
+    bool aboutChecked = false;
+    whenShown(about, [&] {
+        aboutChecked = about->windowTitle() == QStringLiteral("ZEMU Yazılım");
+        emit about->link()->linkActivated(QStringLiteral("https://zemu.example"));
+        QTest::mouseClick(about->picture(), Qt::LeftButton);
+    });
+    QTest::mouseClick(window.centralWidget()->findChild<QLabel*>(QStringLiteral("picture")), Qt::LeftButton);
+    QVERIFY(aboutChecked);
+    QVERIFY(!about->isVisible());
+    QCOMPARE(desktop.urls, QList<QUrl>({QUrl(QStringLiteral("https://zemu.example"))}));
+
+    auto* mail = &window.windows().mailForm();
+    QString address;
+    whenShown(mail, [&] {
+        address = mail->addressEdit()->text();
+        QTest::keyClick(mail, Qt::Key_Escape);
+    });
+    QTest::mouseClick(window.centralWidget()->findChild<QPushButton*>(QStringLiteral("Bize Ulaşın")), Qt::LeftButton);
+    QCOMPARE(address, QStringLiteral("tasinir@kurum.example"));
+    QVERIFY(!mail->isVisible());
+
+    // No version server set: the message comes at once.
+    auto* version = &window.windows().versionInfo();
+    QString versionText;
+    whenShown(version, [&] {
+        QTRY_VERIFY(!messages.shown.isEmpty());
+        versionText = version->versionLabel()->text();
+        version->updateButton()->click();
+    });
+    QTest::mouseClick(window.statusBar()->findChild<QLabel*>(QStringLiteral("version")), Qt::LeftButton);
+    QCOMPARE(versionText, QStringLiteral("Versiyon: 25.005"));
+    QCOMPARE(messages.shown, QStringList({QStringLiteral("Versiyon Bilgisi Alınamadı"),
+                                          QStringLiteral("Güncelleme Dosyası indirilemedi")}));
+    QVERIFY(desktop.started.isEmpty());
+    QVERIFY(!window.isVisible());
+}
+
+// A database newer than the program: the update is offered, asking first; No downloads nothing.
+void TestMainWindow::newerDatabaseOffersTheUpdate()
+{
+    QVERIFY(!Query::run(m_db->db(), QStringLiteral("UPDATE TANIM SET VER = '25.002'")));
+    m_db->close();
+    ScriptedMessages messages;
+    ServiceRecorder desktop;
+    MainWindow window(messages);
+    window.setProgramStarter(&desktop);
+    window.show();
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(messages.shown,
+             QStringList({QStringLiteral("DİKKAT! Program Versiyonu Eski Olduğundan Çalışamazsınız..")}));
+    QCOMPARE(messages.asked,
+             QStringList({QStringLiteral(
+                 "DİKKAT! Programınızın Daha Yeni Sürümü Mevcuttur.\nŞimdi Güncellemek İstermisiniz.")}));
+    QVERIFY(desktop.started.isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)
