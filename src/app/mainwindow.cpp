@@ -13,8 +13,8 @@
 #include "app/taskwindows.h"
 #include "app/urlopener.h"
 #include "app/useradminwindow.h"
-#include "platform/db/datamodule.h"
 #include "app/versioninfowindow.h"
+#include "platform/db/datamodule.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
