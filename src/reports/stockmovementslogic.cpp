@@ -157,17 +157,17 @@ DbError StockMovementsLogic::readCustody()
 QString StockMovementsLogic::totalText(const QString& caption) const
 {
     const QString quantity = QStringLiteral("#,0");
-    if (caption == QLatin1String("GİREN MİKTAR"))
+    if (caption == QStringLiteral("GİREN MİKTAR"))
         return TurkishFormat::number(m_totals.enteredQuantity, quantity);
-    if (caption == QLatin1String("GİREN TUTAR"))
+    if (caption == QStringLiteral("GİREN TUTAR"))
         return TurkishFormat::money(m_totals.enteredAmount);
-    if (caption == QLatin1String("ÇIKAN MİKTAR"))
+    if (caption == QStringLiteral("ÇIKAN MİKTAR"))
         return TurkishFormat::number(m_totals.exitedQuantity, quantity);
-    if (caption == QLatin1String("ÇIKAN TUTAR"))
+    if (caption == QStringLiteral("ÇIKAN TUTAR"))
         return durable() ? QStringLiteral("0") : TurkishFormat::money(m_totals.exitedAmount);
-    if (caption == QLatin1String("ZİMMET MİKTARI"))
+    if (caption == QStringLiteral("ZİMMET MİKTARI"))
         return TurkishFormat::number(m_totals.custodyQuantity, quantity);
-    if (caption == QLatin1String("KALAN MİKTAR"))
+    if (caption == QStringLiteral("KALAN MİKTAR"))
         return TurkishFormat::number(m_totals.remaining(), quantity);
     return {};
 }
