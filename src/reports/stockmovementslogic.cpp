@@ -8,21 +8,18 @@
 
 namespace {
 
-// One item's lines are reached through the code index; a chosen unit narrows them on the header.
-const char* const kEntries = R"(
-    SELECT TH.HARNO, B.BIRIM, T.FISNO, T.TARIH, C.CESIT, F.FIRMA, TH.MIKTAR, TH.BFIYAT
+// One item's lines are reached through the code index, entries and exits in one read; a chosen
+// unit narrows them on the header.
+const char* const kLines = R"(
+    SELECT T.TUR, TH.HARNO, B.BIRIM, T.FISNO, T.TARIH, C.CESIT, F.FIRMA, D.BIRDET, T.VERADSOY, T.VERTCKNO,
+           TH.MIKTAR, TH.BFIYAT
     FROM TISLEM T
     JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
     LEFT JOIN CESIT C ON C.CESKOD = T.CESKOD
     LEFT JOIN FIRMA F ON F.FKOD = T.KURKOD
-    LEFT JOIN BIRIM B ON B.BKOD = T.BKOD)";
-
-const char* const kExits = R"(
-    SELECT TH.HARNO, T.FISNO, T.TARIH, C.CESIT, D.BIRDET, T.VERADSOY, T.VERTCKNO, TH.MIKTAR, TH.BFIYAT
-    FROM TISLEM T
-    JOIN TASHAR TH ON TH.KAYNO = T.KAYNO
-    LEFT JOIN CESIT C ON C.CESKOD = T.CESKOD
+    LEFT JOIN BIRIM B ON B.BKOD = T.BKOD
     LEFT JOIN BIRDET D ON D.BDKOD = T.VERBDKOD)";
+const char* const kLineTypes = "(T.TUR = 'G' OR T.TUR = 'D' OR T.TUR = 'Ç' OR T.TUR = 'K' OR T.TUR = 'B')";
 
 const char* const kCustody = R"(
     SELECT Z.FISNO, Z.TARIH, H.SICIL, Z.VADSOY, Z.VGOR, H.MIKTAR, B.BIRIM
@@ -66,62 +63,53 @@ DbError StockMovementsLogic::open()
 DbError StockMovementsLogic::refresh()
 {
     m_totals = {};
-    if (DbError e = readEntries())
-        return e;
-    if (DbError e = readExits())
+    if (DbError e = readLines())
         return e;
     return readCustody();
 }
 
-DbError StockMovementsLogic::readEntries()
+DbError StockMovementsLogic::readLines()
 {
     m_entries.clear();
-    ReportFilter f(QStringLiteral("(T.TUR = 'G' OR T.TUR = 'D')"));
-    f.addSelections(m_selectors.unitCode(), {}, 0, {QStringLiteral("T.BKOD"), {}, {}},
-                    codeCondition(QStringLiteral("TH.HESKOD"), m_code), {m_code});
-    Query q(m_session.dm().mainConnection());
-    if (!q.exec(text(kEntries) + f.where() + text(kLineOrder), f.values()))
-        return q.error();
-    while (q.next()) {
-        StockEntryLine l;
-        l.harno = q.value(0).toInt();
-        l.unitName = q.text(1);
-        l.fisno = q.value(2).toInt();
-        l.date = q.value(3).toDate();
-        l.kind = q.text(4);
-        l.firm = q.text(5);
-        l.quantity = Currency::fromVariant(q.value(6));
-        l.price = Currency::fromVariant(q.value(7));
-        l.amount = l.quantity * l.price;
-        m_totals.enteredQuantity += l.quantity;
-        m_totals.enteredAmount += l.amount;
-        m_entries.append(l);
-    }
-    return {};
-}
-
-DbError StockMovementsLogic::readExits()
-{
     m_exits.clear();
-    ReportFilter f(QStringLiteral("(T.TUR = 'Ç' OR T.TUR = 'K' OR T.TUR = 'B')"));
+    ReportFilter f(QString::fromUtf8(kLineTypes));
     f.addSelections(m_selectors.unitCode(), {}, 0, {QStringLiteral("T.BKOD"), {}, {}},
                     codeCondition(QStringLiteral("TH.HESKOD"), m_code), {m_code});
     Query q(m_session.dm().mainConnection());
-    if (!q.exec(text(kExits) + f.where() + text(kLineOrder), f.values()))
+    if (!q.exec(text(kLines) + f.where() + text(kLineOrder), f.values()))
         return q.error();
     while (q.next()) {
-        StockExitLine l;
-        l.harno = q.value(0).toInt();
-        l.fisno = q.value(1).toInt();
-        l.date = q.value(2).toDate();
-        l.kind = q.text(3);
-        l.place = (q.text(4) + QLatin1Char(' ') + q.text(5) + QLatin1Char(' ') + q.text(6)).left(50);
-        l.quantity = Currency::fromVariant(q.value(7));
-        l.price = Currency::fromVariant(q.value(8));
-        l.amount = l.quantity * l.price;
-        m_totals.exitedQuantity += l.quantity;
-        m_totals.exitedAmount += l.amount;
-        m_exits.append(l);
+        const QString tur = q.text(0);
+        const Currency quantity = Currency::fromVariant(q.value(10));
+        const Currency price = Currency::fromVariant(q.value(11));
+        if (tur == QLatin1String("G") || tur == QLatin1String("D")) {
+            StockEntryLine l;
+            l.harno = q.value(1).toInt();
+            l.unitName = q.text(2);
+            l.fisno = q.value(3).toInt();
+            l.date = q.value(4).toDate();
+            l.kind = q.text(5);
+            l.firm = q.text(6);
+            l.quantity = quantity;
+            l.price = price;
+            l.amount = quantity * price;
+            m_totals.enteredQuantity += l.quantity;
+            m_totals.enteredAmount += l.amount;
+            m_entries.append(l);
+        } else {
+            StockExitLine l;
+            l.harno = q.value(1).toInt();
+            l.fisno = q.value(3).toInt();
+            l.date = q.value(4).toDate();
+            l.kind = q.text(5);
+            l.place = (q.text(7) + QLatin1Char(' ') + q.text(8) + QLatin1Char(' ') + q.text(9)).left(50);
+            l.quantity = quantity;
+            l.price = price;
+            l.amount = quantity * price;
+            m_totals.exitedQuantity += l.quantity;
+            m_totals.exitedAmount += l.amount;
+            m_exits.append(l);
+        }
     }
     return {};
 }

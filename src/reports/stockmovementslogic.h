@@ -91,8 +91,7 @@ public:
     QString totalText(const QString& caption) const;
 
 private:
-    DbError readEntries();
-    DbError readExits();
+    DbError readLines();
     DbError readCustody();
 
     Session& m_session;
