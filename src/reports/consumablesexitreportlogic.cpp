@@ -46,13 +46,13 @@ QString text(const char* sql)
 const QString ConsumablesExitReportLogic::caption = QStringLiteral("TÜKETİM MALZEMELERİ ÇIKIŞ RAPORU");
 const QString ConsumablesExitReportLogic::quarterHint = QStringLiteral("I.  Ocak-Mart");
 
-ConsumablesExitReportLogic::ConsumablesExitReportLogic(Session& session) : m_session(session), m_selectors(session)
-{}
+ConsumablesExitReportLogic::ConsumablesExitReportLogic(Session& session) : m_session(session), m_selectors(session) {}
 
 QStringList ConsumablesExitReportLogic::quarterChoices()
 {
-    return {QStringLiteral("TÜMÜ"), QStringLiteral("I.  Dönem (Ocak-Mart)"), QStringLiteral("II. Dönem (Nisan-Haziran)"),
-            QStringLiteral("III.Dönem (Temmuz-Eylül)"), QStringLiteral("IV. Dönem (Ekim-Aralık)")};
+    return {QStringLiteral("TÜMÜ"), QStringLiteral("I.  Dönem (Ocak-Mart)"),
+            QStringLiteral("II. Dönem (Nisan-Haziran)"), QStringLiteral("III.Dönem (Temmuz-Eylül)"),
+            QStringLiteral("IV. Dönem (Ekim-Aralık)")};
 }
 
 std::pair<QDate, QDate> ConsumablesExitReportLogic::quarterBounds(int quarter, int year)

@@ -37,8 +37,8 @@ public:
 
     explicit ConsumablesExitReportLogic(Session& session);
 
-    static const QString caption;      // "TÜKETİM MALZEMELERİ ÇIKIŞ RAPORU"
-    static const QString quarterHint;  // "I.  Ocak-Mart"
+    static const QString caption;        // "TÜKETİM MALZEMELERİ ÇIKIŞ RAPORU"
+    static const QString quarterHint;    // "I.  Ocak-Mart"
     static QStringList quarterChoices(); // "TÜMÜ", then the four quarters
     // First and last day of quarter 1–4 of the year.
     static std::pair<QDate, QDate> quarterBounds(int quarter, int year);

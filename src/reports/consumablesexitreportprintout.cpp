@@ -72,15 +72,16 @@ ReportDefinition ConsumablesExitReportPrintout::definition(const Values& v)
     d.summary = ReportBand(0);
     d.summary.add(
         ReportElement::text({0, 0, w - kAmountMm, kDetailMm + 1}, QStringLiteral("TOPLAM")).right().bold().frame());
-    d.summary.add(ReportElement::computed({w - kAmountMm, 0, kAmountMm, kDetailMm + 1},
-                                          [](const RenderContext& ctx) { return ctx.sum(QStringLiteral("TOPTUT")); },
-                                          kMoney)
+    d.summary.add(ReportElement::computed(
+                      {w - kAmountMm, 0, kAmountMm, kDetailMm + 1},
+                      [](const RenderContext& ctx) { return ctx.sum(QStringLiteral("TOPTUT")); }, kMoney)
                       .right()
                       .bold()
                       .frame());
     const double half = w / 2;
-    const QList<std::pair<QString, Person>> blocks{{QStringLiteral("TAŞINIR KAYIT VE KONTROL YETKİLİSİ"), v.recordControl},
-                                                   {QStringLiteral("HARCAMA YETKİLİSİ"), v.spending}};
+    const QList<std::pair<QString, Person>> blocks{
+        {QStringLiteral("TAŞINIR KAYIT VE KONTROL YETKİLİSİ"), v.recordControl},
+        {QStringLiteral("HARCAMA YETKİLİSİ"), v.spending}};
     const double top = kDetailMm + 8;
     for (int i = 0; i < blocks.size(); ++i) {
         const double bx = i * half + 4;
@@ -97,8 +98,8 @@ ReportDefinition ConsumablesExitReportPrintout::definition(const Values& v)
         d.summary.add(ReportElement::text({bx, by, bw, kLineMm}, QStringLiteral("İmzası ...........:")));
     }
     const double dateTop = top + 4 * kLineMm + 1 + 4;
-    d.summary.add(ReportElement::text({0, dateTop, 60, kLineMm},
-                                      QStringLiteral("Tarih : ") + TurkishFormat::date(v.date)));
+    d.summary.add(
+        ReportElement::text({0, dateTop, 60, kLineMm}, QStringLiteral("Tarih : ") + TurkishFormat::date(v.date)));
     d.summary.heightMm = dateTop + kLineMm;
     return d;
 }

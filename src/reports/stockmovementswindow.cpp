@@ -115,9 +115,9 @@ StockMovementsWindow::StockMovementsWindow(Session& session, QWidget* parent)
         this);
     m_custodyModel->setSource(&m_logic.custody());
     m_pages = new QTabWidget(this);
-    m_pages->addTab(grid(m_exitModel, this,
-                         {number, date, ColumnWidth::chars(16), ColumnWidth::chars(40), count, amount, amount}),
-                    QStringLiteral("Çıkış Listesi"));
+    m_pages->addTab(
+        grid(m_exitModel, this, {number, date, ColumnWidth::chars(16), ColumnWidth::chars(40), count, amount, amount}),
+        QStringLiteral("Çıkış Listesi"));
     m_pages->addTab(grid(m_custodyModel, this,
                          {number, date, ColumnWidth::chars(20), ColumnWidth::fits("9999999"), ColumnWidth::chars(24),
                           ColumnWidth::chars(16), count}),
@@ -125,8 +125,8 @@ StockMovementsWindow::StockMovementsWindow(Session& session, QWidget* parent)
     layout->addWidget(m_pages, 1);
 
     auto* totals = new QGridLayout;
-    const QStringList captions{QStringLiteral("GİREN MİKTAR"),  QStringLiteral("GİREN TUTAR"),
-                               QStringLiteral("ÇIKAN MİKTAR"),  QStringLiteral("ÇIKAN TUTAR"),
+    const QStringList captions{QStringLiteral("GİREN MİKTAR"),   QStringLiteral("GİREN TUTAR"),
+                               QStringLiteral("ÇIKAN MİKTAR"),   QStringLiteral("ÇIKAN TUTAR"),
                                QStringLiteral("ZİMMET MİKTARI"), QStringLiteral("KALAN MİKTAR")};
     for (int i = 0; i < captions.size(); ++i) {
         auto* value = new QLabel(this);

@@ -225,10 +225,11 @@ void TestConsumablesExitReportLogic::printerSetUpFirstAndEveryTextFits()
     QStringList texts;
     for (int p = 0; p < model.pageCount(); ++p)
         texts << model.texts(p);
-    for (const QString& t : {QStringLiteral("TÜKETİM MALZEMELERİ ÇIKIŞ RAPORLARI"), QStringLiteral("II. Dönem (Nisan-Haziran)"),
-                             QStringLiteral("KENAR BİRİM"), QStringLiteral("B04"), QStringLiteral("150.01.02"),
-                             QStringLiteral("1.180,00"), QStringLiteral("TOPLAM"),
-                             QStringLiteral("Adı Soyadı .....: Veli Demir"), QStringLiteral("Tarih : 15.06.2026")})
+    for (const QString& t :
+         {QStringLiteral("TÜKETİM MALZEMELERİ ÇIKIŞ RAPORLARI"), QStringLiteral("II. Dönem (Nisan-Haziran)"),
+          QStringLiteral("KENAR BİRİM"), QStringLiteral("B04"), QStringLiteral("150.01.02"), QStringLiteral("1.180,00"),
+          QStringLiteral("TOPLAM"), QStringLiteral("Adı Soyadı .....: Veli Demir"),
+          QStringLiteral("Tarih : 15.06.2026")})
         QVERIFY2(texts.contains(t), qPrintable(t));
     QStringList faults = PageFit::faults(model);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -236,7 +237,8 @@ void TestConsumablesExitReportLogic::printerSetUpFirstAndEveryTextFits()
     // The whole year of every unit, with long names and signatories, still fits.
     QVERIFY(!logic.chooseUnit(QStringLiteral("TÜMÜ")));
     logic.chooseQuarter(-1);
-    logic.recordControl() = {QStringLiteral("Abdurrahman Gülşen Karamanoğlu"), QStringLiteral("Taşınır Kayıt Yetkilisi")};
+    logic.recordControl() = {QStringLiteral("Abdurrahman Gülşen Karamanoğlu"),
+                             QStringLiteral("Taşınır Kayıt Yetkilisi")};
     QVERIFY(!logic.refresh());
     faults = PageFit::faults(logic.render());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

@@ -139,10 +139,12 @@ void TestItemMovementListLogic::durableTransferredAndWrittenOffShowsFourLines()
     m_fx->line(slip(QStringLiteral("G"), QStringLiteral("B01"), {2026, 4, 1}, QStringLiteral("KURKOD = 7")), chair);
     Line moved = chair;
     moved.keptRegistry = 77;
-    m_fx->line(slip(QStringLiteral("B"), QStringLiteral("B01"), {2026, 5, 1}, QStringLiteral("CESKOD = 12, GBKOD = 'B02'")),
-               moved);
-    m_fx->line(slip(QStringLiteral("G"), QStringLiteral("B02"), {2026, 5, 1}, QStringLiteral("CESKOD = 8, GBKOD = 'B01'")),
-               chair);
+    m_fx->line(
+        slip(QStringLiteral("B"), QStringLiteral("B01"), {2026, 5, 1}, QStringLiteral("CESKOD = 12, GBKOD = 'B02'")),
+        moved);
+    m_fx->line(
+        slip(QStringLiteral("G"), QStringLiteral("B02"), {2026, 5, 1}, QStringLiteral("CESKOD = 8, GBKOD = 'B01'")),
+        chair);
     m_fx->line(slip(QStringLiteral("K"), QStringLiteral("B02"), {2026, 9, 1}, QStringLiteral("CESKOD = 13")), moved);
     Line other{kChair, 1, 450};
     other.registry = 78;
@@ -150,7 +152,8 @@ void TestItemMovementListLogic::durableTransferredAndWrittenOffShowsFourLines()
     QVERIFY2(m_fx->error.isEmpty(), qPrintable(m_fx->error));
 
     ItemMovementListLogic logic(m_ws->db());
-    logic.setLot(kChair, kChair + QStringLiteral(" : Sandalye"), Currency::fromDouble(450), Currency::fromDouble(18), 77);
+    logic.setLot(kChair, kChair + QStringLiteral(" : Sandalye"), Currency::fromDouble(450), Currency::fromDouble(18),
+                 77);
     QVERIFY(!logic.refresh());
     QCOMPARE(logic.lines().size(), 5);
 

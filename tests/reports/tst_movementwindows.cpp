@@ -94,7 +94,8 @@ void TestMovementWindows::lotSwitchesRerunTheList()
 {
     ItemMovementListWindow window(m_ws->session);
     QCOMPARE(window.objectName(), QStringLiteral("TFRMTASHAR"));
-    window.prepare(kPen, kPen + QStringLiteral(" : Roller Kalemler"), Currency::fromDouble(3), Currency::fromDouble(18), 0);
+    window.prepare(kPen, kPen + QStringLiteral(" : Roller Kalemler"), Currency::fromDouble(3), Currency::fromDouble(18),
+                   0);
     QCOMPARE(window.headingText(), kPen + QStringLiteral(" : Roller Kalemler"));
     QCOMPARE(window.model()->rowCount(), 4);
     QCOMPARE(window.totalText(QStringLiteral(" Kalan Miktar")), QStringLiteral("11"));

@@ -12,7 +12,7 @@ using Line = StockFixture::Line;
 
 namespace {
 const QString kPen = QStringLiteral("150.01.01.01");
-const QString kLong = QStringLiteral("150.01.01.01.01.01");    // 18 characters
+const QString kLong = QStringLiteral("150.01.01.01.01.01");      // 18 characters
 const QString kLonger = QStringLiteral("150.01.01.01.01.01.01"); // under kLong
 const QString kChair = QStringLiteral("255.01.01.01.01");
 } // namespace
@@ -61,9 +61,11 @@ void TestStockMovementsLogic::init()
     QVERIFY(m_fx->exec(QStringLiteral("INSERT INTO FIRMA (FKOD, FIRMA) VALUES (7, 'KIRTASİYE LTD')")));
     QVERIFY(m_fx->exec(QStringLiteral("INSERT INTO BIRDET (BDKOD, BIRDET, BKOD) VALUES (3, 'ARŞİV', 'B01')")));
 
-    m_fx->line(slip(QStringLiteral("G"), QStringLiteral("B01"), QStringLiteral("KURKOD = ?"), {7}), Line{kPen, 10, 2.5});
+    m_fx->line(slip(QStringLiteral("G"), QStringLiteral("B01"), QStringLiteral("KURKOD = ?"), {7}),
+               Line{kPen, 10, 2.5});
     m_fx->line(slip(QStringLiteral("D"), QStringLiteral("B02")), Line{kPen, 4, 2});
-    m_fx->line(slip(QStringLiteral("Ç"), QStringLiteral("B01"), QStringLiteral("CESKOD = 10, VERBDKOD = 3, VERADSOY = ?, VERTCKNO = ?"),
+    m_fx->line(slip(QStringLiteral("Ç"), QStringLiteral("B01"),
+                    QStringLiteral("CESKOD = 10, VERBDKOD = 3, VERADSOY = ?, VERTCKNO = ?"),
                     {QStringLiteral("Ali Kaya"), QStringLiteral("12345678901")}),
                Line{kPen, 3, 2.5});
     m_fx->line(slip(QStringLiteral("K"), QStringLiteral("B02")), Line{kPen, 1, 2});
@@ -130,9 +132,12 @@ void TestStockMovementsLogic::consumableListsAndTotals()
 
     // Entries 10 + 4 + 5 + 6, exits 3 + 1 + 2; amounts 25 + 8 + 5 + 6 and 7,5 + 2 + 2.
     const QList<std::pair<QString, QString>> totals{
-        {QStringLiteral("GİREN MİKTAR"), QStringLiteral("25")},   {QStringLiteral("GİREN TUTAR"), QStringLiteral("44,00")},
-        {QStringLiteral("ÇIKAN MİKTAR"), QStringLiteral("6")},    {QStringLiteral("ÇIKAN TUTAR"), QStringLiteral("11,50")},
-        {QStringLiteral("ZİMMET MİKTARI"), QStringLiteral("0")}, {QStringLiteral("KALAN MİKTAR"), QStringLiteral("19")},
+        {QStringLiteral("GİREN MİKTAR"), QStringLiteral("25")},
+        {QStringLiteral("GİREN TUTAR"), QStringLiteral("44,00")},
+        {QStringLiteral("ÇIKAN MİKTAR"), QStringLiteral("6")},
+        {QStringLiteral("ÇIKAN TUTAR"), QStringLiteral("11,50")},
+        {QStringLiteral("ZİMMET MİKTARI"), QStringLiteral("0")},
+        {QStringLiteral("KALAN MİKTAR"), QStringLiteral("19")},
     };
     for (const auto& [caption, expected] : totals)
         QCOMPARE(logic.totalText(caption), expected);
@@ -144,8 +149,8 @@ void TestStockMovementsLogic::chosenUnitNarrowsEveryList()
     logic.setItem(kPen, QStringLiteral("Kalem"));
     QVERIFY(!logic.open());
     QCOMPARE(logic.selectors().unitText(), QStringLiteral("TÜMÜ"));
-    QCOMPARE(logic.selectors().unitChoices(),
-             (QStringList{QStringLiteral("TÜMÜ"), QStringLiteral("MALİ HİZMETLER"), QStringLiteral("DESTEK HİZMETLERİ")}));
+    QCOMPARE(logic.selectors().unitChoices(), (QStringList{QStringLiteral("TÜMÜ"), QStringLiteral("MALİ HİZMETLER"),
+                                                           QStringLiteral("DESTEK HİZMETLERİ")}));
     QVERIFY(!logic.selectors().chooseUnit(QStringLiteral("DESTEK HİZMETLERİ")));
     QVERIFY(!logic.refresh());
     QCOMPARE(logic.entries().size(), 1);
