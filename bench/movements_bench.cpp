@@ -82,6 +82,22 @@ const int registered = Bench::add({
     [](Bench::Context& c) { readAll(c.db, QString::fromUtf8(kCodeLines), {busiestConsumable(c.db)}); },
 });
 
+const int registeredLines = Bench::add({
+    "consumables movements (stock list drill-down), busiest consumable, lists only",
+    [](Bench::Context& c) {
+        Bench::Workstation& ws = Bench::workstation(c);
+        static StockMovementsLogic logic(ws.session); // the selectors read once, as by the open window
+        static const bool opened = [&] {
+            logic.setItem(busiestConsumable(c.db), QStringLiteral("X"));
+            return !logic.open();
+        }();
+        if (!opened)
+            throw std::runtime_error("could not open");
+        check(logic.refresh());
+    },
+    [](Bench::Context& c) { readAll(c.db, QString::fromUtf8(kCodeLines), {busiestConsumable(c.db)}); },
+});
+
 const int registeredList = Bench::add({
     "item movement list (stock status drill-down), busiest consumable lot",
     [](Bench::Context& c) {
