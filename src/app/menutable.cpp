@@ -16,7 +16,7 @@ const QList<MenuRow>& rows()
         {QStringLiteral("Zimmet İşlemleri"), {3, 4}, ClearsReportShown, Task::CustodyList},
         {QStringLiteral("Envanter/Devir Girişleri"), {}, KeepsReportShown, Task::None},
         // "Raporlar"
-        {QStringLiteral("Tütetim Malzemeleri Çıkış Raporu"), {}, ClearsReportShown, Task::None},
+        {QStringLiteral("Tütetim Malzemeleri Çıkış Raporu"), {}, ClearsReportShown, Task::ConsumablesExitReport},
         {QStringLiteral("Tüketim Malzemeleri Defteri(Ö.1)"), {}, ClearsReportShown, Task::ConsumablesLedger},
         {QStringLiteral("Dayanıklı Taşınırlar Defteri (Ö:2)"), {}, ClearsReportShown, Task::DurablesLedger},
         {QStringLiteral("Dayanıklı Taşınır Listesi (Ö.8)"), {}, ClearsReportShown, Task::None},

@@ -32,6 +32,7 @@ enum class Task {
     Backup,
     Restore,
     ConsistencyCheck,
+    ConsumablesExitReport,
 };
 
 // The main menu's entries that open a task window: one row each.

@@ -27,11 +27,14 @@
 #include "reference/unitlistwindow.h"
 #include "reference/warehouselistwindow.h"
 #include "reports/accountstatementwindow.h"
+#include "reports/consumablesexitreportwindow.h"
 #include "reports/consumablesledgerwindow.h"
 #include "reports/durablesledgerwindow.h"
 #include "reports/finalaccountsummarywindow.h"
+#include "reports/itemmovementlistwindow.h"
 #include "reports/itemmovementswindow.h"
 #include "reports/stocklistwindow.h"
+#include "reports/stockmovementswindow.h"
 #include "reports/stockpickerdialog.h"
 #include "reports/useditempickerdialog.h"
 #include "slips/entryslipfinderdialog.h"
@@ -112,6 +115,8 @@ void TaskWindows::open(Task task)
         return openFirms();
     case Task::ConsistencyCheck:
         return openConsistencyCheck();
+    case Task::ConsumablesExitReport:
+        return openConsumablesExitReport();
     }
 }
 
@@ -128,6 +133,11 @@ void TaskWindows::openSlipListing()
 void TaskWindows::openStockList()
 {
     stockList().run();
+}
+
+void TaskWindows::openConsumablesExitReport()
+{
+    consumablesExitReport().run();
 }
 
 void TaskWindows::openStockStatusList()
@@ -356,15 +366,22 @@ EntrySlipFinderDialog& TaskWindows::entrySlipFinder()
 
 StockPickerDialog& TaskWindows::stockPicker()
 {
-    if (!m_stockPicker)
+    if (!m_stockPicker) {
         m_stockPicker = std::make_unique<StockPickerDialog>(m_main.session(), &m_main);
+        m_stockPicker->setMovementOpener([this](const StockLot& lot, const QString& heading) {
+            itemMovementList().showLot(lot.code, heading, lot.price, lot.vatRate, lot.registry);
+        });
+    }
     return *m_stockPicker;
 }
 
 StockListWindow& TaskWindows::stockList()
 {
-    if (!m_stockList)
+    if (!m_stockList) {
         m_stockList = std::make_unique<StockListWindow>(m_main.session(), &stockPicker(), &m_main);
+        m_stockList->setMovementOpener(
+            [this](const QString& code, const QString& name) { stockMovements().showItem(code, name); });
+    }
     return *m_stockList;
 }
 
@@ -503,6 +520,27 @@ ItemMovementsWindow& TaskWindows::itemMovements()
     if (!m_itemMovements)
         m_itemMovements = std::make_unique<ItemMovementsWindow>(m_main.session(), &m_main);
     return *m_itemMovements;
+}
+
+StockMovementsWindow& TaskWindows::stockMovements()
+{
+    if (!m_stockMovements)
+        m_stockMovements = std::make_unique<StockMovementsWindow>(m_main.session(), &m_main);
+    return *m_stockMovements;
+}
+
+ItemMovementListWindow& TaskWindows::itemMovementList()
+{
+    if (!m_itemMovementList)
+        m_itemMovementList = std::make_unique<ItemMovementListWindow>(m_main.session(), &m_main);
+    return *m_itemMovementList;
+}
+
+ConsumablesExitReportWindow& TaskWindows::consumablesExitReport()
+{
+    if (!m_consumablesExitReport)
+        m_consumablesExitReport = std::make_unique<ConsumablesExitReportWindow>(m_main.session(), &m_main);
+    return *m_consumablesExitReport;
 }
 
 SystemSettingsDialog& TaskWindows::systemSettings()

@@ -12,6 +12,7 @@ class AuditLogWindow;
 class CodePlanWindow;
 class CarryForwardControlWindow;
 class CarryForwardWindow;
+class ConsumablesExitReportWindow;
 class ConsumablesLedgerWindow;
 class CustodyDocumentWindow;
 class CustodyListWindow;
@@ -23,6 +24,7 @@ class EntrySlipWindow;
 class FinalAccountSummaryWindow;
 class InflationAdjustmentWindow;
 class GeneralDefinitionsWindow;
+class ItemMovementListWindow;
 class ItemMovementsWindow;
 class ExitSlipWindow;
 class LoginDialog;
@@ -37,6 +39,7 @@ class SlipListWindow;
 class TransferSlipWindow;
 class WriteOffSlipWindow;
 class StockListWindow;
+class StockMovementsWindow;
 class StockPickerDialog;
 class SubUnitAddDialog;
 class SystemSettingsDialog;
@@ -87,6 +90,7 @@ public:
     void openConsistencyCheck();
     // For the service user only, as the carry-forward.
     void openInflationAdjustment();
+    void openConsumablesExitReport();
     void openUnits();
     void openWarehouses();
     void openFirms();
@@ -116,6 +120,10 @@ public:
     FinalAccountSummaryWindow& finalAccountSummary();
     FinalAccountSummaryWindow& previousYearSummary();
     ItemMovementsWindow& itemMovements();
+    // The stock list's movements of a code; the stock status list's movements of a lot.
+    StockMovementsWindow& stockMovements();
+    ItemMovementListWindow& itemMovementList();
+    ConsumablesExitReportWindow& consumablesExitReport();
     SystemSettingsDialog& systemSettings();
     AuditLogWindow& auditViewer();
     UserAdminWindow& users();
@@ -164,6 +172,9 @@ private:
     std::unique_ptr<FinalAccountSummaryWindow> m_finalAccountSummary;
     std::unique_ptr<FinalAccountSummaryWindow> m_previousYearSummary;
     std::unique_ptr<ItemMovementsWindow> m_itemMovements;
+    std::unique_ptr<StockMovementsWindow> m_stockMovements;
+    std::unique_ptr<ItemMovementListWindow> m_itemMovementList;
+    std::unique_ptr<ConsumablesExitReportWindow> m_consumablesExitReport;
     std::unique_ptr<SystemSettingsDialog> m_systemSettings;
     std::unique_ptr<AuditLogWindow> m_auditViewer;
     std::unique_ptr<UserAdminWindow> m_users;

@@ -24,6 +24,9 @@ public:
     DbError load();
 
     QStringList unitChoices() const { return m_unitChoices; }
+    // Offers only these unit names after "TÜMÜ" (a window listing the units that have what it
+    // reports); the choice made stays.
+    void setUnitChoices(const QStringList& names) { m_unitChoices = QStringList{all()} + names; }
     QStringList warehouseChoices() const { return m_warehouseChoices; }
 
     // True when the user is bound to a unit: the unit selector shows that unit and is disabled.
