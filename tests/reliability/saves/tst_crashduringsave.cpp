@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -109,9 +110,20 @@ struct CliRun {
 };
 
 // zentaro-cli year-end --year 2026 over the folder; killed after killAfter ms unless it ended.
+//
+// A run to be killed keeps the engine's lock files in a folder of its own: killed while it held
+// one of the engine's shared mutexes (as when it attaches a database), it would otherwise leave
+// every later database open on the machine waiting for ever. Nothing else has the files open
+// while it runs.
 CliRun yearEnd(const QString& folder, int killAfter = -1)
 {
     QProcess cli;
+    QTemporaryDir lockFolder;
+    if (killAfter >= 0) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder.path());
+        cli.setProcessEnvironment(environment);
+    }
     QElapsedTimer clock;
     clock.start();
     cli.start(QStringLiteral(ZENTARO_CLI), {QStringLiteral("year-end"), QStringLiteral("--year"),
