@@ -27,6 +27,7 @@ const char* const kEmptyTemporaryLines = "DELETE FROM GECFIS";
 struct GeneratorSource {
     const char* generator;
     const char* highest;
+    bool ofTheYear = false; // the statement takes the working year
 };
 // Each generator set to the highest number it gave that is still in the data.
 const GeneratorSource kGenerators[] = {
@@ -38,7 +39,7 @@ const GeneratorSource kGenerators[] = {
     {"GEN_ISHARNO", "SELECT MAX(HARNO) FROM ISHAR"},
     {"GEN_SKOD", "SELECT MAX(SKOD) FROM STOK"},
     {"GEN_ZKAYNO", "SELECT MAX(KAYNO) FROM ZIMMET"},
-    {"GEN_ZFISNO", "SELECT MAX(FISNO) FROM ZIMMET WHERE EXTRACT(YEAR FROM TARIH) = ?"},
+    {"GEN_ZFISNO", "SELECT MAX(FISNO) FROM ZIMMET WHERE EXTRACT(YEAR FROM TARIH) = ?", true},
     {"GEN_ZHARNO", "SELECT MAX(HARNO) FROM ZIMHAR"},
     {"GEN_BDKOD", "SELECT MAX(BDKOD) FROM BIRDET"},
 };
@@ -187,10 +188,8 @@ bool ConsistencyCheck::resetGenerators()
     }
     for (const GeneratorSource& g : kGenerators) {
         DbError e;
-        const QString sql = QString::fromUtf8(g.highest);
-        const QVariantList values =
-            sql.contains(QLatin1Char('?')) ? QVariantList{m_session.workingYear.toInt()} : QVariantList{};
-        const qint64 highest = Query::scalar(db, sql, values, &e).toLongLong();
+        const QVariantList values = g.ofTheYear ? QVariantList{m_session.workingYear.toInt()} : QVariantList{};
+        const qint64 highest = Query::scalar(db, QString::fromUtf8(g.highest), values, &e).toLongLong();
         if (e || !Generators::set(db, QString::fromLatin1(g.generator), highest, &e))
             return fail(e);
     }
